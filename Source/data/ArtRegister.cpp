@@ -1,0 +1,3 @@
+#include "data/ArtRegister.h"
+
+ArtRegister::ArtRegister(GameEngine& engine) : System(engine) {}

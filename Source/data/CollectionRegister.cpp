@@ -1,0 +1,3 @@
+#include "data/CollectionRegister.h"
+
+CollectionRegister::CollectionRegister(GameEngine& engine) : System(engine) {}

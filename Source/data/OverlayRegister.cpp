@@ -1,0 +1,3 @@
+#include "data/OverlayRegister.h"
+
+OverlayRegister::OverlayRegister(GameEngine& engine) : System(engine) {}

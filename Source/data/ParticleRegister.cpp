@@ -1,0 +1,3 @@
+#include "data/ParticleRegister.h"
+
+ParticleRegister::ParticleRegister(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "data/RecordRegister.h"
+
+RecordRegister::RecordRegister(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "data/SaveFile.h"
+
+SaveFile::SaveFile(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "data/Serializer.h"
+
+Serializer::Serializer(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "data/UIRegister.h"
+
+UIRegister::UIRegister(GameEngine& engine) : System(engine) {}

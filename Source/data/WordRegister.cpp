@@ -1,0 +1,3 @@
+#include "data/WordRegister.h"
+
+WordRegister::WordRegister(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "editor/ToolBox.h"
+
+ToolBox::ToolBox(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "logic/CameraSwitch.h"
+
+CameraSwitch::CameraSwitch(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,3 @@
+#include "logic/GameLogic.h"
+
+GameLogic::GameLogic(GameEngine& engine) : System(engine), m_cameraSwitch(engine) {}

@@ -1,0 +1,3 @@
+#include "logic/GameStateManager.h"
+
+GameStateManager::GameStateManager(GameEngine& engine) : System(engine) {}

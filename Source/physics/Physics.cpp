@@ -1,0 +1,3 @@
+#include "physics/Physics.h"
+
+Physics::Physics(GameEngine& engine) : System(engine) {}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Stored and built paths may use a backslash as folder separator ("Data\Frog.xml");
+// this turns every separator into '/' and folds repeated ones, so both spellings
+// name the same file.
+std::string NormalizePath(std::string_view path);
+
+// Joins a folder and a name with one '/', normalising both.
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// True when a name from a data file or the editor may become part of a path:
+// not empty, no separator of either kind, not "." or "..", no NUL.
+bool IsSafeFileName(std::string_view name);
+
+// Like IsSafeFileName, but prints a console line naming the use when it is not.
+bool CheckSafeFileName(std::string_view name, const char* what);
