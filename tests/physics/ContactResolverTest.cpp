@@ -159,3 +159,99 @@ TEST_F(ContactResolverTest, ResolveEmptiesTheList) {
     resolver.Resolve(contacts, Physics::kStep);
     EXPECT_TRUE(contacts.empty());
 }
+
+namespace {
+
+// The passes exactly as the design states them: a scan of the whole list for
+// every selection. The resolver must choose the same contacts in the same
+// order, so the bodies end bit for bit where these leave them.
+void ReferencePasses(std::vector<Contact>& contacts, float dt) {
+    auto usable = [](const Contact& c) { return c.TotalInverseMass() > 0.0f; };
+    unsigned limit = 3 * static_cast<unsigned>(contacts.size());
+    for (unsigned used = 0; used < limit; ++used) {
+        float deepest = 0.01f;
+        Contact* r = nullptr;
+        for (Contact& c : contacts) {
+            if (usable(c) && c.penetration > deepest) {
+                deepest = c.penetration;
+                r = &c;
+            }
+        }
+        if (r == nullptr) break;
+        r->ResolveInterpenetration();
+        for (Contact& k : contacts) {
+            if (k.bodyA == r->bodyA) {
+                k.penetration -= r->movementA.Dot(k.normal);
+            } else if (r->bodyB != nullptr && k.bodyA == r->bodyB) {
+                k.penetration -= r->movementB.Dot(k.normal);
+            }
+            if (k.bodyB != nullptr) {
+                if (k.bodyB == r->bodyA) {
+                    k.penetration += r->movementA.Dot(k.normal);
+                } else if (k.bodyB == r->bodyB) {
+                    k.penetration += r->movementB.Dot(k.normal);
+                }
+            }
+        }
+    }
+    for (unsigned used = 0; used < limit; ++used) {
+        float fastest = 0.0f;
+        Contact* r = nullptr;
+        for (Contact& c : contacts) {
+            if (!usable(c)) continue;
+            float sv = c.SeparatingVelocity();
+            if (sv < fastest) {
+                fastest = sv;
+                r = &c;
+            }
+        }
+        if (r == nullptr) break;
+        r->ResolveVelocity(dt);
+    }
+}
+
+}  // namespace
+
+TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
+    constexpr int kBodies = 40;
+    for (int scene = 0; scene < 2; ++scene) {
+        std::vector<PlainBody*> left, right;
+        for (int i = 0; i < kBodies; ++i) {
+            float inverseMass = i % 7 == 0 ? 0.0f : 1.0f + (i % 3);
+            left.push_back(&AddCircleBody(0, 0, 5, inverseMass));
+            right.push_back(&AddCircleBody(0, 0, 5, inverseMass));
+        }
+        for (int i = 0; i < kBodies; i += 5) {
+            left[i]->m_rodPartners = {left[(i + 1) % kBodies]};
+            right[i]->m_rodPartners = {right[(i + 1) % kBodies]};
+        }
+        unsigned seed = 12345u + scene;
+        auto next = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+        };
+        std::vector<Contact> a, b;
+        for (int i = 0; i < 150; ++i) {
+            int first = static_cast<int>(next() * (kBodies - 1));
+            int second = static_cast<int>(next() * (kBodies - 1));
+            bool withB = next() < 0.7f && second != first;
+            float angle = next() * 6.2831853f;
+            Vector3 normal(std::cos(angle), std::sin(angle), 0);
+            // Repeated depths make ties, which must go to the first contact.
+            float penetration = std::floor(next() * 8.0f) * 0.25f;
+            float restitution = next() < 0.5f ? 0.0f : 0.5f;
+            float friction = next() < 0.5f ? 0.0f : 0.3f;
+            a.push_back(Touch(left[first], withB ? left[second] : nullptr, penetration, normal, restitution, friction));
+            b.push_back(Touch(right[first], withB ? right[second] : nullptr, penetration, normal, restitution, friction));
+            Vector3 velocity(next() * 20 - 10, next() * 20 - 10, 0);
+            left[first]->m_velocity = velocity;
+            right[first]->m_velocity = velocity;
+        }
+        ReferencePasses(a, Physics::kStep);
+        resolver.Resolve(b, Physics::kStep);
+        for (int i = 0; i < kBodies; ++i) {
+            EXPECT_TRUE(left[i]->m_position == right[i]->m_position) << "scene " << scene << " body " << i;
+            EXPECT_TRUE(left[i]->m_velocity == right[i]->m_velocity) << "scene " << scene << " body " << i;
+        }
+    }
+}

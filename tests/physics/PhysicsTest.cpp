@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <new>
 
 #include "PhysicsTestSupport.h"
 #include "physics/BoxShape.h"
@@ -284,7 +285,7 @@ TEST_F(PhysicsTest, KilledBodyLeavesEveryListWhateverItsFlags) {
     b.m_candidateShapes.push_back(shapeOfA);
 
     Rod rod(engine);
-    RodConstraint constraint;
+    RodConstraint& constraint = *new (rod.m_constraintPool.Allocate()) RodConstraint();
     constraint.Init(&a, &b, &a.m_rodAnchor, &b.m_rodAnchor, 0.0f);
     rod.m_constraint = &constraint;
     rod.m_bodyA = &a;
@@ -354,7 +355,7 @@ TEST_F(PhysicsTest, RodHoldsItsRestLengthOverManySteps) {
     PlainBody& pin = AddCircleBody(0, 100, 2, 0);
     PlainBody& bob = AddCircleBody(50, 100, 2, 1);
     Rod rod(engine);
-    RodConstraint constraint;
+    RodConstraint& constraint = *new (rod.m_constraintPool.Allocate()) RodConstraint();
     constraint.Init(&pin, &bob, &pin.m_rodAnchor, &bob.m_rodAnchor, 0.0f);
     rod.m_constraint = &constraint;
     rod.m_bodyA = &pin;
