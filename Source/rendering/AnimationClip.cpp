@@ -153,6 +153,13 @@ bool AnimationClip::Sample(int32_t bone, float t, Matrix4& matrix, Vector3& posi
     const AnimationKey& b = keys[n];
     position = b.position * f + a.position * (1.0f - f);
     rotation = Quaternion::Slerp(f, a.rotation, b.rotation);
+    // Extreme keys can still overflow while extrapolating; hold key i then.
+    if (!std::isfinite(position.x) || !std::isfinite(position.y) || !std::isfinite(position.z) ||
+        !std::isfinite(rotation.x) || !std::isfinite(rotation.y) || !std::isfinite(rotation.z) ||
+        !std::isfinite(rotation.w)) {
+        position = a.position;
+        rotation = a.rotation;
+    }
     matrix = Matrix4::Translation(position.x, position.y, position.z) * rotation.ToMatrix();
     return true;
 }
