@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "rendering/GlErrorCheck.h"
+#include "rendering/GLCheck.h"
 
 namespace {
 
@@ -70,7 +70,7 @@ void Mesh::BeginUpload() {
     m_indexCount = static_cast<int32_t>(m_pending.m_indices.size());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    CHECK_GL_ERROR();
+    CheckGLError(__LINE__, "Mesh");
 }
 
 void Mesh::ReadData() {
@@ -139,7 +139,7 @@ void Mesh::FinishUpload() {
     m_mappedIndices = nullptr;
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    CHECK_GL_ERROR();
+    CheckGLError(__LINE__, "Mesh");
 
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
@@ -163,5 +163,5 @@ void Mesh::FinishUpload() {
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
-    CHECK_GL_ERROR();
+    CheckGLError(__LINE__, "Mesh");
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Matrix4.h"
+#include "rendering/Texture.h"
 
 namespace {
 
@@ -100,8 +101,8 @@ void ParticleSystem::UpdateAndDraw(Texture* defaultTexture) {
 void ParticleSystem::Draw(Texture* defaultTexture) const {
     const std::size_t count = std::min(m_particles.size(), static_cast<std::size_t>(kMaxParticles));
     if (count == 0) return;
-    (void)defaultTexture;  // PENDING-TEXTURE
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    Texture* texture = m_texture != nullptr ? m_texture : defaultTexture;
+    if (texture != nullptr) glBindTexture(GL_TEXTURE_2D, texture->m_texture);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);

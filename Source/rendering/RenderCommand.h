@@ -24,13 +24,13 @@ enum RenderCommandKind : int32_t {
     kDrawCurve = 9,
 };
 
-struct Rgba {
-    float r, g, b, a;
-};
-
 // Complete records of each kind, for code that queues drawing outside the
 // frame's object pass.
 namespace render_command {
+
+struct Rgba {
+    float r, g, b, a;
+};
 
 RenderCommand Wireframe(bool on);
 RenderCommand MeshLoad(RenderCommandKind kind, Mesh* mesh);

@@ -24,7 +24,7 @@ bool InsideTriangle(const Vector3& p, const Vector3& a, const Vector3& b, const 
 
 }  // namespace
 
-std::vector<Vector3> MakeCounterClockwise(const std::vector<Vector3>& outline) {
+float SignedAreaSum(const std::vector<Vector3>& outline) {
     const std::size_t n = outline.size();
     float sum = 0.0f;
     for (std::size_t i = 0; i < n; ++i) {
@@ -32,8 +32,12 @@ std::vector<Vector3> MakeCounterClockwise(const std::vector<Vector3>& outline) {
         const Vector3& b = outline[(i + 1) % n];
         sum += a.x * b.y - a.y * b.x;
     }
+    return sum;
+}
+
+std::vector<Vector3> MakeCounterClockwise(const std::vector<Vector3>& outline) {
     std::vector<Vector3> result(outline);
-    if (sum < 0.0f) std::reverse(result.begin(), result.end());
+    if (SignedAreaSum(outline) < 0.0f) std::reverse(result.begin(), result.end());
     return result;
 }
 

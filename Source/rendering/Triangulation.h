@@ -5,6 +5,10 @@
 
 #include "engine/Vector3.h"
 
+// Twice the signed area of the outline (x right, y up): negative when it runs
+// clockwise.
+float SignedAreaSum(const std::vector<Vector3>& outline);
+
 // A copy of the outline in counter-clockwise order (x right, y up): reversed
 // when its signed area is negative, as given otherwise (a zero area too).
 std::vector<Vector3> MakeCounterClockwise(const std::vector<Vector3>& outline);
