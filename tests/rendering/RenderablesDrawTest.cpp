@@ -273,6 +273,87 @@ TEST_F(RenderablesDrawTest, ParticlesDrawAndDeadOnesLeaveNoQuad) {
     EXPECT_TRUE(rig->Gfx().ParticleSystems().empty());
 }
 
+TEST_F(RenderablesDrawTest, CachesAnswerOneRecordPerPathAndRefuseBadFiles) {
+    Graphics& graphics = rig->Gfx();
+    auto first = MakeMessage<MsgGetMesh>();
+    first.path = "Assets/GameObjects/Box/Box.mesh";
+    graphics.HandleMessage(first);
+    auto second = first;
+    second.mesh = nullptr;
+    graphics.HandleMessage(second);
+    ASSERT_NE(first.mesh, nullptr);
+    EXPECT_EQ(first.mesh, second.mesh);
+    EXPECT_TRUE(first.mesh->IsUploaded());
+    EXPECT_EQ(first.mesh->m_indexCount, 36);
+
+    auto missing = MakeMessage<MsgGetMesh>();
+    missing.path = "Assets/GameObjects/Box/None.mesh";
+    try {
+        graphics.HandleMessage(missing);
+        ADD_FAILURE() << "a missing mesh takes the fatal path";
+    } catch (const rendertest::FatalCall& call) {
+        EXPECT_EQ(call.caption, "Mesh loading error");
+        EXPECT_EQ(call.message, "Can't open Assets/GameObjects/Box/None.mesh. Game will now terminate.");
+    }
+    // A corrupt file is no reason to end the game: an empty mesh draws nothing.
+    Mesh* corrupt = graphics.GetMesh("Assets/GameObjects/Box/Diffuse/box.png");
+    ASSERT_NE(corrupt, nullptr);
+    EXPECT_TRUE(corrupt->WasRefused());
+    EXPECT_EQ(corrupt->m_indexCount, 0);
+
+    auto clip = MakeMessage<MsgGetAnimation>();
+    clip.path = "Assets/GameObjects/SkinnedBar/none.anim";
+    graphics.HandleMessage(clip);
+    EXPECT_EQ(clip.clip, nullptr);
+    clip.path = "Assets/GameObjects/SkinnedBar/bar_bend.anim";
+    graphics.HandleMessage(clip);
+    ASSERT_NE(clip.clip, nullptr);
+    EXPECT_EQ(graphics.GetAnimation(clip.path), clip.clip);
+}
+
+TEST_F(RenderablesDrawTest, RenderableAndParticleMessages) {
+    Graphics& graphics = rig->Gfx();
+    rig->FinishLoading();
+    auto unknown = MakeMessage<MsgCreateRenderable>();
+    unknown.kind = 4;
+    graphics.HandleMessage(unknown);
+    EXPECT_EQ(unknown.renderable, nullptr);
+    EXPECT_TRUE(graphics.BatchesDirty());
+
+    auto alloc = MakeMessage<MsgAllocParticle>();
+    graphics.HandleMessage(alloc);
+    ASSERT_NE(alloc.particle, nullptr);
+    EXPECT_EQ(alloc.particle->lifetime, 1.0f);
+    auto release = MakeMessage<MsgFreeParticle>();
+    release.particle = alloc.particle;
+    graphics.HandleMessage(release);
+    auto again = MakeMessage<MsgAllocParticle>();
+    graphics.HandleMessage(again);
+    EXPECT_EQ(again.particle, alloc.particle) << "the block is handed out again";
+    release.particle = again.particle;
+    graphics.HandleMessage(release);
+
+    // Mesh renderables are batched by mesh, in the cache's path order.
+    Model* a = NewModel(0, 0, kDepth);
+    a->SetMesh("Sphere");
+    Model* b = NewModel(0, 0, kDepth);
+    b->SetMesh("Box");
+    Model* c = NewModel(0, 0, kDepth);
+    c->SetMesh("Sphere");
+    Frame();
+    const auto& batches = graphics.Batches();
+    std::size_t sphereBatch = 0;
+    std::size_t k = 2;
+    for (const auto& [path, mesh] : graphics.Meshes()) {
+        if (path.find("Sphere.mesh") != std::string::npos) sphereBatch = k;
+        ++k;
+    }
+    ASSERT_LT(sphereBatch, batches.size());
+    ASSERT_EQ(batches[sphereBatch].size(), 2u);
+    EXPECT_EQ(batches[sphereBatch][0], a->m_renderable);
+    EXPECT_EQ(batches[sphereBatch][1], c->m_renderable);
+}
+
 TEST_F(RenderablesDrawTest, SceneIsWrittenAsAPng) {
     // Terrain, lit meshes, the animated skinned bar, particles and UI quads.
     Model* land = NewModel(0.0f, -150.0f, kDepth);
