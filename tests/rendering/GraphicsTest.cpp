@@ -342,3 +342,25 @@ TEST_F(GraphicsFrameTest, WritesItsLitSceneAsAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(GraphicsInEngine, EngineFrameDrawsTheSkyboxThroughThePipeline) {
+    rendertest::ThrowingFatal fatal;
+    GameEngine engine;
+    engine.Init();
+    Graphics& graphics = engine.GetGraphics();
+    ASSERT_GT(graphics.Width(), 0);
+    graphics.Update(0.016f);
+    unsigned char pixel[4] = {0, 0, 0, 0};
+    glReadBuffer(GL_BACK);
+    glReadPixels(graphics.Width() / 2, graphics.Height() / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    // The middle of the sky picture, not a cleared window.
+    EXPECT_NEAR(125, pixel[0], 8);
+    EXPECT_NEAR(220, pixel[2], 8);
+    EXPECT_EQ(255, pixel[3]);
+    engine.RunFrame();
+    engine.Shutdown();
+}
+
+}  // namespace
