@@ -189,7 +189,9 @@ TEST_F(GraphicsFrameTest, FogDarkensWithDepthAsItsSettingsSay) {
 }
 TEST_F(GraphicsFrameTest, SkyboxShowsBehindTheSceneTopRowAtTheTop) {
     // Without a surface the sky fills the view: the picture's top (brighter)
-    // above its bottom, its middle in the middle.
+    // above its bottom, its middle in the middle. A light volume in front
+    // adds nothing where no surface is, and hides nothing drawn after it.
+    Light* light = PointLight(Vector3(0.0f, 0.0f, -50.0f), 100.0f, 5.0f);
     const Rgba middle = Draw(kWidth / 2, kHeight / 2);
     const Rgba top = rig->Window().Pixel(kWidth / 2, 0);
     const Rgba bottom = rig->Window().Pixel(kWidth / 2, kHeight - 1);
@@ -199,7 +201,8 @@ TEST_F(GraphicsFrameTest, SkyboxShowsBehindTheSceneTopRowAtTheTop) {
     EXPECT_GT(top.r, middle.r + 20);
     EXPECT_LT(bottom.r, middle.r - 20);
 
-    // A lit wall in front hides it; an unlit one is black, not sky.
+    // A wall in front hides it: unlit, it is black, not sky.
+    light->SetActive(false);
     rig->AddWall(-100.0f, 30.0f);
     const Rgba unlit = Draw(kWidth / 2, kHeight / 2);
     EXPECT_EQ(0, unlit.r + unlit.g + unlit.b);
@@ -220,6 +223,29 @@ TEST_F(GraphicsFrameTest, SkyboxTurnsWithTheCameraButDoesNotMoveWithIt) {
     camera.m_up = Vector4(0.0f, std::cos(pitch), std::sin(pitch), 0.0f);
     const Rgba up = Draw(kWidth / 2, kHeight / 2);
     EXPECT_GT(up.r, moved.r + 10);
+}
+
+TEST_F(GraphicsFrameTest, ShadowCastersLeaveTheUnreadShadowMapsAlone) {
+    // Nothing draws into the shadow maps and no pass reads them, so a shadow
+    // caster costs no clear of a 2048 x 2048 target per frame.
+    const GLuint shadow = rig->Gfx().Deferred().ShadowTexture(0);
+    const float marker[4] = {0.625f, 0.625f, 0.625f, 0.625f};
+    glBindTexture(GL_TEXTURE_2D, shadow);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 1, 1, GL_RGBA, GL_FLOAT, marker);
+    rig->AddWall(-100.0f);
+    Light* spot = rig->AddLight(Light::Kind::Spot);
+    spot->m_lightDirection = Vector3(0.0f, 0.0f, -1.0f);
+    spot->m_position = Vector4(0.0f, 0.0f, -50.0f, 0.0f);
+    spot->SetShadowCaster(true);
+    Light* sun = rig->AddLight(Light::Kind::Directional);
+    sun->m_lightDirection = Vector3(0.0f, -1.0f, 0.0f);
+    sun->SetShadowCaster(true);
+    EXPECT_GT(Draw(kWidth / 2, kHeight / 2).r, 0) << "shadow casters still light";
+    std::vector<float> texels(2048u * 2048u);
+    glBindTexture(GL_TEXTURE_2D, shadow);
+    glGetTexImage(GL_TEXTURE_2D, 0, GL_RED, GL_FLOAT, texels.data());
+    glBindTexture(GL_TEXTURE_2D, 0);
+    EXPECT_FLOAT_EQ(0.625f, texels[0]);
 }
 
 TEST_F(GraphicsFrameTest, ZeroNormalGivesNoLightAndNoNaN) {
