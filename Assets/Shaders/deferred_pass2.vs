@@ -33,5 +33,7 @@ void main()
         gl_Position = vec4(a_position.xy * 0.70710678, 0.0, 1.0);
         return;
     }
-    gl_Position = u_projection * vec4(a_position * u_radius + u_position, 1.0);
+    // Corners at +-sqrt(2) scaled to +-radius: the smallest cube around the
+    // light's sphere, so no pixel beyond the light's reach is shaded.
+    gl_Position = u_projection * vec4(a_position * (u_radius * 0.70710678) + u_position, 1.0);
 }
