@@ -30,21 +30,29 @@ GeometryRenderable::GeometryRenderable(GameEngine& engine, Graphics& graphics, M
                                        float smoothingThreshold)
     : Renderable(engine, graphics, owner, RenderableType::Geometry),
       m_smoothingThreshold(smoothingThreshold),
-      m_front(graphics),
-      m_defaultDiffuse(graphics.GetTexture(Graphics::kWhiteTexture)),
-      m_defaultSpecular(graphics.GetTexture(Graphics::kWhiteTexture)),
-      m_defaultEmissive(graphics.GetTexture(Graphics::kBlackTexture)),
-      m_defaultNormal(graphics.GetTexture(Graphics::kNormalTexture)) {
-    glGenBuffers(1, &m_stripVertexBuffer);
-    glGenVertexArrays(1, &m_stripVertexArray);
-}
+      m_front(graphics) {}
 
 GeometryRenderable::~GeometryRenderable() {
+    if (m_stripVertexBuffer == 0 && m_stripVertexArray == 0) return;
     GLStateCache& cache = m_graphics->StateCache();
     cache.BindVertexArray(0);
     cache.BindBuffer(GL_ARRAY_BUFFER, 0);
     glDeleteBuffers(1, &m_stripVertexBuffer);
     glDeleteVertexArrays(1, &m_stripVertexArray);
+}
+
+void GeometryRenderable::PrepareResources() {
+    // The OpenGL names and default textures are made on the first build, so
+    // a renderable that is only configured (a copy, an editor preview, a test
+    // without a context) needs no context.
+    if (m_stripVertexBuffer == 0) glGenBuffers(1, &m_stripVertexBuffer);
+    if (m_stripVertexArray == 0) glGenVertexArrays(1, &m_stripVertexArray);
+    if (m_defaultDiffuse == nullptr) {
+        m_defaultDiffuse = m_graphics->GetTexture(Graphics::kWhiteTexture);
+        m_defaultSpecular = m_graphics->GetTexture(Graphics::kWhiteTexture);
+        m_defaultEmissive = m_graphics->GetTexture(Graphics::kBlackTexture);
+        m_defaultNormal = m_graphics->GetTexture(Graphics::kNormalTexture);
+    }
 }
 
 bool GeometryRenderable::IsCulled() {
@@ -198,6 +206,7 @@ void GeometryRenderable::BuildFromPolygon(const std::vector<Vector3>& outline) {
     }
     m_built = true;
     if (m_topTextureSets.empty()) SetTopTexture(kDefaultGround);
+    PrepareResources();
 
     const float depth = m_owner != nullptr ? m_owner->GetDepth() : 0.0f;
     m_builder.Build(outline, zones, depth, m_smoothingThreshold);

@@ -92,14 +92,15 @@ private:
     // would be a fifth set (the zone is then left out).
     int32_t ResolveSlot(TextureBlendZone& zone);
     void BindSet(std::size_t set, const TextureSet* textures);
+    void PrepareResources();
 
     StencilTexturer m_front;
     GLuint m_stripVertexArray = 0;
     TextureSet m_scratch;
-    Texture* m_defaultDiffuse;
-    Texture* m_defaultSpecular;
-    Texture* m_defaultEmissive;
-    Texture* m_defaultNormal;
+    Texture* m_defaultDiffuse = nullptr;
+    Texture* m_defaultSpecular = nullptr;
+    Texture* m_defaultEmissive = nullptr;
+    Texture* m_defaultNormal = nullptr;
     GLuint m_stripVertexBuffer = 0;
     int32_t m_stripVertexCount = 0;
     TerrainBuilder m_builder;

@@ -16,15 +16,10 @@ constexpr const char* kSource = "StencilTexturer";
 }  // namespace
 
 StencilTexturer::StencilTexturer(Graphics& graphics)
-    : m_graphics(&graphics),
-      m_defaultDiffuse(graphics.GetTexture(Graphics::kWhiteTexture)),
-      m_defaultSpecular(graphics.GetTexture(Graphics::kWhiteTexture)),
-      m_defaultEmissive(graphics.GetTexture(Graphics::kBlackTexture)),
-      m_defaultNormal(graphics.GetTexture(Graphics::kNormalTexture)) {
-    glGenVertexArrays(1, &m_vertexArray);
-}
+    : m_graphics(&graphics) {}
 
 StencilTexturer::~StencilTexturer() {
+    if (m_vertexArray == 0) return;
     GLStateCache& cache = m_graphics->StateCache();
     cache.BindVertexArray(0);
     cache.BindBuffer(GL_ARRAY_BUFFER, 0);
@@ -74,6 +69,14 @@ void StencilTexturer::Build(const std::vector<Vector3>& outline) {
         for (const Vector3& point : outline) vertices.push_back(FrontVertex(point));
     }
 
+    // Made on the first build, so a face that is never built needs no context.
+    if (m_vertexArray == 0) glGenVertexArrays(1, &m_vertexArray);
+    if (m_defaultDiffuse == nullptr) {
+        m_defaultDiffuse = m_graphics->GetTexture(Graphics::kWhiteTexture);
+        m_defaultSpecular = m_graphics->GetTexture(Graphics::kWhiteTexture);
+        m_defaultEmissive = m_graphics->GetTexture(Graphics::kBlackTexture);
+        m_defaultNormal = m_graphics->GetTexture(Graphics::kNormalTexture);
+    }
     cache.BindVertexArray(0);
     if (m_vertexBuffer != 0) {
         cache.BindBuffer(GL_ARRAY_BUFFER, 0);
@@ -112,7 +115,7 @@ void StencilTexturer::Build(const std::vector<Vector3>& outline) {
 
 void StencilTexturer::Draw(const ShaderProgram& program, const Matrix4& modelView, const Matrix4& projection,
                            float nearPlane, float farPlane) {
-    if (m_indexCount == 0) return;
+    if (m_indexCount == 0 || m_defaultDiffuse == nullptr) return;
     GLStateCache& cache = m_graphics->StateCache();
     program.Use();
     program.SetMatrix4(Uniform::ModelViewProjection, projection * modelView);

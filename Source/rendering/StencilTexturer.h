@@ -59,8 +59,8 @@ public:
 
 private:
     Graphics* m_graphics;
-    Texture* m_defaultDiffuse;
-    Texture* m_defaultSpecular;
-    Texture* m_defaultEmissive;
-    Texture* m_defaultNormal;
+    Texture* m_defaultDiffuse = nullptr;
+    Texture* m_defaultSpecular = nullptr;
+    Texture* m_defaultEmissive = nullptr;
+    Texture* m_defaultNormal = nullptr;
 };
