@@ -1,3 +1,47 @@
 #include "data/Serializer.h"
 
-Serializer::Serializer(GameEngine& engine) : System(engine) {}
+#include "data/SaveFile.h"
+#include "engine/TweakBar.h"
+#include "platform/Paths.h"
+
+Serializer::Serializer(GameEngine& engine)
+    : System(engine), m_eventKinds{40, 51, 50, 67, 65, 52, 66, 68, 69, 70} {}
+
+Serializer::~Serializer() = default;
+
+std::string Serializer::FilePath(std::string_view relative) const {
+    if (m_rootFolder.empty()) return NormalizePath(relative);
+    return JoinPath(m_rootFolder, relative);
+}
+
+Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar&) {
+    return [](const std::string&) { return std::string(); };
+}
+
+void Serializer::HandleMessage(Message& message) {
+    switch (message.id) {
+        case MsgWriteTweakBar: {
+            auto& m = As<MsgWriteTweakBar>(message);
+            if (m.bar != nullptr) SaveTweakBar(*m.bar);
+            break;
+        }
+        case MsgReadTweakBar: {
+            auto& m = As<MsgReadTweakBar>(message);
+            if (m.bar != nullptr) LoadTweakBar(*m.bar);
+            break;
+        }
+        case MsgWriteSaveFile:
+            SaveSaveFile();
+            break;
+        case MsgReadSaveFile: {
+            auto& m = As<MsgReadSaveFile>(message);
+            if (m.saveFile != nullptr) LoadSaveFile(*m.saveFile);
+            break;
+        }
+        case MsgRestoreReturnOnLoad:
+            m_restoreReturn = 1;
+            break;
+        default:
+            break;
+    }
+}

@@ -1,9 +1,113 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "data/XmlHelpers.h"
 #include "engine/System.h"
 
-// Reads and writes every data file of the program.
+class Object;
+class SaveFile;
+class TweakBar;
+struct SoundVolumes;
+
+// Reads and writes every XML data file of the program. Each request arrives
+// as one message; the routine of its id builds or loads one document, works
+// through it and drops it before the handler returns, so the Serializer owns
+// no file between two requests. Nobody calls it directly.
+//
+// The routines of one file kind live in their own file (SerializerSaveFile.cpp,
+// SerializerSounds.cpp, ...); the conventions they share are in XmlHelpers.h,
+// and the Write/Read statics below are the names the file kinds use for them.
 class Serializer : public System {
 public:
     explicit Serializer(GameEngine& engine);
+    ~Serializer() override;
+
+    void HandleMessage(Message& message) override;
+
+    // Every path the Serializer builds ("Data/SaveFile.xml", "Assets/Records/...")
+    // is taken below this folder; empty (the default) is the working directory.
+    // Tests point it at a scratch folder so they never touch the shipped files.
+    void SetRootFolder(const std::string& folder) { m_rootFolder = folder; }
+    const std::string& RootFolder() const { return m_rootFolder; }
+    // The file path of a relative data path, with either separator.
+    std::string FilePath(std::string_view relative) const;
+
+    // ---- Shared conventions (see XmlHelpers.h) ----------------------------
+    static TiXmlElement* WriteVector3(TiXmlElement& parent, const char* name, float x, float y, float z) {
+        return xml::WriteVector3(parent, name, x, y, z);
+    }
+    static TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, float x, float y, float z, float w) {
+        return xml::WriteVector4(parent, name, x, y, z, w);
+    }
+    static TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment) {
+        return xml::WriteCurve(parent, segment);
+    }
+    static void WriteInt(TiXmlElement& element, const char* name, int32_t value) { xml::WriteInt(element, name, value); }
+    static void WriteBool(TiXmlElement& element, const char* name, uint8_t value) {
+        xml::WriteBool(element, name, value);
+    }
+    static Vector3 ReadVector3(const TiXmlElement* element, const char* child) {
+        return xml::ReadVector3(element, child);
+    }
+    static Vector4 ReadVector4(const TiXmlElement* element, const char* child) {
+        return xml::ReadVector4(element, child);
+    }
+    static BezierSegment ReadCurve(const TiXmlElement* curve) { return xml::ReadCurve(curve); }
+
+    // ---- Save file (Data/SaveFile.xml) -------------------------------------
+    void LoadSaveFile(SaveFile& saveFile);
+    // Writes the SaveFile found with MsgGetSaveFile; false when none answers
+    // or the write fails.
+    bool SaveSaveFile();
+    bool SaveSaveFile(const SaveFile& saveFile);
+
+    // ---- Sounds (Data/Sounds.xml) -------------------------------------------
+    // The document side of the sounds file, apart from Audio: what a file
+    // holds, and the file built from given values.
+    bool ReadSoundVolumes(SoundVolumes& volumes);
+    bool WriteSoundVolumes(const SoundVolumes& volumes);
+
+    // ---- Tuning bars (Data/<bar>.xml) ----------------------------------------
+    // The group of a bar entry (of a variable, or of a group: its parent);
+    // empty for none.
+    using BarGroupQuery = std::function<std::string(const std::string& entry)>;
+    // The group query of the bar layer for that bar.
+    static BarGroupQuery GroupsOf(const TweakBar& bar);
+    bool SaveTweakBar(const TweakBar& bar) { return SaveTweakBar(bar, GroupsOf(bar)); }
+    bool SaveTweakBar(const TweakBar& bar, const BarGroupQuery& groupOf);
+    // Variables whose attribute is missing or unreadable keep their values.
+    void LoadTweakBar(TweakBar& bar) { LoadTweakBar(bar, GroupsOf(bar)); }
+    void LoadTweakBar(TweakBar& bar, const BarGroupQuery& groupOf);
+
+    // ---- Flags the level routines share ------------------------------------
+    bool RestoreReturnFlag() const { return m_restoreReturn != 0; }
+    void ClearRestoreReturnFlag() { m_restoreReturn = 0; }
+
+    // The object type ids written ahead of every other kind in a level file.
+    const std::vector<int32_t>& EventKinds() const { return m_eventKinds; }
+
+protected:
+    // Set by MsgRestoreReturnOnLoad; consumed by the next overworld load.
+    uint8_t m_restoreReturn = 0;
+    // Battles and event triggers are numbered while a level is written.
+    int32_t m_nextBattleId = 0;
+    int32_t m_nextTriggerId = 0;
+    // A MsgGetAllObjects answer kept while a level or the object-kind globals
+    // are worked on; the array belongs to the ObjectManager.
+    Object** m_objectSnapshot = nullptr;
+    int32_t m_objectSnapshotCount = 0;
+    // Counts the balls of a level while the object-kind globals are applied.
+    int32_t m_ballCounter = 0;
+    // A level entered in challenge, shop or credits mode: the next overworld
+    // load looks for the return pod.
+    int32_t m_returnPending = 0;
+    std::vector<int32_t> m_eventKinds;
+
+private:
+    std::string m_rootFolder;
 };
