@@ -1,0 +1,24 @@
+#include "objects/AudioObject.h"
+
+#include <string>
+#include <vector>
+
+#include "objects/ObjectType.h"
+#include "objects/SoundControl.h"
+
+AudioObject::AudioObject(GameEngine& engine) : Object(engine) { m_type = ObjectType::AudioObject; }
+
+void AudioObject::Init() {
+    auto query = MakeMessage<MsgGetAudio>();
+    Broadcast(query);
+    if (query.audio == nullptr || GetSoundControl().listNames == nullptr) return;
+    std::vector<std::string> names;
+    GetSoundControl().listNames(*query.audio, names);
+    for (const std::string& name : names) AddSound(name.c_str());
+}
+
+SoundEntry* AudioObject::FindSound(const char* name) const {
+    if (name == nullptr) return nullptr;
+    auto found = m_sounds.find(name);
+    return found != m_sounds.end() ? found->second : nullptr;
+}
