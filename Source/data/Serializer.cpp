@@ -1,6 +1,7 @@
 #include "data/Serializer.h"
 
 #include "data/SaveFile.h"
+#include "objects/Record.h"
 #include "engine/TweakBar.h"
 #include "platform/Paths.h"
 
@@ -36,6 +37,27 @@ void Serializer::HandleMessage(Message& message) {
         case MsgReadSaveFile: {
             auto& m = As<MsgReadSaveFile>(message);
             if (m.saveFile != nullptr) LoadSaveFile(*m.saveFile);
+            break;
+        }
+        case MsgReadStartLevel:
+            LoadStartLevelId();
+            break;
+        case MsgWriteLevelPodCamera:
+            SaveLevelPodCamera(As<MsgWriteLevelPodCamera>(message));
+            break;
+        case MsgReadLevelPodCamera:
+            LoadLevelPodCamera(As<MsgReadLevelPodCamera>(message));
+            break;
+        case MsgReadRecord: {
+            auto& m = As<MsgReadRecord>(message);
+            if (m.name == nullptr) break;
+            // A file that does not load leaves the answer as it was.
+            if (Record* record = LoadRecord(m.name)) m.record = record;
+            break;
+        }
+        case MsgWriteRecord: {
+            auto& m = As<MsgWriteRecord>(message);
+            if (m.record != nullptr && m.name != nullptr) SaveRecord(*m.record, m.name);
             break;
         }
         case MsgRestoreReturnOnLoad:

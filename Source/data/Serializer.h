@@ -10,7 +10,9 @@
 #include "engine/System.h"
 
 class Object;
+class Record;
 class SaveFile;
+struct CameraPose;
 class TweakBar;
 struct SoundVolumes;
 
@@ -71,6 +73,21 @@ public:
     // holds, and the file built from given values.
     bool ReadSoundVolumes(SoundVolumes& volumes);
     bool WriteSoundVolumes(const SoundVolumes& volumes);
+
+    // ---- Camera poses, level-pod camera, start level ------------------------
+    // The "Parameters" element of one camera pose.
+    static TiXmlElement* WriteCameraPose(TiXmlElement& parent, const CameraPose& pose);
+    static void ReadCameraPose(const TiXmlElement* parameters, CameraPose& pose);
+    bool SaveLevelPodCamera(const msg::CameraSetup& setup);
+    void LoadLevelPodCamera(msg::CameraSetup& setup);
+    bool SaveStartLevelId(const std::string& levelName);
+    // Sends MsgGoToLevelNamed with the file's level name.
+    void LoadStartLevelId();
+
+    // ---- Records (Assets/Records/<name>.xml) -------------------------------
+    bool SaveRecord(const Record& record, const std::string& name);
+    // A new Record (made with MsgCreateObject and initialised), or null.
+    Record* LoadRecord(const std::string& name);
 
     // ---- Tuning bars (Data/<bar>.xml) ----------------------------------------
     // The group of a bar entry (of a variable, or of a group: its parent);
