@@ -3,6 +3,7 @@
 #include "data/SaveFile.h"
 #include "objects/Record.h"
 #include "engine/TweakBar.h"
+#include "platform/BarLayer.h"
 #include "platform/Paths.h"
 
 Serializer::Serializer(GameEngine& engine)
@@ -15,8 +16,14 @@ std::string Serializer::FilePath(std::string_view relative) const {
     return JoinPath(m_rootFolder, relative);
 }
 
-Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar&) {
-    return [](const std::string&) { return std::string(); };
+Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar& bar) {
+    const Bar* handle = bar.GetBar();
+    return [handle](const std::string& entry) {
+        // The bar layer cuts the answer to the buffer; group names are short.
+        char group[256] = "";
+        if (handle == nullptr || !bars::GetParamText(handle, entry.c_str(), "group", group, sizeof group)) return std::string();
+        return std::string(group);
+    };
 }
 
 void Serializer::HandleMessage(Message& message) {
