@@ -1,5 +1,6 @@
 #include "data/Serializer.h"
 
+#include "characters/Character.h"
 #include "data/SaveFile.h"
 #include "objects/Record.h"
 #include "engine/TweakBar.h"
@@ -28,6 +29,11 @@ Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar& bar) {
 
 void Serializer::HandleMessage(Message& message) {
     switch (message.id) {
+        case MsgReadCharacterTuning: {
+            auto& m = As<MsgReadCharacterTuning>(message);
+            if (m.character != nullptr) LoadCharacterTuning(*m.character);
+            break;
+        }
         case MsgWriteTweakBar: {
             auto& m = As<MsgWriteTweakBar>(message);
             if (m.bar != nullptr) SaveTweakBar(*m.bar);

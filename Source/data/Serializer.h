@@ -9,8 +9,12 @@
 #include "data/XmlHelpers.h"
 #include "engine/System.h"
 
+class Character;
+class Frog;
 class Object;
+class Pelican;
 class Record;
+class Snake;
 class SaveFile;
 struct CameraPose;
 class TweakBar;
@@ -101,6 +105,14 @@ public:
     void LoadTweakBar(TweakBar& bar) { LoadTweakBar(bar, GroupsOf(bar)); }
     void LoadTweakBar(TweakBar& bar, const BarGroupQuery& groupOf);
 
+    // ---- Character tuning (Data/Pelican.xml, Data/Frog.xml, Data/Snake.xml) ---
+    // Written by the tuning-bar writer from the character's bar; read back by
+    // these fixed readers, chosen by the character's type id.
+    void LoadCharacterTuning(Character& character);
+    void LoadPelicanTuning(Pelican& pelican);
+    void LoadFrogTuning(Frog& frog);
+    void LoadSnakeTuning(Snake& snake);
+
     // ---- Flags the level routines share ------------------------------------
     bool RestoreReturnFlag() const { return m_restoreReturn != 0; }
     void ClearRestoreReturnFlag() { m_restoreReturn = 0; }
@@ -126,5 +138,7 @@ protected:
     std::vector<int32_t> m_eventKinds;
 
 private:
+    bool LoadCharacterRoot(TiXmlDocument& document, const char* path);
+
     std::string m_rootFolder;
 };
