@@ -73,6 +73,12 @@ void Serializer::HandleMessage(Message& message) {
             if (m.record != nullptr && m.name != nullptr) SaveRecord(*m.record, m.name);
             break;
         }
+        case MsgReadSounds:
+            LoadSounds();
+            break;
+        case MsgWriteSounds:
+            SaveSounds();
+            break;
         case MsgRestoreReturnOnLoad:
             m_restoreReturn = 1;
             break;

@@ -77,6 +77,11 @@ public:
     // holds, and the file built from given values.
     bool ReadSoundVolumes(SoundVolumes& volumes);
     bool WriteSoundVolumes(const SoundVolumes& volumes);
+    // Applies the file to Audio (found with MsgGetAudio): the master volumes,
+    // then each sound's volume and frequency.
+    void LoadSounds();
+    // Writes the file from Audio; the level writer calls it on every save.
+    bool SaveSounds();
 
     // ---- Camera poses, level-pod camera, start level ------------------------
     // The "Parameters" element of one camera pose.

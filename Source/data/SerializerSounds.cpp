@@ -2,6 +2,7 @@
 
 #include "data/Serializer.h"
 #include "data/SoundVolumes.h"
+#include "engine/Audio.h"
 
 // Data/Sounds.xml: the master volumes on the root "Sounds", then one element
 // per sound, named after the sound's key, with "Volume" and "Frequency".
@@ -55,4 +56,40 @@ bool Serializer::WriteSoundVolumes(const SoundVolumes& volumes) {
         xml::WriteFloat(*element, "Frequency", sound.m_frequency.value_or(0.0f));
     }
     return xml::SaveDocument(document, FilePath(kSoundsPath));
+}
+
+void Serializer::LoadSounds() {
+    SoundVolumes volumes;
+    if (!ReadSoundVolumes(volumes)) return;
+    auto query = MakeMessage<MsgGetAudio>();
+    Broadcast(query);
+    if (query.audio == nullptr) return;
+    Audio& audio = *query.audio;
+    // The master volumes first: they reach every sound before its own values.
+    audio.SetSFXVolume(volumes.m_sfxVolume);
+    audio.SetMusicVolume(volumes.m_musicVolume);
+    for (auto& [key, entry] : audio.GetSounds()) {
+        auto found = volumes.m_sounds.find(key);
+        if (found == volumes.m_sounds.end()) continue;
+        entry.SetVolume(found->second.m_volume.value_or(0.0f));
+        // A sound without "Frequency" keeps the rate it plays at; taking the
+        // missing value as 0 Hz would silence it.
+        if (found->second.m_frequency) entry.SetFrequency(*found->second.m_frequency);
+    }
+}
+
+bool Serializer::SaveSounds() {
+    auto query = MakeMessage<MsgGetAudio>();
+    Broadcast(query);
+    if (query.audio == nullptr) {
+        std::printf("No audio answered; %s is not written\n", kSoundsPath);
+        return false;
+    }
+    SoundVolumes volumes;
+    volumes.m_sfxVolume = query.audio->GetSFXVolume();
+    volumes.m_musicVolume = query.audio->GetMusicVolume();
+    for (const auto& [key, entry] : query.audio->GetSounds()) {
+        volumes.m_sounds[key] = SoundVolumes::Sound{entry.m_volume, entry.m_frequency};
+    }
+    return WriteSoundVolumes(volumes);
 }

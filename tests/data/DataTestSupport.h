@@ -13,9 +13,9 @@
 
 // A scratch tree with Data/ and the Assets/ folders, removed at the end, so
 // tests never touch the shipped data files.
-class ScratchFolder {
+class ScratchTree {
 public:
-    ScratchFolder() {
+    ScratchTree() {
         std::string pattern = std::string(ZEPALUNE_BINARY_DIR) + "/scratch-XXXXXX";
         char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
@@ -25,12 +25,12 @@ public:
             std::filesystem::create_directories(m_path / folder);
         }
     }
-    ~ScratchFolder() {
+    ~ScratchTree() {
         std::error_code error;
         std::filesystem::remove_all(m_path, error);
     }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    ScratchTree(const ScratchTree&) = delete;
+    ScratchTree& operator=(const ScratchTree&) = delete;
 
     std::string Path() const { return m_path.string(); }
     std::string Path(const std::string& relative) const { return (m_path / relative).string(); }
@@ -56,6 +56,6 @@ struct SerializerFixture : ::testing::Test {
     SerializerFixture() { engine.GetSerializer().SetRootFolder(scratch.Path()); }
     Serializer& serializer() { return engine.GetSerializer(); }
 
-    ScratchFolder scratch;
+    ScratchTree scratch;
     GameEngine engine;
 };

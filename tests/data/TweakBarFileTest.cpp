@@ -94,7 +94,7 @@ TEST_F(TweakBarFile, BothSeparatorsNameTheSameFile) {
 }
 
 TEST(TweakBarGroups, SharedNamesAndLoopsWithAQueryOfOurOwn) {
-    ScratchFolder scratch;
+    ScratchTree scratch;
     GameEngine engine;
     engine.GetSerializer().SetRootFolder(scratch.Path());
     TweakBar bar;
@@ -125,7 +125,7 @@ TEST(TweakBarGroups, SharedNamesAndLoopsWithAQueryOfOurOwn) {
 }
 
 TEST(TweakBarGroups, NamesThatAreNoXmlNamesAreSkippedNotWrittenBroken) {
-    ScratchFolder scratch;
+    ScratchTree scratch;
     GameEngine engine;
     engine.GetSerializer().SetRootFolder(scratch.Path());
     TweakBar bar;

@@ -144,7 +144,7 @@ TEST(XmlDocuments, FromScratchStartsWithTheRootAndKeepsAttributeOrder) {
 }
 
 TEST(XmlDocuments, AByteOrderMarkIsKeptOnlyWhenTheFileHadOne) {
-    ScratchFolder scratch;
+    ScratchTree scratch;
     const std::string bom = "\xEF\xBB\xBF";
     scratch.Write("Data/withBom.xml", bom + "<Root a=\"1\" />\n");
     scratch.Write("Data/plain.xml", "<Root a=\"1\" />\n");
@@ -158,7 +158,7 @@ TEST(XmlDocuments, AByteOrderMarkIsKeptOnlyWhenTheFileHadOne) {
 }
 
 TEST(XmlDocuments, LoadTellsMissingFromBroken) {
-    ScratchFolder scratch;
+    ScratchTree scratch;
     scratch.Write("Data/broken.xml", "<Root><Open></Root>");
     TiXmlDocument a, b;
     EXPECT_EQ(xml::LoadDocument(a, scratch.Path("Data/none.xml")), xml::LoadResult::kMissing);
@@ -168,7 +168,7 @@ TEST(XmlDocuments, LoadTellsMissingFromBroken) {
 }
 
 TEST(XmlDocuments, AWriteIntoAMissingFolderLeavesNoFileAndSaysSo) {
-    ScratchFolder scratch;
+    ScratchTree scratch;
     TiXmlDocument document;
     xml::AddElement(document, "Root");
     testing::internal::CaptureStdout();
