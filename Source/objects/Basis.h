@@ -10,7 +10,7 @@
 class Basis : public BodyBase {
 public:
     explicit Basis(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     Object* m_outlineLand = nullptr;

@@ -33,6 +33,10 @@ struct ObjectFlags {
     // What a plain object starts with, and what every drawn kind starts with.
     static constexpr uint32_t kObjectDefault = Visible | Active;
     static constexpr uint32_t kModelDefault = Visible | Active | ShadowCaster;
+    // What the interactable kinds start with, and the triggers among them,
+    // which Physics registers as sensors.
+    static constexpr uint32_t kInteractableDefault = kModelDefault | Pickable | Interactable;
+    static constexpr uint32_t kTriggerDefault = (kInteractableDefault & ~Solid) | Sensor;
 };
 
 // The base of every game object, screen overlay and record. Objects live in

@@ -218,7 +218,7 @@ constexpr ObjectFactory::Row kFactoryTable[ObjectFactory::kRowCount] = {
     {7, "VultureSpawner", Build<VultureSpawner>},
     {8, "Vulture", Build<Vulture>},
     {9, nullptr, nullptr},
-    {10, "RigidBody", Build<BodyBase>},
+    {10, "RigidBody", Build<BodyBase>},  // BodyBase names RigidBody once the body class lands
     {11, nullptr, nullptr},
     {12, "Land", Build<Land>},
     {13, "Mass", Build<Mass>},

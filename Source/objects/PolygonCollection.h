@@ -10,7 +10,7 @@ class PolygonCollection : public ShapeCollection {
 public:
     explicit PolygonCollection(GameEngine& engine) : ShapeCollection(engine) {
         m_type = ObjectType::PolygonCollection;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
         m_name = "PolygonCollection";
         m_moverKind = 0;
         m_travelType = 0;

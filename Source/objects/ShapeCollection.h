@@ -11,7 +11,7 @@ class Shape;
 class ShapeCollection : public BodyBase {
 public:
     explicit ShapeCollection(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
         m_color = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
     }
 

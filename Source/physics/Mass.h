@@ -13,7 +13,7 @@ class Mass : public BodyBase {
 public:
     explicit Mass(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Mass;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Solid | ObjectFlags::Active | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kModelDefault | ObjectFlags::Solid;
     }
 
     CircleShape* m_circle = nullptr;

@@ -287,12 +287,17 @@ void DrawEntry(Bar& bar, BarEntry& entry) {
             }
             break;
         case EntryKind::kVariable: {
-            // Label on the left, value on the right, as the panels always had.
-            const float start = ImGui::GetCursorPosX();
-            const float width = ImGui::GetContentRegionAvail().x;
+            // Label on the left, value on the right in one column for the whole
+            // bar, as the panels always had; a label too long for its place is cut.
+            const float column = ImGui::GetWindowContentRegionMin().x +
+                                 (ImGui::GetWindowContentRegionMax().x - ImGui::GetWindowContentRegionMin().x) * kLabelShare;
+            const float room = column - ImGui::GetCursorPosX() - ImGui::GetStyle().ItemSpacing.x;
+            std::string shown = label;
+            while (!shown.empty() && ImGui::CalcTextSize(shown.c_str()).x > room) shown.pop_back();
             ImGui::AlignTextToFramePadding();
-            ImGui::TextUnformatted(label.c_str());
-            ImGui::SameLine(start + width * kLabelShare);
+            ImGui::TextUnformatted(shown.c_str());
+            if (shown.size() < label.size() && ImGui::IsItemHovered()) ImGui::SetTooltip("%s", label.c_str());
+            ImGui::SameLine(std::max(column, ImGui::GetCursorPosX()));
             ImGui::SetNextItemWidth(-FLT_MIN);
             DrawValue(entry);
             break;

@@ -11,7 +11,7 @@ class ArtProp : public BodyBase {
 public:
     explicit ArtProp(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::ArtProp;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     int32_t m_propType = 0;

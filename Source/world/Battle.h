@@ -12,7 +12,7 @@ class Battle : public BodyBase {
 public:
     explicit Battle(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Battle;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     std::vector<Object*> m_members{};

@@ -11,6 +11,6 @@ class BoosterRing : public BodyBase {
 public:
     explicit BoosterRing(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::BoosterRing;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

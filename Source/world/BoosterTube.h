@@ -12,7 +12,7 @@ class BoosterTube : public CurveCollection {
 public:
     explicit BoosterTube(GameEngine& engine) : CurveCollection(engine) {
         m_type = ObjectType::BoosterTube;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     float m_startRingZOffset = 0.0f;

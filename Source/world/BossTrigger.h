@@ -11,6 +11,6 @@ class BossTrigger : public BodyBase {
 public:
     explicit BossTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::BossTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -13,7 +13,7 @@ class CameraTrigger : public BodyBase {
 public:
     explicit CameraTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::CameraTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     int32_t m_cameraKind = 0;

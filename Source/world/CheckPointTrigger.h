@@ -11,6 +11,6 @@ class CheckPointTrigger : public BodyBase {
 public:
     explicit CheckPointTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::CheckPointTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -11,6 +11,6 @@ class CreateTrigger : public BodyBase {
 public:
     explicit CreateTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::CreateTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -11,6 +11,6 @@ class DeathTrigger : public BodyBase {
 public:
     explicit DeathTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::DeathTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -11,6 +11,6 @@ class DestroyTrigger : public BodyBase {
 public:
     explicit DestroyTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::DestroyTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

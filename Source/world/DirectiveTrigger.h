@@ -11,7 +11,7 @@ class DirectiveTrigger : public BodyBase {
 public:
     explicit DirectiveTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::DirectiveTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     int32_t m_directiveType = 0;

@@ -12,7 +12,7 @@ class Edge : public BodyBase {
 public:
     explicit Edge(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Edge;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     void SetLeftMesh(const char* name) { m_leftMesh = name != nullptr ? name : ""; }

@@ -11,7 +11,7 @@ class LogicItem;
 class Enemy : public BodyBase {
 public:
     explicit Enemy(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     float m_speed = 0.0f;

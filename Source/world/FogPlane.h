@@ -11,6 +11,6 @@ class FogPlane : public BodyBase {
 public:
     explicit FogPlane(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::FogPlane;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

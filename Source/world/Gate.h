@@ -13,7 +13,7 @@ class Gate : public BodyBase {
 public:
     explicit Gate(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Gate;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     int32_t m_tileCount = 0;

@@ -7,7 +7,7 @@
 
 Light::Light(GameEngine& engine) : BodyBase(engine), m_innerAngle(kPi / 6.0f), m_outerAngle(kPi / 3.0f) {
     m_type = ObjectType::Light;
-    m_flags = ObjectFlags::kModelDefault | ObjectFlags::Pickable | ObjectFlags::Interactable;
+    m_flags = ObjectFlags::kInteractableDefault;
 }
 
 void Light::SetShadowCaster(bool caster) { m_shadowCaster = caster; }

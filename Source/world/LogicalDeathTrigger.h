@@ -11,6 +11,6 @@ class LogicalDeathTrigger : public BodyBase {
 public:
     explicit LogicalDeathTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::LogicalDeathTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

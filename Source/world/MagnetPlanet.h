@@ -21,7 +21,7 @@ class MagnetPlanet : public BodyBase {
 public:
     explicit MagnetPlanet(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::MagnetPlanet;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     std::vector<MagnetHold> m_held{};

@@ -11,6 +11,6 @@ class MoveTrigger : public BodyBase {
 public:
     explicit MoveTrigger(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::MoveTrigger;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -11,6 +11,6 @@ class ParticleEffect : public BodyBase {
 public:
     explicit ParticleEffect(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::ParticleEffect;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

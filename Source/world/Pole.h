@@ -9,6 +9,6 @@
 class Pole : public BodyBase {
 public:
     explicit Pole(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

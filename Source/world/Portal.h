@@ -11,7 +11,7 @@ class Portal : public BodyBase {
 public:
     explicit Portal(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Portal;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     float m_portalDirection = 0.0f;

@@ -11,7 +11,7 @@ class PortalTunnel : public BodyBase {
 public:
     explicit PortalTunnel(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::PortalTunnel;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     Object* m_portalA = nullptr;

@@ -11,6 +11,6 @@ class RotatorPlanet : public BodyBase {
 public:
     explicit RotatorPlanet(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::RotatorPlanet;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

@@ -13,7 +13,7 @@ class Shield : public BodyBase {
 public:
     explicit Shield(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Shield;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault & ~ObjectFlags::Pickable;
     }
 
     float m_totalBallCount = 0.0f;

@@ -11,7 +11,7 @@ class Switch : public BodyBase {
 public:
     explicit Switch(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Switch;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     // The collision shape follows (a circle in the air, a box on the ground) once switches have bodies.

@@ -11,7 +11,7 @@ class Trampoline : public BodyBase {
 public:
     explicit Trampoline(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Trampoline;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Solid | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault | ObjectFlags::Solid;
     }
 
     bool m_bouncing = false;

@@ -10,7 +10,7 @@ class VacuumTube : public CurveCollection {
 public:
     explicit VacuumTube(GameEngine& engine) : CurveCollection(engine) {
         m_type = ObjectType::VacuumTube;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Sensor | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault | ObjectFlags::Sensor;
     }
 
     bool m_occupied = false;

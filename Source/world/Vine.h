@@ -11,7 +11,7 @@ class Vine : public BodyBase {
 public:
     explicit Vine(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Vine;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     // Creates the vine's rope and keeps it.

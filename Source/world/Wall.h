@@ -11,7 +11,7 @@ class Wall : public BodyBase {
 public:
     explicit Wall(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::Wall;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     int32_t m_tileCount = 0;

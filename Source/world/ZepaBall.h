@@ -14,7 +14,7 @@ class ZepaBall : public BodyBase {
 public:
     explicit ZepaBall(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::ZepaBall;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     // Stores the name and registers the sound for the ball.

@@ -14,7 +14,7 @@ class ZepaPod : public BodyBase {
 public:
     explicit ZepaPod(GameEngine& engine) : BodyBase(engine) {
         m_type = ObjectType::ZepaPod;
-        m_flags = ObjectFlags::Visible | ObjectFlags::Active | ObjectFlags::Pickable | ObjectFlags::Interactable | ObjectFlags::ShadowCaster;
+        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     void AddRecord(const char* name) { m_records.emplace_back(name != nullptr ? name : ""); }
