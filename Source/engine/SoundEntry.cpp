@@ -48,6 +48,19 @@ void SoundEntry::Stop() {
     m_stopped = true;
 }
 
+void SoundEntry::StopWithFade() {
+    if (m_music != 0 && m_owner != nullptr) {
+        m_pauseOnFadeOut = false;
+        m_owner->FadeOut(this);
+    } else {
+        Stop();
+    }
+}
+
+void SoundEntry::SetPaused(bool paused) {
+    if (!IsSilent()) m_system->SetPaused(m_channel, paused);
+}
+
 void SoundEntry::SetVolume(float volume) {
     if (!IsSilent()) m_system->SetVolume(m_channel, m_categoryVolume * volume * m_mute);
     m_volume = volume;

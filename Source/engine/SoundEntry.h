@@ -41,6 +41,9 @@ struct SoundEntry {
     // frequency and loop mode. A music entry with fadeMusicIn fades in.
     void Play(bool fadeMusicIn = false);
     void Stop();
+    // A music entry fades out to a stop; any other entry stops at once.
+    void StopWithFade();
+    void SetPaused(bool paused);
     // Category × volume × mute on the channel; keeps the volume.
     void SetVolume(float volume);
     // Zero, negative or not a number means the file's own rate (a sound-volume
