@@ -3,6 +3,7 @@
 #include "characters/Character.h"
 #include "data/SaveFile.h"
 #include "objects/Record.h"
+#include "world/Directive.h"
 #include "engine/TweakBar.h"
 #include "platform/BarLayer.h"
 #include "platform/Paths.h"
@@ -79,6 +80,16 @@ void Serializer::HandleMessage(Message& message) {
         case MsgWriteSounds:
             SaveSounds();
             break;
+        case MsgReadDirective: {
+            auto& m = As<MsgReadDirective>(message);
+            if (m.name != nullptr) LoadDirective(m.name);
+            break;
+        }
+        case MsgWriteDirective: {
+            auto& m = As<MsgWriteDirective>(message);
+            if (m.directive != nullptr && m.name != nullptr) SaveDirective(*m.directive, m.name);
+            break;
+        }
         case MsgRestoreReturnOnLoad:
             m_restoreReturn = 1;
             break;

@@ -10,6 +10,8 @@
 #include "engine/System.h"
 
 class Character;
+class Directive;
+class Model;
 class Frog;
 class Object;
 class Pelican;
@@ -64,6 +66,20 @@ public:
         return xml::ReadVector4(element, child);
     }
     static BezierSegment ReadCurve(const TiXmlElement* curve) { return xml::ReadCurve(curve); }
+
+    // ---- Object and Model blocks --------------------------------------------
+    // The "Object" block (transform, colour, lock, mounted children) and the
+    // "Model" block (the renderable) of an object element.
+    TiXmlElement* WriteObjectPart(TiXmlElement& parent, const Object& object);
+    void ReadObjectPart(const TiXmlElement* element, Object& object);
+    TiXmlElement* WriteModelPart(TiXmlElement& parent, const Model& model);
+    void ReadModelPart(const TiXmlElement* element, Model& model);
+
+    // ---- Directives (Assets/Directives/<name>.xml) --------------------------
+    // Reads the file at the path (relative to the root folder) and makes the
+    // directive; null when nothing is made.
+    Directive* LoadDirective(const std::string& path);
+    bool SaveDirective(const Directive& directive, const std::string& name);
 
     // ---- Save file (Data/SaveFile.xml) -------------------------------------
     void LoadSaveFile(SaveFile& saveFile);
@@ -141,6 +157,12 @@ protected:
     // load looks for the return pod.
     int32_t m_returnPending = 0;
     std::vector<int32_t> m_eventKinds;
+
+    // The children of an object's "MountedObjects" element: whole object
+    // elements, written and read by the level routines. Until those exist an
+    // object's children are neither written nor read.
+    void WriteMountedObjects(TiXmlElement& mounted, const Object& object);
+    void ReadMountedObjects(const TiXmlElement& mounted, Object& object);
 
 private:
     bool LoadCharacterRoot(TiXmlDocument& document, const char* path);

@@ -2,6 +2,7 @@
 
 #include "data/DataTestSupport.h"
 #include "logic/CameraPose.h"
+#include "data/RecordRegister.h"
 #include "objects/Record.h"
 
 namespace {
@@ -156,6 +157,28 @@ TEST_F(SmallFiles, RecordNamesNeverLeaveTheirFolder) {
     Record* back = ReadRecord(engine, "run 2");
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_frames.size(), 1u);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShippedSmallFiles, RecordsAndTheLevelPodCameraRead) {
+    GameEngine engine;
+    engine.GetSerializer().SetRootFolder(ZEPALUNE_SOURCE_DIR);
+    RecordRegister& records = engine.GetRecordRegister();
+    records.SetFolder(std::string(ZEPALUNE_SOURCE_DIR) + "/" + RecordRegister::kFolder);
+    records.Init();
+    ASSERT_GE(records.Records().size(), 2u);
+    for (const auto& [name, record] : records.Records()) {
+        EXPECT_FALSE(record->m_frames.empty()) << name;
+        EXPECT_EQ(record->m_recordName, name);
+    }
+    auto camera = MakeMessage<MsgReadLevelPodCamera>();
+    engine.Bus().Broadcast(camera);
+    EXPECT_GE(camera.cameraType, 1);
+    EXPECT_LE(camera.cameraType, 10);
+    EXPECT_GT(camera.zoom, 0.0f);
 }
 
 }  // namespace
