@@ -444,7 +444,11 @@ void AttachWindow(SDL_Window* window, void* glContext) {
         return;
     }
     state.window = window;
-    if (!ImGui_ImplOpenGL3_Init(nullptr)) {
+    // The OpenGL backend calls through GLEW; the renderer initialises it
+    // again later, which is harmless.
+    const GLenum glew = glewInit();
+    DrainGlErrors();
+    if (glew != GLEW_OK || !ImGui_ImplOpenGL3_Init(nullptr)) {
         ImGui_ImplSDL2_Shutdown();
         state.window = nullptr;
         Report("the bars cannot draw with this OpenGL; they will not be drawn");
