@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Vector3.h"
+#include "engine/Vector4.h"
+#include "objects/ObjectType.h"
+#include "screens/Overlay.h"
+
+// The skin shop.
+class Shop : public Overlay {
+public:
+    explicit Shop(GameEngine& engine) : Overlay(engine) {
+        m_type = ObjectType::Shop;
+    }
+
+    Vector4 m_characterPosition{};
+    Vector4 m_characterUp{};
+    Vector3 m_snakeOffset{};
+    float m_characterRotationSpeed = 0.0f;
+    float m_characterAngle = 0.0f;
+    float m_changeYSafeZone = 0.0f;
+    float m_changeXSafeZone = 0.0f;
+    int32_t m_changeTime = 0;
+};

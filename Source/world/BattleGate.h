@@ -1,0 +1,17 @@
+#pragma once
+
+#include <cstdint>
+
+#include "objects/ObjectType.h"
+#include "world/Gate.h"
+
+// A gate that opens when its battle is won.
+class BattleGate : public Gate {
+public:
+    explicit BattleGate(GameEngine& engine) : Gate(engine) {
+        m_type = ObjectType::BattleGate;
+    }
+
+    int32_t m_battleId = 0;
+    Object* m_battle = nullptr;
+};

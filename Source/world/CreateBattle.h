@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "objects/ObjectType.h"
+#include "world/Battle.h"
+
+// A battle whose win creates its targets.
+class CreateBattle : public Battle {
+public:
+    explicit CreateBattle(GameEngine& engine) : Battle(engine) {
+        m_type = ObjectType::CreateBattle;
+    }
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstdint>
+
+#include "objects/ObjectType.h"
+#include "world/Switch.h"
+
+// A switch that destroys its targets.
+class DestroySwitch : public Switch {
+public:
+    explicit DestroySwitch(GameEngine& engine) : Switch(engine) {
+        m_type = ObjectType::DestroySwitch;
+    }
+};

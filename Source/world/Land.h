@@ -1,0 +1,25 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Vector3.h"
+#include "objects/ObjectType.h"
+#include "objects/PolygonCollection.h"
+
+// A blend zone of a land outline in world positions.
+struct LandBlendZone {
+    Vector3 begin;
+    Vector3 end;
+    bool clockWise = false;
+};
+
+// Terrain: a polygon outline drawn as textured geometry.
+class Land : public PolygonCollection {
+public:
+    explicit Land(GameEngine& engine) : PolygonCollection(engine) {
+        m_type = ObjectType::Land;
+    }
+
+    std::vector<LandBlendZone> m_blendZones{};
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Vector3.h"
+#include "objects/BodyBase.h"
+
+// A light of the scene: a point, spot or directional light that the light pass
+// draws while the object is active. Cone angles are radians.
+// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
+class Light : public BodyBase {
+public:
+    struct Kind {
+        enum : int32_t { Point = 0, Spot = 1, Directional = 2 };
+    };
+
+    explicit Light(GameEngine& engine);
+
+    // Stores its own flag; the object's shadow-caster bit is left as it is.
+    void SetShadowCaster(bool caster) override;
+    // Clamped to 0 .. pi/2; the inner angle is lowered to it when larger.
+    void SetOuterAngle(float angle);
+
+    int32_t m_lightType = Kind::Point;
+    // Not normalised: the light pass takes it as stored.
+    Vector3 m_lightDirection{1.0f, 0.0f, 0.0f};
+    Vector3 m_diffuse{1.0f, 1.0f, 1.0f};
+    Vector3 m_specular{0.0f, 0.0f, 0.0f};
+    Vector3 m_ambient{0.0f, 0.0f, 0.0f};
+    float m_constantAttenuation = 1.0f;
+    float m_linearAttenuation = 0.0f;
+    float m_quadraticAttenuation = 0.0f;
+    float m_innerAngle;
+    float m_outerAngle;
+    float m_targetDistance = 300.0f;
+    float m_bloomFactor = 1.0f;
+    float m_radius = 1000.0f;
+    bool m_shadowCaster = false;
+};

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstdint>
+
+#include "objects/ObjectType.h"
+#include "world/Enemy.h"
+
+class LineShape;
+class CurveShape;
+
+// Sends vultures along a line or curve path once its trigger is reached.
+class VultureSpawner : public Enemy {
+public:
+    explicit VultureSpawner(GameEngine& engine) : Enemy(engine) {
+        m_type = ObjectType::VultureSpawner;
+    }
+
+    // Creates the checkpoint trigger that wakes the spawner.
+    Object* CreateActivationTrigger() {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = ObjectType::CheckPointTrigger;
+        Broadcast(create);
+        m_activationTrigger = create.object;
+        return m_activationTrigger;
+    }
+
+    int32_t m_vultureType = 0;
+    float m_vultureSpeed = 0.0f;
+    float m_spawnTime = 0.0f;
+    LineShape* m_linePath = nullptr;
+    CurveShape* m_curvePath = nullptr;
+    Object* m_activationTrigger = nullptr;
+    float m_vultureOffset = 0.0f;
+    float m_shootTime = 0.0f;
+    float m_innerSoundRadius = 0.0f;
+    float m_outerSoundRadius = 0.0f;
+    LogicItem* m_shootEffect = nullptr;
+};

@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "objects/BodyBase.h"
+#include "objects/ObjectType.h"
+
+class LogicItem;
+
+// A collectible ball: normal, gold or diamond.
+// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
+class ZepaBall : public BodyBase {
+public:
+    explicit ZepaBall(GameEngine& engine) : BodyBase(engine) {
+        m_type = ObjectType::ZepaBall;
+        m_flags = ObjectFlags::kInteractableDefault;
+    }
+
+    // Stores the name and registers the sound for the ball.
+    void SetSound(const char* name) {
+        m_soundName = name != nullptr ? name : "";
+        AddSound(m_soundName.c_str());
+    }
+
+    int32_t m_ballKind = 0;
+    bool m_inBoosterTube = false;
+    bool m_diamondCollected = false;
+    std::string m_soundName{};
+    Object* m_tubeCompanion = nullptr;
+    float m_attractionForce = 0.0f;
+    LogicItem* m_popEffect = nullptr;
+};
