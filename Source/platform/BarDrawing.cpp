@@ -19,6 +19,7 @@
 #include <vector>
 
 #include <imgui.h>
+#include <imgui_internal.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 
@@ -444,7 +445,11 @@ void AttachWindow(SDL_Window* window, void* glContext) {
         return;
     }
     state.window = window;
-    if (!ImGui_ImplOpenGL3_Init(nullptr)) {
+    // The OpenGL backend calls through GLEW; the renderer initialises it
+    // again later, which is harmless.
+    const GLenum glew = glewInit();
+    DrainGlErrors();
+    if (glew != GLEW_OK || !ImGui_ImplOpenGL3_Init(nullptr)) {
         ImGui_ImplSDL2_Shutdown();
         state.window = nullptr;
         Report("the bars cannot draw with this OpenGL; they will not be drawn");
@@ -571,7 +576,9 @@ void DrawFrame() {
     ImGui::Render();
     // A field that is being typed into (or a value being dragged) keeps the
     // keys until it lets go.
-    state.keyboardWanted = ImGui::IsAnyItemActive();
+    // A field whose bar was hidden this frame lets go at once.
+    const ImGuiContext& imgui = *ImGui::GetCurrentContext();
+    state.keyboardWanted = imgui.ActiveId != 0 && imgui.ActiveIdIsAlive == imgui.ActiveId;
     if (state.backends) {
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
         DrainGlErrors();

@@ -221,6 +221,13 @@ TEST_F(BarLayerTest, VariablesBindByAddressWithTheirOptions) {
     ASSERT_TRUE(bars::GetEntry(bar, "Priority", info));
     EXPECT_DOUBLE_EQ(info.max, 10);
     EXPECT_EQ(Param(bar, "Select-Frog", "group"), "SelectionBox");
+    EXPECT_TRUE(bars::SetParam(bar, "Priority", "readonly", "true"));
+    ASSERT_TRUE(bars::GetEntry(bar, "Priority", info));
+    EXPECT_TRUE(info.readOnly);
+    EXPECT_TRUE(bars::SetParam(bar, nullptr, "position", "585 380"));
+    int position[2] = {0, 0};
+    bars::GetParamInts(bar, nullptr, "position", position, 2);
+    EXPECT_EQ(position[1], 380);
     ASSERT_TRUE(bars::GetEntry(bar, "Mesh", info));
     EXPECT_TRUE(info.readOnly);
     EXPECT_EQ(info.type, bars::CharBufferType(256));
@@ -511,6 +518,18 @@ TEST_F(BarFrameTest, TextIsWrittenBackOnlyOnEnter) {
     EXPECT_EQ(levelName, "oldForest");
     EXPECT_FALSE(bars::HandleEvent(Key(true, SDL_SCANCODE_E, SDLK_e)));
     bars::HandleEvent(Key(false, SDL_SCANCODE_E, SDLK_e));
+
+    // Hiding the bar of a field being typed into gives the keys back at once.
+    Click(x, y);
+    EXPECT_TRUE(bars::HandleEvent(Key(true, SDL_SCANCODE_E, SDLK_e)));
+    bars::HandleEvent(Key(false, SDL_SCANCODE_E, SDLK_e));
+    bars::Define("Name visible=false");
+    bars::Draw();
+    EXPECT_FALSE(bars::HandleEvent(Key(true, SDL_SCANCODE_E, SDLK_e)));
+    bars::HandleEvent(Key(false, SDL_SCANCODE_E, SDLK_e));
+    EXPECT_EQ(levelName, "oldForest");
+    bars::Define("Name visible=true");
+    bars::Draw();
 
     // The program's own changes show while the field is not edited.
     levelName = "Swamp";
