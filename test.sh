@@ -16,8 +16,10 @@ cmake --build build-sanitize -j"$jobs"
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-# Full unwinding lets the suppressions see through the GL driver's frames.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:fast_unwind_on_malloc=0"
+# The fast unwinder: the slow one deadlocks in libgcc when Mesa's shader
+# compiler registers its code while a stack is taken. The test program keeps
+# the GL driver loaded to the end, so the suppressions can name its libraries.
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_tests() {
