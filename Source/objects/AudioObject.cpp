@@ -4,17 +4,15 @@
 #include <vector>
 
 #include "objects/ObjectType.h"
-#include "objects/SoundControl.h"
+#include "engine/Audio.h"
 
 AudioObject::AudioObject(GameEngine& engine) : Object(engine) { m_type = ObjectType::AudioObject; }
 
 void AudioObject::Init() {
     auto query = MakeMessage<MsgGetAudio>();
     Broadcast(query);
-    if (query.audio == nullptr || GetSoundControl().listNames == nullptr) return;
-    std::vector<std::string> names;
-    GetSoundControl().listNames(*query.audio, names);
-    for (const std::string& name : names) AddSound(name.c_str());
+    if (query.audio == nullptr) return;
+    for (const auto& [name, entry] : query.audio->GetSounds()) AddSound(name.c_str());
 }
 
 SoundEntry* AudioObject::FindSound(const char* name) const {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/GameEngine.h"
-#include "objects/SoundControl.h"
+#include "engine/SoundEntry.h"
 
 namespace {
 
@@ -272,30 +272,32 @@ void Object::AddSound(const char* name) {
 
 void Object::PlaySound(const char* name) {
     SoundEntry* entry = FindLoadedSound(name);
-    if (entry != nullptr && GetSoundControl().play != nullptr) GetSoundControl().play(*entry);
+    if (entry != nullptr) entry->Play(false);
 }
 
 void Object::StopSound(const char* name, bool fade) {
     SoundEntry* entry = FindLoadedSound(name);
-    if (entry != nullptr && GetSoundControl().stop != nullptr) GetSoundControl().stop(*entry, fade);
+    if (entry == nullptr) return;
+    if (fade) {
+        entry->StopWithFade();
+    } else {
+        entry->Stop();
+    }
 }
 
 void Object::LoopSound(const char* name) {
     SoundEntry* entry = FindLoadedSound(name);
-    if (entry != nullptr && GetSoundControl().loop != nullptr) GetSoundControl().loop(*entry);
+    if (entry != nullptr) entry->SetLoop(true);
 }
 
 void Object::SetCannonShotFade(float factor) {
     SoundEntry* entry = FindLoadedSound("VultureCannonShot");
-    if (entry != nullptr && GetSoundControl().setFadeFactor != nullptr) {
-        GetSoundControl().setFadeFactor(*entry, factor);
-    }
+    if (entry != nullptr) entry->m_gain = factor;
 }
 
 void Object::PauseSounds() {
-    if (GetSoundControl().pause == nullptr) return;
     for (auto& [name, entry] : m_sounds) {
-        if (entry != nullptr) GetSoundControl().pause(*entry);
+        if (entry != nullptr) entry->SetPaused(true);
     }
 }
 

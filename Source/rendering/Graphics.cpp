@@ -15,7 +15,10 @@
 #include "platform/Fatal.h"
 #include "rendering/Camera.h"
 #include "rendering/GLCheck.h"
+#include "rendering/AnimationClip.h"
 #include "rendering/GeometryRenderable.h"
+#include "rendering/Mesh.h"
+#include "rendering/ParticleSystem.h"
 #include "rendering/MeshRenderable.h"
 #include "rendering/PassTimer.h"
 #include "rendering/QuadRenderable.h"
@@ -107,6 +110,7 @@ Graphics::Graphics(GameEngine& engine) : System(engine) {
 }
 
 Graphics::~Graphics() {
+    ReleaseRenderableResources();
     m_drawn.clear();
     m_hidden.clear();
     // Without a Shutdown the OpenGL names are gone with the context; the
@@ -421,6 +425,7 @@ void Graphics::Update(float dt) {
     BeginPass(PassTimer::Objects);
     DrawObjects();
     CheckError(__LINE__);
+    RunRenderCommands();
     BeginPass(PassTimer::Ui);
     DrawUiQuads();
     EndPass();
@@ -493,9 +498,7 @@ void Graphics::GeometryPass(float dt) {
         meshes->SetInt(Uniform::NormalMap, 1);
         meshes->SetInt(Uniform::Diffuse, 2);
         meshes->SetInt(Uniform::Specular, 3);
-        for (std::size_t batch = 2; batch < m_batches.size(); ++batch) {
-            for (Renderable* renderable : m_batches[batch]) renderable->Draw(dt);
-        }
+        for (std::size_t batch = 2; batch < m_batches.size(); ++batch) DrawMeshBatch(m_batches[batch], *meshes, dt);
     }
     glUseProgram(0);
 }
@@ -550,6 +553,7 @@ void Graphics::ParticlePass() {
     program->SetFloat(Uniform::Far, m_far);
     m_cache.ActiveTexture(GL_TEXTURE0);
     program->SetInt(Uniform::Diffuse, 0);
+    DrawParticleSystems();
     glUseProgram(0);
 }
 
@@ -589,7 +593,8 @@ void Graphics::DrawLine(float fromX, float fromY, float fromZ, float toX, float 
     if (program == nullptr) return;
     CheckError(__LINE__);
     const float points[6] = {fromX, fromY, fromZ, toX, toY, toZ};
-    glLineWidth(width);
+    // OpenGL refuses a width of zero or less; such a line draws one pixel wide.
+    glLineWidth(width > 0.0f ? width : 1.0f);
     program->Use();
     program->SetVector4(Uniform::Color, Vector4(r, g, b, a));
     program->SetMatrix4(Uniform::ModelViewProjection, m_projection * m_modelView.Top());
@@ -617,7 +622,7 @@ void Graphics::RebuildBatches() {
         if (type == RenderableType::Geometry && !owner->m_disabled) m_batches[0].push_back(renderable.get());
         if (type == RenderableType::Quad) m_batches[1].push_back(renderable.get());
     }
-    // One batch per cached mesh follows, once meshes are cached.
+    RebuildMeshBatches();
 }
 
 void Graphics::MarkDirty() {
@@ -625,6 +630,7 @@ void Graphics::MarkDirty() {
 }
 
 void Graphics::Shutdown() {
+    ReleaseRenderableResources();
     if (m_circleBuffer != 0) glDeleteBuffers(1, &m_circleBuffer);
     m_circleBuffer = 0;
     m_cache.Forget();
@@ -885,6 +891,7 @@ void Graphics::HandleMessage(Message& message) {
             DestroyUiQuad(As<MsgDestroyUiQuad>(message).quad);
             break;
         default:
+            HandleRenderableMessage(message);
             break;
     }
 }

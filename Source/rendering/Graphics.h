@@ -19,11 +19,18 @@
 #include "rendering/GraphicsPool.h"
 #include "rendering/LightData.h"
 #include "rendering/MatrixStack.h"
+#include "rendering/RenderCommand.h"
 #include "rendering/Renderable.h"
 #include "rendering/ShaderProgram.h"
 
+class AnimationClip;
+class BezierSegment;
 class Camera;
 class Light;
+class Mesh;
+class ParticleSystem;
+class Tool;
+struct Particle;
 class Object;
 class PassTimer;
 struct SDL_mutex;
@@ -168,7 +175,70 @@ public:
     GLuint CircleBuffer() const { return m_circleBuffer; }
     const std::array<Texture*, 6>& SkyboxTextures() const { return m_skybox; }
 
+    // ---- Renderables, particles, render commands and debug primitives
+    // (GraphicsRenderables.cpp and GraphicsPrimitives.cpp).
+
+    // The mesh cache: a file that cannot be opened takes the fatal path
+    // ("Mesh loading error"); a corrupt one gives an empty mesh.
+    Mesh* GetMesh(const char* path);
+    // The animation cache: null (and nothing kept) when the file cannot be read.
+    AnimationClip* GetAnimation(const char* path);
+    const std::map<std::string, std::unique_ptr<Mesh>>& Meshes() const { return m_meshes; }
+
+    // Answers the messages of the renderable family; false for other ids.
+    bool HandleRenderableMessage(Message& message);
+
+    ParticleSystem* CreateParticleSystem();
+    void DestroyParticleSystem(ParticleSystem* system);
+    const std::vector<ParticleSystem*>& ParticleSystems() const { return m_particleSystems; }
+
+    // The render-command queue, run and emptied once a frame after the
+    // objects have drawn; guarded by the mutex.
+    void QueueRenderCommand(const RenderCommand& command);
+    void RunRenderCommands();
+    std::size_t QueuedRenderCommands() const { return m_renderCommands.size(); }
+    bool Wireframe() const { return m_wireframe; }
+    const std::vector<Tool*>& ToolDraws() const { return m_toolDraws; }
+
+    void DrawArrow(float fromX, float fromY, float fromZ, float toX, float toY, float toZ, float width, float r,
+                   float g, float b, float a);
+    void DrawCircle(float x, float y, float z, float width, float radiusX, float radiusY, float r, float g, float b,
+                    float a);
+    void DrawBox(float halfWidth, float halfHeight, float angle, float x, float y, float z, float r, float g, float b,
+                 float a, float width);
+    void DrawFilledQuad(const float* corners, float r, float g, float b, float a);
+    void DrawBezier(const float* points, float r, float g, float b, float a);
+    void DrawBezierSegment(const BezierSegment& segment, float r, float g, float b, float a);
+    void DrawGrid(const Vector3& u, const Vector3& v, const Vector3& centre, float sizeU, float sizeV, float width,
+                  float spacing, float r, float g, float b, float a);
+    void DrawCornerMarks(float halfWidth, float halfHeight, float angle, float width, const Vector4& centre, float r,
+                         float g, float b, float a);
+
+    // The line segments the primitives draw, computed without drawing (for
+    // tests and for callers that batch lines).
+    static std::vector<std::pair<Vector3, Vector3>> ArrowLines(const Vector3& from, const Vector3& to);
+    static std::vector<std::pair<Vector3, Vector3>> BoxLines(float halfWidth, float halfHeight, float angle,
+                                                              const Vector3& centre);
+    static std::vector<std::pair<Vector3, Vector3>> GridLines(const Vector3& u, const Vector3& v, const Vector3& centre,
+                                                               float sizeU, float sizeV, float spacing);
+    static std::vector<std::pair<Vector3, Vector3>> CornerMarkLines(float halfWidth, float halfHeight, float angle,
+                                                                     const Vector3& centre);
+
 private:
+    void DrawPrimitive(GLenum mode, const float* points, int count, float width, const Vector4& color);
+    void RebuildMeshBatches();
+    void DrawMeshBatch(const std::vector<Renderable*>& batch, const ShaderProgram& program, float dt);
+    void DrawParticleSystems();
+    void ReleaseRenderableResources();
+
+    std::map<std::string, std::unique_ptr<Mesh>> m_meshes;
+    std::map<std::string, std::unique_ptr<AnimationClip>> m_animations;
+    std::vector<ParticleSystem*> m_particleSystems;
+    std::vector<RenderCommand> m_renderCommands;
+    std::vector<Tool*> m_toolDraws;
+    bool m_wireframe = false;
+    // ---- end of the renderable family's part
+
     void BuildPrograms();
     void DrawSkybox();
     void GeometryPass(float dt);

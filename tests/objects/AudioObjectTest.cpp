@@ -5,15 +5,15 @@
 #include "objects/AudioObject.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
-#include "objects/SoundControl.h"
+#include "engine/Audio.h"
 
 namespace {
 
-char g_music, g_effect;
+SoundEntry g_music, g_effect;
 
 SoundEntry* Entry(const char* name) {
-    if (std::strcmp(name, "Theme") == 0) return reinterpret_cast<SoundEntry*>(&g_music);
-    if (std::strcmp(name, "Pop") == 0) return reinterpret_cast<SoundEntry*>(&g_effect);
+    if (std::strcmp(name, "Theme") == 0) return &g_music;
+    if (std::strcmp(name, "Pop") == 0) return &g_effect;
     return nullptr;
 }
 
@@ -21,9 +21,9 @@ class AudioObjectTest : public ObjectFixture {
 protected:
     void SetUp() override {
         ObjectFixture::SetUp();
-        SoundControl control;
-        control.listNames = [](Audio&, std::vector<std::string>& names) { names = {"Pop", "Theme"}; };
-        SetSoundControl(control);
+        // Silent entries stand for two loaded files.
+        Engine().GetAudio().GetSounds()["Pop"];
+        Engine().GetAudio().GetSounds()["Theme"];
         Spy().m_handler = [this](Message& message) {
             if (message.id == MsgGetAudio) As<MsgGetAudio>(message).audio = &Engine().GetAudio();
             if (message.id == MsgGetSound) {
@@ -31,10 +31,6 @@ protected:
                 m.sound = Entry(m.name);
             }
         };
-    }
-    void TearDown() override {
-        SetSoundControl(SoundControl{});
-        ObjectFixture::TearDown();
     }
 };
 

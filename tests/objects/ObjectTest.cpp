@@ -7,7 +7,7 @@
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
 #include "objects/Record.h"
-#include "objects/SoundControl.h"
+#include "engine/SoundEntry.h"
 #include "rendering/Renderable.h"
 
 namespace {
@@ -289,34 +289,20 @@ TEST_F(ObjectTest, RayPickHonoursTheAngleAndMissesAParallelRay) {
     EXPECT_EQ(object->RayPick(t), nullptr);
 }
 
-// Sound entries are opaque to objects; the fake table counts what reaches it.
-struct SoundCalls {
-    int plays = 0, stops = 0, loops = 0, pauses = 0, fades = 0;
-    float factor = 0.0f;
-};
-SoundCalls g_calls;
-char g_jump, g_cannon;
+// Silent entries (no file behind them) keep the fields the operations set.
+SoundEntry g_jump, g_cannon;
 
 TEST_F(ObjectTest, SoundOperationsOnNamesAudioDoesNotKnowDoNothing) {
-    g_calls = SoundCalls{};
-    SoundControl control;
-    control.play = [](SoundEntry&) { ++g_calls.plays; };
-    control.stop = [](SoundEntry&, bool) { ++g_calls.stops; };
-    control.loop = [](SoundEntry&) { ++g_calls.loops; };
-    control.pause = [](SoundEntry&) { ++g_calls.pauses; };
-    control.setFadeFactor = [](SoundEntry& entry, float factor) {
-        if (&entry == reinterpret_cast<SoundEntry*>(&g_cannon)) g_calls.factor = factor;
-        ++g_calls.fades;
-    };
-    SetSoundControl(control);
+    g_jump = SoundEntry{};
+    g_cannon = SoundEntry{};
     bool knowCannon = false;
     Spy().m_handler = [&](Message& message) {
         if (message.id != MsgGetSound) return;
         auto& m = As<MsgGetSound>(message);
-        if (std::strcmp(m.name, "Jump") == 0) m.sound = reinterpret_cast<SoundEntry*>(&g_jump);
-        if (knowCannon && std::strcmp(m.name, "VultureCannonShot") == 0) {
-            m.sound = reinterpret_cast<SoundEntry*>(&g_cannon);
-        }
+        // Unknown names get no answer, as a null sound would come back.
+        m.sound = nullptr;
+        if (std::strcmp(m.name, "Jump") == 0) m.sound = &g_jump;
+        if (knowCannon && std::strcmp(m.name, "VultureCannonShot") == 0) m.sound = &g_cannon;
     };
 
     Object* object = NewModel();
@@ -327,23 +313,21 @@ TEST_F(ObjectTest, SoundOperationsOnNamesAudioDoesNotKnowDoNothing) {
     object->SetCannonShotFade(0.5f);
     object->PauseSounds();
     EXPECT_TRUE(object->m_sounds.empty());
-    EXPECT_EQ(g_calls.plays + g_calls.stops + g_calls.loops + g_calls.pauses + g_calls.fades, 0);
+    EXPECT_EQ(g_cannon.m_gain, 1.0f);
 
     object->AddSound("Jump");
     object->AddSound("Jump");
+    EXPECT_EQ(object->m_sounds.size(), 1u);
     object->PlaySound("Jump");
+    EXPECT_FALSE(g_jump.m_stopped);
     object->StopSound("Jump", false);
+    EXPECT_TRUE(g_jump.m_stopped);
     object->LoopSound("Jump");
+    EXPECT_TRUE(g_jump.m_loop);
     object->PauseSounds();
     knowCannon = true;
     object->SetCannonShotFade(0.25f);
-    EXPECT_EQ(object->m_sounds.size(), 1u);
-    EXPECT_EQ(g_calls.plays, 1);
-    EXPECT_EQ(g_calls.stops, 1);
-    EXPECT_EQ(g_calls.loops, 1);
-    EXPECT_EQ(g_calls.pauses, 1);
-    EXPECT_EQ(g_calls.factor, 0.25f);
-    SetSoundControl(SoundControl{});
+    EXPECT_EQ(g_cannon.m_gain, 0.25f);
 }
 
 TEST_F(ObjectTest, TweakFloatAsksForAReadWriteFloatVariable) {

@@ -1,0 +1,116 @@
+#!/usr/bin/env python3
+"""Writes the small original sounds the game ships with into Assets/Sounds.
+
+The sounds are synthesised here (sine tones with short envelopes), so the
+repository holds no recorded material. They are encoded with the system's
+libsndfile through ctypes, which writes WAV, FLAC and OGG Vorbis alike, so no
+other tool is needed. Run from anywhere: python3 tools/make_sounds.py
+"""
+
+import ctypes
+import ctypes.util
+import math
+import os
+import sys
+
+SFM_WRITE = 0x20
+SF_FORMAT_WAV = 0x010000
+SF_FORMAT_FLAC = 0x170000
+SF_FORMAT_OGG = 0x200000
+SF_FORMAT_PCM_16 = 0x0002
+SF_FORMAT_VORBIS = 0x0060
+
+
+class SfInfo(ctypes.Structure):
+    _fields_ = [("frames", ctypes.c_int64), ("samplerate", ctypes.c_int), ("channels", ctypes.c_int),
+                ("format", ctypes.c_int), ("sections", ctypes.c_int), ("seekable", ctypes.c_int)]
+
+
+def load_sndfile():
+    name = ctypes.util.find_library("sndfile") or "libsndfile.so.1"
+    lib = ctypes.CDLL(name)
+    lib.sf_open.restype = ctypes.c_void_p
+    lib.sf_open.argtypes = [ctypes.c_char_p, ctypes.c_int, ctypes.POINTER(SfInfo)]
+    lib.sf_writef_short.restype = ctypes.c_int64
+    lib.sf_writef_short.argtypes = [ctypes.c_void_p, ctypes.POINTER(ctypes.c_short), ctypes.c_int64]
+    lib.sf_close.argtypes = [ctypes.c_void_p]
+    lib.sf_strerror.restype = ctypes.c_char_p
+    lib.sf_strerror.argtypes = [ctypes.c_void_p]
+    return lib
+
+
+def write_sound(lib, path, samples, rate, channels, file_format):
+    info = SfInfo(0, rate, channels, file_format, 0, 0)
+    handle = lib.sf_open(path.encode(), SFM_WRITE, ctypes.byref(info))
+    if not handle:
+        sys.exit("cannot write %s: %s" % (path, lib.sf_strerror(None).decode()))
+    clipped = [max(-32767, min(32767, int(round(s * 32767)))) for s in samples]
+    buffer = (ctypes.c_short * len(clipped))(*clipped)
+    frames = len(clipped) // channels
+    written = lib.sf_writef_short(handle, buffer, frames)
+    lib.sf_close(handle)
+    if written != frames:
+        sys.exit("short write to %s" % path)
+    print("wrote %s (%d frames at %d Hz)" % (path, frames, rate))
+
+
+def envelope(t, length, attack=0.01, release=0.05):
+    if t < attack:
+        return t / attack
+    if t > length - release:
+        return max(0.0, (length - t) / release)
+    return 1.0
+
+
+def tone(frequency, length, rate, level=0.5, bend=0.0):
+    """A sine whose pitch slides by `bend` octaves over its length."""
+    out = []
+    phase = 0.0
+    for i in range(int(length * rate)):
+        t = i / rate
+        f = frequency * (2.0 ** (bend * t / length))
+        phase += 2.0 * math.pi * f / rate
+        out.append(level * envelope(t, length) * math.sin(phase))
+    return out
+
+
+def music(rate):
+    """Eight bars of a slow arpeggio over a held bass, stereo, looping cleanly."""
+    steps = [0, 4, 7, 12, 7, 4, 0, -5, -3, 0, 4, 9, 4, 0, -3, -5]
+    note_length = 0.3
+    root = 261.63
+    left, right = [], []
+    for index, step in enumerate(steps * 2):
+        f = root * 2.0 ** (step / 12.0)
+        bass = root / 2 * 2.0 ** ((0 if index % 16 < 8 else -3) / 12.0)
+        melody = tone(f, note_length, rate, 0.30)
+        low = tone(bass, note_length, rate, 0.15)
+        for i, (m, b) in enumerate(zip(melody, low)):
+            pan = 0.5 + 0.3 * math.sin(2.0 * math.pi * (index + i / len(melody)) / 8.0)
+            left.append(m * (1.0 - pan) + b)
+            right.append(m * pan + b)
+    return [s for pair in zip(left, right) for s in pair]
+
+
+def main():
+    root = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "Assets", "Sounds")
+    musics = os.path.join(root, "Musics")
+    sfx = os.path.join(root, "SFX")
+    os.makedirs(musics, exist_ok=True)
+    os.makedirs(sfx, exist_ok=True)
+    lib = load_sndfile()
+
+    # "Default" is the music a level names until its file says otherwise.
+    write_sound(lib, os.path.join(musics, "Default.ogg"), music(44100), 44100, 2,
+                SF_FORMAT_OGG | SF_FORMAT_VORBIS)
+    write_sound(lib, os.path.join(sfx, "Jump.wav"), tone(440.0, 0.18, 44100, 0.6, bend=1.0), 44100, 1,
+                SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+    write_sound(lib, os.path.join(sfx, "Pop.flac"), tone(880.0, 0.08, 48000, 0.6, bend=-0.5), 48000, 1,
+                SF_FORMAT_FLAC | SF_FORMAT_PCM_16)
+    # Recorded at 22050 Hz on purpose: it must still play at its own pitch.
+    coin = tone(1318.5, 0.08, 22050, 0.5) + tone(1760.0, 0.2, 22050, 0.5)
+    write_sound(lib, os.path.join(sfx, "Coin.wav"), coin, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+
+
+if __name__ == "__main__":
+    main()
