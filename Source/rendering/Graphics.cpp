@@ -425,6 +425,7 @@ void Graphics::Update(float dt) {
     BeginPass(PassTimer::Objects);
     DrawObjects();
     CheckError(__LINE__);
+    BeginPass(PassTimer::Commands);
     RunRenderCommands();
     BeginPass(PassTimer::Ui);
     DrawUiQuads();
