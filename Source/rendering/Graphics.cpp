@@ -861,6 +861,8 @@ void Graphics::HandleMessage(Message& message) {
             m_levelLoading = false;
             break;
         case MsgGetTexture: {
+            // Textures live on the GPU: before the context exists there are none to give.
+            if (!m_initialised) break;
             auto& m = As<MsgGetTexture>(message);
             m.texture = GetTexture(m.path);
             break;
