@@ -236,14 +236,6 @@ bool PointNearBox(const BoxShape& box, float margin, const Vector3& point) {
     return !OutsideBox(local, margin, box.m_halfWidth, box.m_halfHeight);
 }
 
-bool BoundingCirclesOverlap(const BoundingCircle& a, const BoundingCircle& b) {
-    const Vector4& p = *a.centre;
-    const Vector4& q = *b.centre;
-    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    float reach = a.radius + b.radius;
-    return dx * dx + dy * dy + dz * dz < reach * reach;
-}
-
 bool CirclesOverlap(float radiusA, float radiusB, const Vector4& centreA, const Vector3& centreB) {
     float dx = centreA.x - centreB.x, dy = centreA.y - centreB.y, dz = centreA.z - centreB.z;
     float reach = radiusA + radiusB;

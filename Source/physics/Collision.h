@@ -39,7 +39,14 @@ bool CircleNearLine(const LineShape& line, const Vector4& point, float margin);
 bool CircleNearCircle(const CircleShape& circle, float margin, const Vector3& point);
 bool PointNearBox(const BoxShape& box, float margin, const Vector3& point);
 
-bool BoundingCirclesOverlap(const BoundingCircle& a, const BoundingCircle& b);
+// Inline: the broad phase calls it once for every ordered pair of bodies.
+inline bool BoundingCirclesOverlap(const BoundingCircle& a, const BoundingCircle& b) {
+    const Vector4& p = *a.centre;
+    const Vector4& q = *b.centre;
+    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+    float reach = a.radius + b.radius;
+    return dx * dx + dy * dy + dz * dz < reach * reach;
+}
 bool CirclesOverlap(float radiusA, float radiusB, const Vector4& centreA, const Vector3& centreB);
 bool CircleOverlapsOrientedBox(float radius, float halfWidth, float halfHeight, float degrees, const Vector4& point,
                                float boxX, float boxY);

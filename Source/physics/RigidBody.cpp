@@ -209,18 +209,16 @@ void RigidBody::BuildShapes() {
 }
 
 bool RigidBody::Collides(RigidBody& other) {
+    bool bothSolid = HasFlag(ObjectFlags::Solid) && other.HasFlag(ObjectFlags::Solid);
+    bool bothSensors = HasFlag(ObjectFlags::Sensor) && other.HasFlag(ObjectFlags::Sensor);
+    if (!bothSolid && !bothSensors) return false;
     float savedZ = other.m_position.z;
     other.m_position.z = m_position.z;
-    bool result = false;
     bool overlap = BoundingCirclesOverlap(m_boundingCircle, other.m_boundingCircle);
-    if (overlap && HasFlag(ObjectFlags::Solid) && other.HasFlag(ObjectFlags::Solid)) {
-        other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
-        result = true;
-    } else if (overlap && HasFlag(ObjectFlags::Sensor) && other.HasFlag(ObjectFlags::Sensor)) {
-        result = true;
-    }
     other.m_position.z = savedZ;
-    return result;
+    if (!overlap) return false;
+    if (bothSolid) other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
+    return true;
 }
 
 void RigidBody::Integrate(float dt) {
