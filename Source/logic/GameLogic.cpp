@@ -13,6 +13,7 @@
 #include "objects/Interactable.h"
 #include "objects/Object.h"
 #include "objects/ObjectManager.h"
+#include "physics/Physics.h"
 
 GameLogic::GameLogic(GameEngine& engine)
     : System(engine),
@@ -109,6 +110,10 @@ void GameLogic::UpdateObjects(float dt) {
     for (Object* object = manager.First(); object != nullptr && object != manager.End(); object = object->m_next) {
         if (!object->HasFlag(ObjectFlags::Active)) continue;
         if (object->HasFlag(ObjectFlags::Dead) || object->HasFlag(ObjectFlags::Culled)) continue;
+        // Dolls derive their motion from their points once per physics step;
+        // a second update in the same frame would measure no motion at all.
+        const int32_t type = object->GetType();
+        if (type >= Physics::kFirstStepObjectType && type <= Physics::kLastStepObjectType) continue;
         object->Update(dt);
     }
 }

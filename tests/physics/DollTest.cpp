@@ -10,6 +10,7 @@
 #include "physics/RigidRectangle.h"
 #include "physics/RigidTriangle.h"
 #include "physics/Rod.h"
+#include "logic/GameLogic.h"
 
 namespace {
 
@@ -156,6 +157,18 @@ TEST_F(DollTest, PhysicsStepsAnActiveDollAfterItsPoints) {
     const float y = doll->m_position.y;
     Step(10);
     EXPECT_FLOAT_EQ(doll->m_position.y, y) << "an inactive doll rests";
+}
+
+TEST_F(DollTest, TheFramesObjectUpdateLeavesTheStepsMotion) {
+    auto* doll = NewDoll<RigidRectangle>(ObjectType::RigidRectangle);
+    doll->Assemble(0.0f, 100.0f, -200.0f, 0.0f, 20.0f, 10.0f);
+    Step(5);
+    const Vector3 velocity = doll->m_velocity;
+    const Vector3 acceleration = doll->m_acceleration;
+    Engine().GetGameLogic().Update(0.016f);
+    EXPECT_FLOAT_EQ(doll->m_velocity.y, velocity.y);
+    EXPECT_FLOAT_EQ(doll->m_acceleration.y, acceleration.y);
+    EXPECT_LT(velocity.y, 0.0f);
 }
 
 }  // namespace
