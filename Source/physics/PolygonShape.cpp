@@ -346,7 +346,7 @@ void PolygonShape::DrawPoints(MessageBus& bus, float size, const Vector3* except
         auto command = MakeMessage<MsgQueueRenderCommand>();
         command.kind = kCommandCircle;
         float words[] = {p.x, p.y, p.z, size, size, 1.0f, 0.0f, 0.0f, 1.0f, kPointMarkerWidth};
-        for (std::size_t i = 0; i < sizeof(words) / sizeof(words[0]); ++i) command.words[i].f = words[i];
+        for (std::size_t i = 0; i < sizeof(words) / sizeof(words[0]); ++i) command.words[i] = words[i];
         bus.Broadcast(command);
     }
 }
