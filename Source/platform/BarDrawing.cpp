@@ -457,6 +457,9 @@ void AttachWindow(SDL_Window* window, void* glContext) {
     }
     // The SDL backend set the same key map; keep ours, which the events use.
     SetKeyMap(ImGui::GetIO());
+    // Shaders and the font texture are made now, at start-up, rather than in
+    // the first frame that shows a bar.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     state.backends = true;
     DrainGlErrors();
 }
@@ -541,6 +544,14 @@ void DrawFrame() {
     DrawState& state = State();
     if (!state.context) return;
     ClearDrawnFlags();
+    // Most frames show no bar at all: they cost nothing.
+    const bool anyVisible = std::any_of(Registry().bars.begin(), Registry().bars.end(),
+                                        [](const std::unique_ptr<Bar>& bar) { return bar->visible; });
+    if (!anyVisible) {
+        for (bool& pressed : state.pressed) pressed = false;
+        state.keyboardWanted = false;
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     int framebuffer[2] = {0, 0};
     if (state.backends) {
