@@ -10,6 +10,10 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_SANITIZE=ON -DZEPALUNE_BENCH=OFF >/dev/null
 cmake --build build-sanitize -j"$jobs"
+# The fuzz targets of the binary readers need clang and libFuzzer.
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_FUZZ=ON \
+  -DZEPALUNE_TESTS=OFF -DZEPALUNE_BENCH=OFF >/dev/null
+cmake --build build-fuzz -j"$jobs" --target MeshFileFuzz AnimationClipFuzz
 
 # Headless: Mesa's software OpenGL, SDL's dummy audio driver, and a virtual
 # display when none is there.
@@ -20,8 +24,24 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:fast_unwind_on_malloc=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
+# Each reader's fuzz target runs a few seconds from the generated files as
+# seeds; a crash or sanitizer report fails the run.
+run_fuzz() {
+  local target=$1 pattern=$2 corpus
+  corpus="$(mktemp -d)"
+  find Assets -name "$pattern" -exec cp {} "$corpus"/ \;
+  echo "== fuzz $target"
+  "./build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-5}" -seed=1 -print_final_stats=0 \
+    -artifact_prefix="build-fuzz/$target-" "$corpus" 2>&1 | tail -n 3
+  local result=${PIPESTATUS[0]}
+  rm -rf "$corpus"
+  return "$result"
+}
+
 run_tests() {
   status=0
+  run_fuzz MeshFileFuzz '*.mesh' || status=1
+  run_fuzz AnimationClipFuzz '*.anim' || status=1
   echo "== tests (plain build)"
   ctest --test-dir build --output-on-failure -j"$jobs" || status=1
   echo "== tests (sanitizer build)"

@@ -37,7 +37,7 @@ struct Particle;
 struct UIQuad;
 struct Texture;
 class Mesh;
-class AnimationSet;
+class AnimationClip;
 class ArtRegister;
 struct ArtEntry;
 class RecordRegister;
@@ -159,19 +159,31 @@ struct GameStateManagerAnswer { GameStateManager* manager; };
 struct CreateLevel { const char* name; LevelState* level; };
 struct GetOverlay { int32_t type; Overlay* overlay; };
 
-// A render command: the kind and sixteen parameter words. The renderer's
-// queue defines what each kind reads from the words.
+// A render command: the kind and sixteen parameter words, typed per kind in
+// the documented order of its parameters. The mesh kinds carry a full-width
+// pointer in the same sixteen words. Zero-filling fills every view.
 struct RenderCommandRecord {
+    struct Circle { float x, y, z; float radiusX; float radiusY; float r, g, b, a; float width; };
+    // Kinds 5 (line) and 6 (arrow).
+    struct Line { float fromX, fromY, fromZ; float toX, toY, toZ; float width; float r, g, b, a; };
+    struct FilledQuad { float corners[4][3]; float r, g, b, a; };
+    struct Box { float halfWidth; float halfHeight; float x, y, z; float r, g, b, a; float angle; float width; };
+    struct Curve { float points[4][3]; float r, g, b, a; };
+    struct MeshUpload { Mesh* mesh; };
+
     int32_t kind;
-    union Word {
-        float f;
-        int32_t i;
-        uint32_t u;
-    } words[16];
-    // Pointer parameters (textures, meshes) travel beside the words so they
-    // keep their width on a 64-bit build.
-    void* pointers[2];
+    union {
+        float words[16];
+        Circle circle;
+        Line line;
+        FilledQuad quad;
+        Box box;
+        Curve curve;
+        MeshUpload mesh;
+    };
 };
+static_assert(sizeof(RenderCommandRecord) == 4 + 4 + 64 || sizeof(RenderCommandRecord) == 4 + 64,
+              "a render command holds its kind and sixteen parameter words");
 
 struct RunJob { void (*job)(void*); void* argument; };
 struct ObjectManagerAnswer { ObjectManager* manager; };
@@ -189,7 +201,7 @@ struct LightAnswer { Light* light; };
 struct GetLevelMusic { SoundEntry* sound; const char* name; };
 struct GetMesh { const char* path; Mesh* mesh; };
 struct GetTexture { const char* path; Texture* texture; };
-struct GetAnimation { const char* path; AnimationSet* animations; };
+struct GetAnimation { const char* path; AnimationClip* clip; };
 struct RenderableRef { int32_t kind; Model* owner; Renderable* renderable; };
 struct Resolution { int32_t width; int32_t height; int32_t oldWidth; int32_t oldHeight; };
 struct Size { int32_t width; int32_t height; };

@@ -1,3 +1,593 @@
 #include "physics/Physics.h"
 
-Physics::Physics(GameEngine& engine) : System(engine) {}
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <new>
+
+#include "engine/GameEngine.h"
+#include "physics/BoxShape.h"
+#include "physics/CircleShape.h"
+#include "physics/Collision.h"
+#include "physics/Constraint.h"
+#include "physics/CurveShape.h"
+#include "physics/LineShape.h"
+#include "physics/PolygonShape.h"
+#include "physics/RigidBody.h"
+#include "physics/Rod.h"
+#include "physics/RodConstraint.h"
+
+namespace {
+
+constexpr std::size_t kLargestPoolElement =
+    std::max({sizeof(CircleShape), sizeof(BoxShape), sizeof(PolygonShape), sizeof(LineShape), sizeof(CurveShape),
+              sizeof(GravityGenerator)});
+
+bool IsStepObjectType(int32_t type) {
+    return type >= Physics::kFirstStepObjectType && type <= Physics::kLastStepObjectType;
+}
+
+bool TakesPart(const RigidBody& body) {
+    return !body.HasFlag(ObjectFlags::Dead) && !body.HasFlag(ObjectFlags::Culled) &&
+           body.HasFlag(ObjectFlags::Visible);
+}
+
+bool IsIntegrated(const Object& object) {
+    return object.HasFlag(ObjectFlags::Active) && !object.HasFlag(ObjectFlags::Dead) &&
+           !object.HasFlag(ObjectFlags::Culled);
+}
+
+template <class T>
+void EraseFirst(std::vector<T>& list, const T& value) {
+    auto found = std::find(list.begin(), list.end(), value);
+    if (found != list.end()) list.erase(found);
+}
+
+}  // namespace
+
+Physics::Physics(GameEngine& engine)
+    : System(engine),
+      m_gravity(Vector3(0.0f, kDefaultGravityY, 0.0f)),
+      m_shapePool(kLargestPoolElement, kPoolElementsPerBlock) {}
+
+Physics::~Physics() {
+    // Shapes that no body gave back still hold vectors of their own.
+    for (Shape* shape : m_liveShapes) shape->~Shape();
+    m_liveShapes.clear();
+    for (ForceGenerator* generator : m_generators) {
+        if (generator != nullptr) generator->~ForceGenerator();
+    }
+    m_generators.Clear();
+    m_shapePool.FreeAll();
+}
+
+void Physics::Init() {
+    m_paused = 0;
+    if (m_shapePool.BlockCount() == 0) {
+        m_shapePool.SetElementSize({sizeof(CircleShape), sizeof(BoxShape), sizeof(PolygonShape), sizeof(LineShape),
+                                    sizeof(CurveShape), sizeof(GravityGenerator)});
+    }
+}
+
+void Physics::Update(float) {
+    if (m_paused) return;
+    m_stepping = true;
+    CheckFiniteBodies();
+    ScrubMovedEdges();
+    m_registry.UpdateForces(kStep);
+    Integrate(kStep);
+    Collide(kStep);
+    for (int pass = 0; pass < kConstraintPasses; ++pass) SolveConstraints(m_constraints, kStep, pass);
+    m_stepping = false;
+    FinishDeferredRemovals();
+}
+
+void Physics::Shutdown() {
+    for (auto* node = m_bodies.First(); node != m_bodies.End(); node = node->next) {
+        if (node->payload != nullptr) node->payload->RemoveAllShapes();
+    }
+    for (ForceGenerator* generator : m_generators) {
+        if (generator == nullptr) continue;
+        m_registry.RemoveGenerator(generator);
+        generator->~ForceGenerator();
+        m_shapePool.Release(generator);
+    }
+    m_generators.Clear();
+}
+
+void Physics::HandleMessage(Message& message) {
+    switch (message.id) {
+        case MsgObjectCreated: {
+            Object* object = As<MsgObjectCreated>(message).object;
+            if (object == nullptr) break;
+            if (object->HasFlag(ObjectFlags::Solid) || object->HasFlag(ObjectFlags::Sensor)) {
+                if (auto* body = dynamic_cast<RigidBody*>(object)) AddBody(body);
+            } else if (IsStepObjectType(object->GetType())) {
+                m_stepObjects.PushBack(object);
+            }
+            break;
+        }
+        case MsgObjectKilled: {
+            Object* object = As<MsgObjectKilled>(message).object;
+            if (object == nullptr) break;
+            // Whatever its flags are by now: a body that dropped its solid
+            // flag before dying must not stay listed after it is reaped.
+            if (auto* body = dynamic_cast<RigidBody*>(object)) RemoveBody(body);
+            RemoveFromList(m_stepObjects, object);
+            break;
+        }
+        case MsgAddRod: {
+            Rod* rod = As<MsgAddRod>(message).rod;
+            if (rod != nullptr) AddRod(rod->m_constraint, rod->m_bodyA, rod->m_bodyB);
+            break;
+        }
+        case MsgRemoveRod: {
+            Rod* rod = As<MsgRemoveRod>(message).rod;
+            if (rod != nullptr) RemoveRod(rod->m_constraint, rod->m_bodyA, rod->m_bodyB);
+            break;
+        }
+        case MsgAddShape: {
+            auto& add = As<MsgAddShape>(message);
+            if (add.body != nullptr) BuildShape(add.kind, add.body);
+            break;
+        }
+        case MsgRemoveShape: {
+            auto& remove = As<MsgRemoveShape>(message);
+            if (remove.body != nullptr) DestroyShape(*remove.body, remove.index);
+            break;
+        }
+        case MsgRemoveGravity: {
+            RigidBody* body = As<MsgRemoveGravity>(message).body;
+            m_registry.RemoveForceRegistration(body, &m_gravity);
+            break;
+        }
+        case MsgAddGravity: {
+            RigidBody* body = As<MsgAddGravity>(message).body;
+            if (body != nullptr && !body->IsDead()) m_registry.AddForceRegistration(body, &m_gravity);
+            break;
+        }
+        case MsgSetGravity: {
+            auto& gravity = As<MsgSetGravity>(message);
+            m_gravity.m_gravity.x = gravity.x;
+            m_gravity.m_gravity.y = gravity.y;
+            break;
+        }
+        case MsgIgnoreCollision: {
+            auto& pair = As<MsgIgnoreCollision>(message);
+            ++m_groupCounter;
+            if (pair.a != nullptr) pair.a->m_noCollideGroups.push_back(m_groupCounter);
+            if (pair.b != nullptr) pair.b->m_noCollideGroups.push_back(m_groupCounter);
+            break;
+        }
+        case MsgGetGravity: {
+            auto& gravity = As<MsgGetGravity>(message);
+            gravity.x = m_gravity.m_gravity.x;
+            gravity.y = m_gravity.m_gravity.y;
+            break;
+        }
+        case MsgCreateGravityGenerator:
+            CreateGenerator(message);
+            break;
+        case MsgDestroyGravityGenerator:
+            DestroyGenerator(As<MsgDestroyGravityGenerator>(message).generator);
+            break;
+        case MsgAddForceGenerator: {
+            auto& pair = As<MsgAddForceGenerator>(message);
+            if (pair.body != nullptr && pair.generator != nullptr && !pair.body->IsDead()) {
+                m_registry.AddForceRegistration(pair.body, pair.generator);
+            }
+            break;
+        }
+        case MsgRemoveForceGenerator: {
+            auto& pair = As<MsgRemoveForceGenerator>(message);
+            m_registry.RemoveForceRegistration(pair.body, pair.generator);
+            break;
+        }
+        case MsgSetCollidable: {
+            auto& collidable = As<MsgSetCollidable>(message);
+            if (collidable.body != nullptr) SetCollidable(collidable.body, collidable.on != 0);
+            break;
+        }
+        case MsgSetPaused:
+            m_paused = As<MsgSetPaused>(message).on;
+            break;
+        default:
+            break;
+    }
+}
+
+void Physics::AddBody(RigidBody* body) {
+    if (body == nullptr || body->IsDead()) return;
+    m_registry.AddForceRegistration(body, &m_gravity);
+    m_bodies.PushBack(body);
+    if (!body->m_noCollide) m_collisionList.PushBack(body);
+    m_knownBodies.insert(body);
+}
+
+template <class T>
+bool Physics::RemoveFromList(PooledList<T*>& list, const T* entry) {
+    auto* node = list.FindIf([entry](T* payload) { return payload == entry; });
+    if (node == nullptr) return false;
+    if (m_stepping) {
+        node->payload = nullptr;
+        m_listsNeedCompaction = true;
+    } else {
+        list.Erase(node);
+    }
+    return true;
+}
+
+void Physics::CompactLists() {
+    if (!m_listsNeedCompaction) return;
+    m_listsNeedCompaction = false;
+    auto compact = [](auto& list) {
+        auto* node = list.First();
+        while (node != list.End()) node = node->payload == nullptr ? list.Erase(node) : node->next;
+    };
+    compact(m_bodies);
+    compact(m_collisionList);
+    compact(m_stepObjects);
+    std::erase(m_constraints, nullptr);
+}
+
+void Physics::RemoveBody(RigidBody* body) {
+    if (body == nullptr) return;
+    if (RemoveFromList(m_bodies, body)) m_registry.RemoveForceRegistration(body, &m_gravity);
+    RemoveFromList(m_collisionList, body);
+    m_registry.RemoveBody(body);
+    ForgetRodsOf(body);
+    m_knownBodies.erase(body);
+
+    if (m_stepping) {
+        // The step's walks may still stand on this body and its shapes: it is
+        // blanked out of the working lists now, and its shapes go back when
+        // the step ends.
+        std::replace(m_ordered.begin(), m_ordered.end(), body, static_cast<RigidBody*>(nullptr));
+        for (auto& pair : m_pairs) {
+            if (pair.first == body || pair.second == body) pair = {nullptr, nullptr};
+        }
+        if (std::find(m_removedDuringStep.begin(), m_removedDuringStep.end(), body) == m_removedDuringStep.end()) {
+            m_removedDuringStep.push_back(body);
+        }
+        return;
+    }
+    ForgetShapesEverywhere(body->m_shapes);
+    m_suppressShapeForget = true;
+    body->RemoveAllShapes();
+    m_suppressShapeForget = false;
+}
+
+void Physics::FinishDeferredRemovals() {
+    CompactLists();
+    std::vector<RigidBody*> removed;
+    removed.swap(m_removedDuringStep);
+    for (RigidBody* body : removed) {
+        ForgetShapesEverywhere(body->m_shapes);
+        m_suppressShapeForget = true;
+        body->RemoveAllShapes();
+        m_suppressShapeForget = false;
+    }
+}
+
+void Physics::ForgetShapesEverywhere(const std::vector<Shape*>& shapes) {
+    if (shapes.empty()) return;
+    for (RigidBody* body : m_knownBodies) body->ForgetShapes(shapes);
+}
+
+void Physics::ForgetRodsOf(RigidBody* body) {
+    for (Constraint*& constraint : m_constraints) {
+        if (constraint == nullptr || constraint->GetType() != RodConstraint::kType) continue;
+        auto* rod = static_cast<RodConstraint*>(constraint);
+        if (!rod->Names(body)) continue;
+        RigidBody* partner = rod->m_bodyA == body ? rod->m_bodyB : rod->m_bodyA;
+        if (partner != nullptr) std::erase(partner->m_rodPartners, body);
+        if (m_stepping) {
+            constraint = nullptr;
+            m_listsNeedCompaction = true;
+        } else {
+            constraint = nullptr;
+        }
+    }
+    if (!m_stepping) std::erase(m_constraints, nullptr);
+    // Partners joined without a listed constraint forget the body as well.
+    for (RigidBody* partner : body->m_rodPartners) {
+        if (partner != nullptr && partner != body) std::erase(partner->m_rodPartners, body);
+    }
+    body->m_rodPartners.clear();
+}
+
+Shape* Physics::BuildShape(int32_t kind, RigidBody* body) {
+    Shape* shape = nullptr;
+    switch (kind) {
+        case ShapeKind::Circle:
+            shape = new (m_shapePool.Allocate()) CircleShape(body);
+            break;
+        case ShapeKind::Box: {
+            auto* box = new (m_shapePool.Allocate()) BoxShape(body);
+            box->m_halfWidth = 1.0f;
+            box->m_halfHeight = 1.0f;
+            shape = box;
+            break;
+        }
+        case ShapeKind::Polygon: {
+            auto* polygon = new (m_shapePool.Allocate()) PolygonShape(body);
+            m_livePolygons.push_back(polygon);
+            shape = polygon;
+            break;
+        }
+        case ShapeKind::Line:
+            shape = new (m_shapePool.Allocate()) LineShape(body);
+            break;
+        case ShapeKind::Curve:
+            shape = new (m_shapePool.Allocate()) CurveShape(body);
+            break;
+        default:
+            return nullptr;
+    }
+    m_liveShapes.insert(shape);
+    body->m_shapes.push_back(shape);
+    return shape;
+}
+
+void Physics::DestroyShape(RigidBody& body, int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= body.m_shapes.size()) return;
+    Shape* shape = body.m_shapes[index];
+    if (!m_suppressShapeForget) ForgetShapesEverywhere({shape});
+    body.m_shapes.erase(body.m_shapes.begin() + index);
+    // A shape that is not one of the pool's (put in the list by hand) is only
+    // taken off the list.
+    if (m_liveShapes.erase(shape) == 0) return;
+    if (shape->GetType() == ShapeKind::Polygon) std::erase(m_livePolygons, static_cast<PolygonShape*>(shape));
+    shape->~Shape();
+    m_shapePool.Release(shape);
+}
+
+void Physics::CreateGenerator(Message& message) {
+    auto& create = As<MsgCreateGravityGenerator>(message);
+    if (create.kind != GravityGenerator::kType) return;
+    auto* generator = new (m_shapePool.Allocate()) GravityGenerator(Vector3(0.0f, 0.0f, 0.0f));
+    m_generators.PushBack(generator);
+    create.generator = generator;
+}
+
+void Physics::DestroyGenerator(ForceGenerator* generator) {
+    if (generator == nullptr) return;
+    bool ours = false;
+    auto* node = m_generators.First();
+    while (node != m_generators.End()) {
+        if (node->payload == generator) {
+            node = m_generators.Erase(node);
+            ours = true;
+        } else {
+            node = node->next;
+        }
+    }
+    m_registry.RemoveGenerator(generator);
+    // Only memory this pool handed out goes back to it; the built-in gravity
+    // and foreign generators are merely unregistered.
+    if (!ours) return;
+    generator->~ForceGenerator();
+    m_shapePool.Release(generator);
+}
+
+void Physics::AddRod(RodConstraint* constraint, RigidBody* a, RigidBody* b) {
+    if (a != nullptr && b != nullptr) {
+        a->m_rodPartners.push_back(b);
+        b->m_rodPartners.push_back(a);
+    }
+    if (constraint != nullptr) m_constraints.push_back(constraint);
+}
+
+void Physics::RemoveRod(RodConstraint* constraint, RigidBody* a, RigidBody* b) {
+    if (a != nullptr && b != nullptr) {
+        EraseFirst(a->m_rodPartners, b);
+        EraseFirst(b->m_rodPartners, a);
+    }
+    if (constraint == nullptr) return;
+    auto found = std::find(m_constraints.begin(), m_constraints.end(), static_cast<Constraint*>(constraint));
+    if (found == m_constraints.end()) return;
+    if (m_stepping) {
+        *found = nullptr;
+        m_listsNeedCompaction = true;
+    } else {
+        m_constraints.erase(found);
+    }
+}
+
+void Physics::SetCollidable(RigidBody* body, bool on) {
+    bool listed = m_collisionList.FindIf([body](RigidBody* entry) { return entry == body; }) != nullptr;
+    if (on) {
+        if (!listed && !body->IsDead()) {
+            m_collisionList.PushBack(body);
+            m_knownBodies.insert(body);
+        }
+    } else if (listed) {
+        RemoveFromList(m_collisionList, body);
+    }
+}
+
+void Physics::Integrate(float dt) {
+    for (auto* node = m_bodies.First(); node != m_bodies.End(); node = node->next) {
+        RigidBody* body = node->payload;
+        if (body != nullptr && IsIntegrated(*body)) body->Integrate(dt);
+    }
+    for (auto* node = m_stepObjects.First(); node != m_stepObjects.End(); node = node->next) {
+        Object* object = node->payload;
+        if (object != nullptr && IsIntegrated(*object)) object->Update(dt);
+    }
+}
+
+void Physics::Collide(float dt) {
+    m_moving.clear();
+    m_static.clear();
+    for (auto* node = m_collisionList.First(); node != m_collisionList.End(); node = node->next) {
+        RigidBody* body = node->payload;
+        // A body out of this step keeps the contact lists of its last one.
+        if (body == nullptr || !TakesPart(*body)) continue;
+        body->PruneSolidContacts();
+        body->PruneSensorContacts();
+        body->ClearContactFlags();
+        (body->m_static ? m_static : m_moving).push_back(body);
+    }
+    m_ordered.clear();
+    m_ordered.insert(m_ordered.end(), m_moving.begin(), m_moving.end());
+    m_ordered.insert(m_ordered.end(), m_static.begin(), m_static.end());
+    FindCollisionPairs(m_ordered);
+    m_lastContactCount = StepContacts().size();
+    m_resolver.Resolve(StepContacts(), dt);
+}
+
+void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
+    m_pairs.clear();
+    const std::size_t count = ordered.size();
+    for (std::size_t b = 0; b < count; ++b) {
+        RigidBody* first = ordered[b];
+        if (first == nullptr) continue;
+        first->m_candidateShapes.clear();
+        // Static bodies come last and are never the first party.
+        if (first->m_static) break;
+        for (std::size_t i = b + 1; i < count; ++i) {
+            RigidBody* other = ordered[i];
+            if (other != nullptr && other->Collides(*first)) m_pairs.emplace_back(first, other);
+            if (ordered[b] == nullptr) break;
+        }
+    }
+    // Index walk: a kill during the narrow phase blanks entries in place.
+    for (std::size_t k = 0; k < m_pairs.size(); ++k) {
+        auto [a, b] = m_pairs[k];
+        if (a != nullptr && b != nullptr) CollideBodies(*a, *b);
+    }
+}
+
+void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
+    for (std::size_t i = 0; i < a.m_shapes.size(); ++i) {
+        for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
+            if (a.IsDead() || b.IsDead()) return;
+            Shape& shapeA = *a.m_shapes[i];
+            Shape& shapeB = *b.m_shapes[j];
+            // The stored field is compared, so a line (which keeps z = 0 in
+            // it) is never skipped at the negative depths of a level.
+            if (shapeA.m_position.z > shapeB.m_position.z) continue;
+
+            float savedZ = a.m_position.z;
+            a.SetPosition(a.m_position.x, a.m_position.y, b.m_position.z, a.m_position.w);
+            bool solidB = b.HasFlag(ObjectFlags::Solid);
+            bool hit = false;
+            switch (shapeB.GetType()) {
+                case ShapeKind::Circle:
+                    if (solidB) {
+                        hit = CollideCircles(shapeA, static_cast<CircleShape&>(shapeB));
+                    } else if (OverlapCircles(shapeB, shapeA)) {
+                        a.AddSensorContact(&shapeB);
+                        b.AddSensorContact(&shapeA);
+                    }
+                    break;
+                case ShapeKind::Line:
+                    if (solidB) {
+                        hit = CollideCircleLine(shapeA, static_cast<LineShape&>(shapeB));
+                    } else if (OverlapCircleLine(static_cast<LineShape&>(shapeB), shapeA)) {
+                        a.AddSensorContact(&shapeB);
+                        b.AddSensorContact(&shapeA);
+                    }
+                    break;
+                case ShapeKind::Polygon:
+                    if (solidB) hit = CollideCirclePolygon(static_cast<PolygonShape&>(shapeB), shapeA);
+                    break;
+                case ShapeKind::Box:
+                    if (solidB) {
+                        hit = CollideCircleBox(shapeA, static_cast<BoxShape&>(shapeB));
+                    } else if (OverlapCircleBox(shapeA, static_cast<BoxShape&>(shapeB))) {
+                        a.AddSensorContact(&shapeB);
+                        b.AddSensorContact(&shapeA);
+                    }
+                    break;
+                default:
+                    break;
+            }
+            if (a.IsDead()) return;
+            a.SetPosition(a.m_position.x, a.m_position.y, savedZ, a.m_position.w);
+            if (hit) break;
+        }
+    }
+}
+
+void Physics::ScrubMovedEdges() {
+    uint64_t generation = PolygonShape::EdgeStorageGeneration();
+    if (generation == m_seenEdgeGeneration) return;
+    m_seenEdgeGeneration = generation;
+    // Only pointers are compared here: an entry that is neither a live pool
+    // shape nor inside a live polygon's current edges is stale.
+    auto stale = [this](Shape* shape) {
+        if (m_liveShapes.count(shape) != 0) return false;
+        for (PolygonShape* polygon : m_livePolygons) {
+            const auto& edges = polygon->m_edges;
+            if (!edges.empty() && shape >= &edges.front() && shape <= &edges.back()) return false;
+        }
+        return true;
+    };
+    for (RigidBody* body : m_knownBodies) {
+        std::erase_if(body->m_candidateShapes, stale);
+        std::erase_if(body->m_solidContacts, stale);
+        std::erase_if(body->m_sensorContacts, stale);
+    }
+}
+
+void Physics::CheckFiniteBodies() {
+    auto check = [this](RigidBody* body) {
+        if (body != nullptr && !body->IsDead() && !body->HasFiniteState()) ResetNonFiniteBody(*body);
+    };
+    for (RigidBody* body : m_bodies) check(body);
+    for (RigidBody* body : m_collisionList) check(body);
+}
+
+void Physics::ResetNonFiniteBody(RigidBody& body) {
+    std::printf("Reset a body of type %i whose position or motion was not a number\n",
+                static_cast<int>(body.GetType()));
+    body.m_velocity = Vector3();
+    body.m_previousVelocity = Vector3();
+    body.ClearAccumulators();
+    body.m_angularVelocity = 0.0f;
+    const Vector3& previous = body.m_previousPosition;
+    bool previousFinite = std::isfinite(previous.x) && std::isfinite(previous.y) && std::isfinite(previous.z);
+    Vector3 place = previousFinite ? previous : Vector3();
+    Vector3 position = body.m_position.Xyz();
+    if (!(std::isfinite(position.x) && std::isfinite(position.y) && std::isfinite(position.z))) {
+        body.m_position.x = place.x;
+        body.m_position.y = place.y;
+        body.m_position.z = place.z;
+    }
+    if (!std::isfinite(body.m_angle)) {
+        body.m_angle = 0.0f;
+        body.m_up = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+        body.m_direction = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    }
+    // Shapes that caught the bad numbers are put back at the body's position;
+    // an outline that lost its points cannot be rebuilt and is emptied.
+    Vector4 centre(body.m_position.x, body.m_position.y, body.m_position.z, 0.0f);
+    for (Shape* shape : body.m_shapes) {
+        if (shape->IsFinite()) continue;
+        switch (shape->GetType()) {
+            case ShapeKind::Line: {
+                auto& line = static_cast<LineShape&>(*shape);
+                line.SetEndPoints(centre.Xyz(), centre.Xyz());
+                break;
+            }
+            case ShapeKind::Polygon: {
+                auto& polygon = static_cast<PolygonShape&>(*shape);
+                polygon.Clear();
+                polygon.m_position = centre;
+                break;
+            }
+            case ShapeKind::Curve: {
+                auto& curve = static_cast<CurveShape&>(*shape);
+                curve.Clear();
+                curve.ComputeBounds(false);
+                curve.m_position = centre;
+                break;
+            }
+            default:
+                shape->m_position = centre;
+                break;
+        }
+    }
+}

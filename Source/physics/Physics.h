@@ -1,9 +1,129 @@
 #pragma once
 
-#include "engine/System.h"
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 
-// The rigid-body and rope world, stepped once per frame.
+#include "engine/BlockPool.h"
+#include "engine/PooledList.h"
+#include "engine/System.h"
+#include "physics/ContactResolver.h"
+#include "physics/ForceRegistry.h"
+#include "physics/GravityGenerator.h"
+
+class Constraint;
+class ForceGenerator;
+class Object;
+class PolygonShape;
+class RigidBody;
+class RodConstraint;
+class Shape;
+
+// Moves and collides every physical body of the level, one fixed step of
+// 0.016 s per Update whatever the frame time. It lists the bodies, force
+// generators and constraints, and owns the memory of every body shape and of
+// the generators made by message. Everything reaches it by message.
 class Physics : public System {
 public:
+    static constexpr float kStep = 0.016f;
+    static constexpr int kConstraintPasses = 25;
+    static constexpr std::size_t kPoolElementsPerBlock = 128;
+    static constexpr float kDefaultGravityY = -100.8f;
+    // Objects of these type ids (the dolls) are stepped without being bodies.
+    static constexpr int32_t kFirstStepObjectType = 25;
+    static constexpr int32_t kLastStepObjectType = 28;
+
     explicit Physics(GameEngine& engine);
+    ~Physics() override;
+
+    void Init() override;
+    // One step of exactly kStep; dt is not used.
+    void Update(float dt) override;
+    void Shutdown() override;
+    void HandleMessage(Message& message) override;
+
+    void AddBody(RigidBody* body);
+    // Takes the body out of every list, contact list, candidate list, force
+    // registration and rod it is in, and gives its shapes back, whatever its
+    // flags are by now.
+    void RemoveBody(RigidBody* body);
+    void Integrate(float dt);
+    void Collide(float dt);
+
+    const PooledList<RigidBody*>& Bodies() const { return m_bodies; }
+    const PooledList<RigidBody*>& CollisionList() const { return m_collisionList; }
+    const PooledList<Object*>& StepObjects() const { return m_stepObjects; }
+    const PooledList<ForceGenerator*>& Generators() const { return m_generators; }
+    const ForceRegistry& Registry() const { return m_registry; }
+    const std::vector<Constraint*>& Constraints() const { return m_constraints; }
+    const ContactResolver& Resolver() const { return m_resolver; }
+    GravityGenerator& Gravity() { return m_gravity; }
+    const BlockPool& ShapePool() const { return m_shapePool; }
+    int GroupCounter() const { return m_groupCounter; }
+    bool IsPaused() const { return m_paused != 0; }
+    // Contacts the collision pass of the latest step found.
+    std::size_t LastContactCount() const { return m_lastContactCount; }
+    std::size_t LiveShapeCount() const { return m_liveShapes.size(); }
+
+private:
+    Shape* BuildShape(int32_t kind, RigidBody* body);
+    void DestroyShape(RigidBody& body, int index);
+    void CreateGenerator(Message& message);
+    void DestroyGenerator(ForceGenerator* generator);
+    void AddRod(RodConstraint* constraint, RigidBody* a, RigidBody* b);
+    void RemoveRod(RodConstraint* constraint, RigidBody* a, RigidBody* b);
+    void SetCollidable(RigidBody* body, bool on);
+
+    void FindCollisionPairs(const std::vector<RigidBody*>& ordered);
+    void CollideBodies(RigidBody& a, RigidBody& b);
+
+    // Takes an entry out of a list; during a step the entry is only blanked,
+    // so that the walks under way stay on valid nodes.
+    template <class T>
+    bool RemoveFromList(PooledList<T*>& list, const T* entry);
+    void CompactLists();
+    void ForgetShapesEverywhere(const std::vector<Shape*>& shapes);
+    void ForgetRodsOf(RigidBody* body);
+    // Finishes the removals that a step deferred.
+    void FinishDeferredRemovals();
+    // Drops from every contact list the polygon edges that an edit of their
+    // polygon has moved in memory since the last step.
+    void ScrubMovedEdges();
+    // A body whose state is not a finite number is reset before it can spread
+    // NaNs to its neighbours through contacts.
+    void CheckFiniteBodies();
+    void ResetNonFiniteBody(RigidBody& body);
+
+    PooledList<RigidBody*> m_bodies;
+    PooledList<RigidBody*> m_collisionList;
+    PooledList<Object*> m_stepObjects;
+    PooledList<ForceGenerator*> m_generators;
+    ForceRegistry m_registry;
+    std::vector<Constraint*> m_constraints;
+    ContactResolver m_resolver;
+    GravityGenerator m_gravity;
+    BlockPool m_shapePool;
+    int m_groupCounter = 0;
+    uint8_t m_paused = 0;
+
+    // Every body that is or was in the body or collision list and is not
+    // dead: the bodies whose contact lists may point at shapes.
+    std::unordered_set<RigidBody*> m_knownBodies;
+    std::unordered_set<Shape*> m_liveShapes;
+    std::vector<PolygonShape*> m_livePolygons;
+    uint64_t m_seenEdgeGeneration = 0;
+
+    // The step's working lists: the ordered bodies and the broad-phase pairs
+    // {first party, partner} in record order.
+    std::vector<RigidBody*> m_moving;
+    std::vector<RigidBody*> m_static;
+    std::vector<RigidBody*> m_ordered;
+    std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
+
+    bool m_stepping = false;
+    bool m_listsNeedCompaction = false;
+    bool m_suppressShapeForget = false;
+    std::vector<RigidBody*> m_removedDuringStep;
+    std::size_t m_lastContactCount = 0;
 };

@@ -5,6 +5,7 @@
 #include "objects/ObjectType.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/Graphics.h"
+#include "rendering/Mesh.h"
 #include "rendering/MeshRenderable.h"
 
 namespace {
@@ -14,12 +15,26 @@ protected:
     Model* NewModel() { return CreateAs<Model>(ObjectType::Model); }
     const Graphics& GetGraphics() { return Engine().GetGraphics(); }
 
+    // A mesh renderable on a mesh of those extents, made without a context;
+    // zero extents stand for art that gave no mesh.
     Model* NewMeshModel(Vector3 extents) {
         Model* model = NewModel();
         model->SetMesh("Box");
-        model->GetMeshRenderable()->m_meshExtents = extents;
+        if (extents == Vector3()) return model;
+        auto mesh = std::make_unique<Mesh>(nullptr, "test");
+        mesh->m_vertices.resize(1);
+        mesh->m_width = extents.x;
+        mesh->m_height = extents.y;
+        mesh->m_depth = extents.z;
+        model->GetMeshRenderable()->m_mesh = mesh.get();
+        m_meshes.push_back(std::move(mesh));
         return model;
     }
+    void TearDown() override {
+        ObjectFixture::TearDown();
+        m_meshes.clear();
+    }
+    std::vector<std::unique_ptr<Mesh>> m_meshes;
 };
 
 TEST_F(ModelTest, StartsWithTheModelDefaults) {

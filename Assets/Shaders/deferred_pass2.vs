@@ -1,0 +1,39 @@
+#version 330
+// One light volume: a cube around the light's sphere, or the whole screen for
+// a directional light.
+
+struct Light {
+    vec3 m_ambient_color;
+    vec3 m_diffuse_color;
+    vec3 m_specular_color;
+    vec3 m_direction;
+    vec3 m_position;
+    int m_type;
+    float m_inner_angle;
+    float m_outer_angle;
+    float m_constant_att;
+    float m_linear_att;
+    float m_quadratic_att;
+    float m_radius;
+    int m_shadow_caster;
+};
+
+layout(location = 0) in vec3 a_position;
+
+uniform Light u_light;
+uniform mat4 u_projection;
+uniform float u_radius;
+uniform vec3 u_position;
+
+void main()
+{
+    if (u_light.m_type == 2) {
+        // The cube's corners lie at +-sqrt(2): flattened, its near and far
+        // faces each cover the screen once and its sides have no area.
+        gl_Position = vec4(a_position.xy * 0.70710678, 0.0, 1.0);
+        return;
+    }
+    // Corners at +-sqrt(2) scaled to +-radius: the smallest cube around the
+    // light's sphere, so no pixel beyond the light's reach is shaded.
+    gl_Position = u_projection * vec4(a_position * (u_radius * 0.70710678) + u_position, 1.0);
+}

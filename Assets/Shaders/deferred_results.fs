@@ -1,0 +1,42 @@
+#version 330
+// The final composition: lit scene plus bloom, exposure and white point, then
+// fog by the fog depth the geometry programs stored. Writes opaque alpha.
+
+in vec2 v_texcoord;
+
+uniform sampler2D u_bloom0;
+uniform sampler2D u_bloom1;
+uniform sampler2D u_bloom2;
+uniform sampler2D u_bloom3;
+uniform sampler2D u_scene;
+uniform sampler2D u_specular;
+uniform float u_exposure;
+uniform float u_bright_max;
+uniform float u_bloom_factor;
+uniform vec3 u_fog_color;
+// (fog far - near) / (fog volume - near) + 1: the fog is full at the fog
+// volume distance; 1 means no fog.
+uniform float u_fog_far;
+uniform float u_fog_cap;
+
+out vec4 out_color;
+
+void main()
+{
+    vec2 uv = vec2(v_texcoord.x, 1.0 - v_texcoord.y);
+    vec3 scene = texture(u_scene, uv).rgb;
+    vec3 bloom = texture(u_bloom0, uv).rgb + texture(u_bloom1, uv).rgb + texture(u_bloom2, uv).rgb +
+                 texture(u_bloom3, uv).rgb;
+    vec3 color = max((scene + bloom * u_bloom_factor) * u_exposure, vec3(0.0));
+    // Reinhard with a white point at bright max: with a white point of 1 the
+    // curve is the identity below white.
+    float white = max(u_bright_max, 1e-4);
+    color = color * (1.0 + color / (white * white)) / (1.0 + color);
+
+    float fogDepth = texture(u_specular, uv).a;
+    float fog = clamp(fogDepth * (u_fog_far - 1.0), 0.0, clamp(u_fog_cap, 0.0, 1.0));
+    color = mix(color, u_fog_color, fog);
+
+    if (any(isnan(color)) || any(isinf(color))) color = vec3(0.0);
+    out_color = vec4(clamp(color, 0.0, 1.0), 1.0);
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "physics/Contact.h"
+
+class RigidBody;
+
+// Separates the bodies of a step's contacts: first the position pass, always
+// taking the deepest contact next, then the velocity pass, always taking the
+// contact whose bodies approach fastest. Both passes are bounded by three
+// iterations per contact.
+//
+// The next contact is found with a tournament tree over the contacts instead
+// of a scan of the whole list, and resolving a contact refreshes only the
+// contacts that share a body with it (the others cannot change). The choice
+// made at every iteration is the one the scan would make, ties going to the
+// first contact in the list, so the passes give the same result at a cost
+// that grows with n log n instead of n squared.
+class ContactResolver {
+public:
+    // The position pass, the velocity pass, then the list is emptied.
+    void Resolve(std::vector<Contact>& contacts, float dt);
+    void ResolveInterpenetrations(std::vector<Contact>& contacts);
+    void ResolveVelocities(std::vector<Contact>& contacts, float dt);
+
+    // Penetrations at or below this are left alone.
+    static constexpr float kPenetrationSlop = 0.01f;
+    static constexpr unsigned int kIterationsPerContact = 3;
+
+    unsigned int m_iterationLimit = 0;
+    unsigned int m_iterationsUsed = 0;
+
+private:
+    // Which contacts name each body, as A or as B.
+    void IndexBodies(const std::vector<Contact>& contacts);
+    // Calls visit once for every contact that names one of the bodies.
+    template <class Visit>
+    void ForContactsOf(std::initializer_list<const RigidBody*> bodies, Visit visit);
+    template <class Visit>
+    void ForContactsOf(const std::vector<const RigidBody*>& bodies, Visit visit);
+
+    std::unordered_map<const RigidBody*, std::pair<uint32_t, uint32_t>> m_bodyRanges;
+    std::vector<std::pair<const RigidBody*, uint32_t>> m_bodyContacts;
+    std::vector<uint32_t> m_visitStamp;
+    uint32_t m_stamp = 0;
+    std::vector<float> m_keys;
+    std::vector<uint32_t> m_tree;
+    std::vector<char> m_usable;
+    std::vector<const RigidBody*> m_touched;
+};

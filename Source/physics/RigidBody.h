@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/Vector3.h"
+#include "engine/Vector4.h"
+#include "objects/Model.h"
+#include "physics/BoundingCircle.h"
+#include "physics/ShapeBasis.h"
+
+class Shape;
+
+// The base of every object that moves or collides under Physics: linear and
+// angular motion in the xy plane, force and torque accumulators, the body's
+// collision shapes (kept in world coordinates and built by Physics), their
+// alternative layouts, the broad-phase circle and the contact lists that each
+// step refills for game code to read.
+//
+// Physics registers a body announced with the solid or sensor flag; subclasses
+// set one of them in their constructor.
+class RigidBody : public Model {
+public:
+    explicit RigidBody(GameEngine& engine);
+    ~RigidBody() override;
+
+    void Init() override;
+    void Reset() override;
+    void DebugDraw(Graphics& graphics) override;
+    void CopyTo(Object* clone) override;
+    void SetDisabled(bool disabled) override;
+    void Translate(float dx, float dy, float dz) override;
+    void Rotate(float degrees) override;
+    void Grow(float dx, float dy, float dz) override;
+    void SetHeight(float height) override;
+    void SetWidth(float width) override;
+
+    // The operations RigidBody adds, in their fixed order.
+    virtual void BuildShapes();
+    // Broad phase: both solid (then this body's shapes become the other's
+    // candidates) or both sensors, with overlapping bounding circles, at this
+    // body's depth.
+    virtual bool Collides(RigidBody& other);
+
+    // One semi-implicit Euler step.
+    void Integrate(float dt);
+    void AddForce(float x, float y, float z);
+    void ClearAccumulators();
+    // A velocity that is not a finite number is refused with a console line.
+    void SetVelocity(float x, float y, float z);
+    float GetSpeed() const;
+
+    // Asks Physics for a shape of the kind; answers it (the last entry of the
+    // shape list) or null when none was built.
+    Shape* AddShape(int32_t kind);
+    void RemoveShape(Shape* shape);
+    void RemoveShapeAt(int index);
+    void RemoveAllShapes();
+    void AddBasis();
+    void RemoveBasis(int index);
+    void SwitchBasis(int index);
+    void SetRestitution(float restitution);
+    void SetFriction(float friction);
+    void IgnoreCollisionWith(RigidBody* other);
+    void ClearNoCollideGroups();
+    void SetNoCollide(bool noCollide);
+    void RemoveGravity();
+    void AddGravity();
+    void AddSolidContact(Shape* shape);
+    void AddSensorContact(Shape* shape);
+    void ClearContactFlags();
+    void PruneSolidContacts();
+    void PruneSensorContacts();
+    void ComputeBoundingRadius();
+    // The up vector turned by the angle the next Integrate of dt would turn by.
+    Vector4 PredictDirection(float dt) const;
+    void DrawShapes(Graphics& graphics);
+    void DrawBoundingCircle(Graphics& graphics, const Vector4& colour);
+    void DrawVelocity(Graphics& graphics, const Vector4& colour);
+
+    bool SharesNoCollideGroup(const RigidBody& other) const;
+    // Drops the given shapes (and the edges of given polygons) from the
+    // candidate, solid and sensor lists.
+    void ForgetShapes(const std::vector<Shape*>& shapes);
+    // True when the shape is one of the given ones or an edge of one of them.
+    static bool IsAmong(const Shape* shape, const std::vector<Shape*>& shapes);
+    // True when position, velocity, accumulators and every shape are finite.
+    bool HasFiniteState() const;
+
+    Vector3 m_previousPosition;
+    Vector3 m_velocity;
+    Vector3 m_previousVelocity;
+    Vector3 m_acceleration;
+    Vector4 m_previousUp;
+    float m_previousAngle = 0.0f;
+    // Degrees per second about z.
+    float m_angularVelocity = 0.0f;
+    float m_angularAcceleration = 0.0f;
+    // 0: forces do not move the body and contacts treat it as immovable.
+    float m_inverseMass = 0.0f;
+    float m_inverseInertia = 0.0f;
+    // Factors applied to the velocities once per step; 1 means none.
+    float m_damping = 1.0f;
+    float m_angularDamping = 1.0f;
+    // Offset from the position of the point that rods hold; rods keep a
+    // pointer to it.
+    Vector3 m_rodAnchor;
+    Vector3 m_contactNormal;
+    // Built and owned by Physics; the body only lists them.
+    std::vector<Shape*> m_shapes;
+    int m_currentBasis = -1;
+    std::vector<ShapeBasis> m_bases;
+    Vector3 m_force;
+    float m_torque = 0.0f;
+    BoundingCircle m_boundingCircle;
+    uint8_t m_touched = 0;
+    uint8_t m_inSensorContact = 0;
+    uint8_t m_inSolidContact = 0;
+    uint8_t m_rodMember = 0;
+    uint8_t m_noCollide = 0;
+    std::vector<RigidBody*> m_rodPartners;
+    std::vector<Shape*> m_candidateShapes;
+    std::vector<Shape*> m_solidContacts;
+    std::vector<Shape*> m_sensorContacts;
+    std::vector<int> m_noCollideGroups;
+
+private:
+    // A model whose size comes from its mesh keeps its shapes when resized.
+    bool IsMeshModel() const;
+    // Moves and resizes every shape after the body's size changed.
+    void FitShapesToSize(float oldWidth, float oldHeight, bool growX, bool growY);
+};

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <array>
+#include <initializer_list>
+
+#include "engine/Matrix4.h"
+#include "engine/Vector3.h"
+#include "rendering/LightData.h"
+
+class GLStateCache;
+struct ShaderProgram;
+
+// The off-screen targets of the frame and the passes that work on them: the
+// four-target geometry buffer, one light volume per light added into the
+// light-accumulation buffer, the emissive pass, and the bloom, exposure and
+// fog of the post-processing that writes the window.
+//
+// The light-accumulation buffer shares the geometry buffer's depth, so that
+// what is drawn into it after the lights (particles, world quads) is hidden
+// behind the scene's surfaces. Light volumes and screen passes neither test
+// nor write depth: a light only adds light and never hides a later pass.
+class DeferredShader {
+public:
+    static constexpr int kGBufferTargets = 4;
+    static constexpr int kShadowMaps = 6;
+    static constexpr int kBloomLevels = 4;
+    static constexpr int kBloomSize = 512;
+
+    DeferredShader() = default;
+    ~DeferredShader() = default;
+    DeferredShader(const DeferredShader&) = delete;
+    DeferredShader& operator=(const DeferredShader&) = delete;
+
+    void SetPrograms(const ShaderProgram* light, const ShaderProgram* bright, const ShaderProgram* blur,
+                     const ShaderProgram* results, const ShaderProgram* emissive);
+    void SetStateCache(GLStateCache* cache) { m_cache = cache; }
+    void SetShadowMapSize(int size) { m_shadowMapSize = size; }
+
+    // (Re)builds every target for the viewport size. Shadow maps and bloom
+    // levels keep their fixed sizes.
+    void Resize(int width, int height);
+    // Deletes every texture, renderbuffer and framebuffer.
+    void Release();
+
+    void BindGBuffer();
+    void BindShadowTarget(int index);
+    // The light-accumulation buffer as the target, its colour cleared (the
+    // depth is the scene's and stays).
+    void BindLightBuffer(bool clear);
+
+    void DrawLight(const Matrix4& lightProjection, const Matrix4& lightView, const LightData& light,
+                   const Matrix4& modelView, const Matrix4& cameraToWorld, const Matrix4& projection,
+                   float nearPlane, float farPlane);
+    void UploadLight(const LightData& light, const Matrix4& modelView);
+    void DrawEmissivePass();
+    // Bright pass, blur, composition into the window (framebuffer 0).
+    void PostProcess(const Vector3& fogColor, float fogFar, float fogCap);
+    // The three parts of PostProcess, for timing them apart.
+    void BrightPass();
+    void BlurPass();
+    void Compose(const Vector3& fogColor, float fogFar, float fogCap);
+
+    // The inverse of a perspective projection's eye-to-clip mapping, as the
+    // light program reads it.
+    static Matrix4 InverseProjection(const Matrix4& projection);
+
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+    GLuint GBufferTexture(int index) const { return m_gbufferTextures[index]; }
+    GLuint LightTexture() const { return m_lightTexture; }
+    GLuint BloomTexture(int level) const { return m_bloomTexturesA[level]; }
+    GLuint ShadowTexture(int index) const { return m_shadowTextures[index]; }
+    // The internal format each kind of target ended up with.
+    GLenum GBufferFormat() const { return m_gbufferFormat; }
+    GLenum LightFormat() const { return m_lightFormat; }
+    GLenum BloomFormat() const { return m_bloomFormat; }
+    GLenum ShadowFormat() const { return m_shadowFormat; }
+    float Exposure() const { return m_exposure; }
+
+    // Attaches a new colour texture to the bound framebuffer, trying the
+    // formats in order until the framebuffer is complete; answers the format
+    // used, or 0 when none made it complete (reported on the console).
+    static GLenum AttachColorTarget(GLenum attachment, GLuint& texture, int width, int height,
+                                    std::initializer_list<GLenum> formats, GLint filter, const char* name);
+
+private:
+    void DrawFullScreenQuad(const ShaderProgram& program);
+    void BindTexture(int unit, GLuint texture);
+    void CheckError(int line);
+
+    const ShaderProgram* m_brightProgram = nullptr;
+    const ShaderProgram* m_blurProgram = nullptr;
+    const ShaderProgram* m_resultsProgram = nullptr;
+    const ShaderProgram* m_emissiveProgram = nullptr;
+    float m_exposure = 1.0f;
+    float m_brightMax = 1.0f;
+    float m_bloomFactor = 1.0f;
+    int m_width = 0;
+    int m_height = 0;
+    const ShaderProgram* m_lightProgram = nullptr;
+    GLStateCache* m_cache = nullptr;
+
+    std::array<GLuint, kGBufferTargets> m_gbufferTextures{};
+    GLuint m_gbufferFramebuffer = 0;
+    GLuint m_gbufferDepth = 0;
+
+    std::array<GLuint, kShadowMaps> m_shadowTextures{};
+    GLuint m_shadowDepth = 0;
+    GLuint m_shadowFramebuffer = 0;
+    int m_shadowMapSize = 2048;
+
+    GLuint m_lightFramebuffer = 0;
+    GLuint m_lightTexture = 0;
+
+    std::array<GLuint, kBloomLevels> m_bloomFramebuffersA{};
+    std::array<GLuint, kBloomLevels> m_bloomFramebuffersB{};
+    std::array<GLuint, kBloomLevels> m_bloomTexturesA{};
+    std::array<GLuint, kBloomLevels> m_bloomTexturesB{};
+
+    GLuint m_lightVolumeBuffer = 0;
+
+    GLenum m_gbufferFormat = 0;
+    GLenum m_lightFormat = 0;
+    GLenum m_bloomFormat = 0;
+    GLenum m_shadowFormat = 0;
+};

@@ -1,0 +1,137 @@
+// The part of Graphics that serves the renderable family: the mesh and
+// animation caches, the mesh batches, the particle systems and particles, and
+// the messages that reach them.
+#include <GL/glew.h>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/GameEngine.h"
+#include "objects/Model.h"
+#include "platform/Fatal.h"
+#include "rendering/AnimationClip.h"
+#include "rendering/Graphics.h"
+#include "rendering/Mesh.h"
+#include "rendering/MeshRenderable.h"
+#include "rendering/ParticleSystem.h"
+
+Mesh* Graphics::GetMesh(const char* path) {
+    if (path == nullptr) return nullptr;
+    auto found = m_meshes.find(path);
+    if (found != m_meshes.end()) return found->second.get();
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        char message[700];
+        std::snprintf(message, sizeof message, "Can't open %s. Game will now terminate.", path);
+        FatalError(message, "Mesh loading error");
+    }
+    auto mesh = std::make_unique<Mesh>(file, path);
+    Mesh* raw = mesh.get();
+    m_meshes.emplace(path, std::move(mesh));
+    // The buffers of the cache's path order are those a mesh batch binds.
+    m_cache.BindVertexArray(0);
+    raw->BeginUpload();
+    raw->ReadData();
+    raw->FinishUpload();
+    m_cache.Forget();
+    return raw;
+}
+
+AnimationClip* Graphics::GetAnimation(const char* path) {
+    if (path == nullptr) return nullptr;
+    auto found = m_animations.find(path);
+    if (found != m_animations.end()) return found->second.get();
+    auto clip = std::make_unique<AnimationClip>();
+    if (!clip->LoadFile(path)) return nullptr;
+    return m_animations.emplace(path, std::move(clip)).first->second.get();
+}
+
+ParticleSystem* Graphics::CreateParticleSystem() {
+    auto* system = m_pool.Construct<ParticleSystem>(Engine(), FindProgram("particle_draw"), FindProgram("particle_update"));
+    m_particleSystems.push_back(system);
+    return system;
+}
+
+void Graphics::DestroyParticleSystem(ParticleSystem* system) {
+    auto found = std::find(m_particleSystems.begin(), m_particleSystems.end(), system);
+    if (found == m_particleSystems.end()) return;
+    m_particleSystems.erase(found);
+    m_pool.Destroy(system);
+}
+
+void Graphics::RebuildMeshBatches() {
+    // One batch per cached mesh, in path order, of the mesh renderables that
+    // draw it, in creation order.
+    for (const auto& [path, mesh] : m_meshes) {
+        std::vector<Renderable*>& batch = m_batches.emplace_back();
+        for (const RenderablePtr& renderable : m_drawn) {
+            if (renderable->GetType() != RenderableType::Mesh) continue;
+            Model* owner = renderable->m_owner;
+            if (owner == nullptr || owner->IsDead() || owner->m_disabled) continue;
+            if (static_cast<MeshRenderable*>(renderable.get())->GetMesh() == mesh.get()) batch.push_back(renderable.get());
+        }
+    }
+}
+
+void Graphics::DrawMeshBatch(const std::vector<Renderable*>& batch, const ShaderProgram& program, float dt) {
+    if (batch.empty()) return;
+    // The whole batch draws with its first renderable's maps and the mesh's
+    // vertex array, bound once.
+    static_cast<const MeshRenderable*>(batch.front())->BindBatch(program);
+    for (Renderable* renderable : batch) renderable->Draw(dt);
+    m_cache.BindVertexArray(0);
+}
+
+void Graphics::DrawParticleSystems() {
+    m_cache.BindVertexArray(0);
+    m_cache.BindBuffer(GL_ARRAY_BUFFER, 0);
+    Texture* white = GetTexture(kWhiteTexture);
+    for (ParticleSystem* system : m_particleSystems) system->UpdateAndDraw(white);
+}
+
+void Graphics::ReleaseRenderableResources() {
+    for (ParticleSystem* system : m_particleSystems) m_pool.Destroy(system);
+    m_particleSystems.clear();
+    m_meshes.clear();
+    m_animations.clear();
+    m_renderCommands.clear();
+    m_toolDraws.clear();
+}
+
+bool Graphics::HandleRenderableMessage(Message& message) {
+    switch (message.id) {
+        case MsgGetMesh: {
+            auto& m = As<MsgGetMesh>(message);
+            m.mesh = GetMesh(m.path);
+            return true;
+        }
+        case MsgGetAnimation: {
+            auto& m = As<MsgGetAnimation>(message);
+            m.clip = GetAnimation(m.path);
+            return true;
+        }
+        case MsgCreateParticleSystem:
+            As<MsgCreateParticleSystem>(message).system = CreateParticleSystem();
+            return true;
+        case MsgDestroyParticleSystem:
+            DestroyParticleSystem(As<MsgDestroyParticleSystem>(message).system);
+            return true;
+        case MsgAllocParticle:
+            As<MsgAllocParticle>(message).particle = m_pool.Construct<Particle>();
+            return true;
+        case MsgFreeParticle: {
+            // The block goes back without a destructor: a particle holds nothing.
+            Particle* particle = As<MsgFreeParticle>(message).particle;
+            if (particle != nullptr) m_pool.Release(particle, sizeof(Particle));
+            return true;
+        }
+        case MsgQueueRenderCommand:
+            QueueRenderCommand(static_cast<const RenderCommand&>(As<MsgQueueRenderCommand>(message)));
+            return true;
+        case MsgRegisterToolDraw:
+            if (Tool* tool = As<MsgRegisterToolDraw>(message).tool) m_toolDraws.push_back(tool);
+            return true;
+        default:
+            return false;
+    }
+}

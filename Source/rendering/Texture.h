@@ -1,0 +1,28 @@
+#pragma once
+
+#include <GL/glew.h>
+
+#include <string>
+
+// One image file uploaded as an OpenGL 2D texture. The texture cache of
+// Graphics keeps one per path and never reloads it.
+//
+// Every image is converted to 8-bit RGBA before the upload, whatever its
+// layout on disk (paletted, grey, with or without alpha, 24 or 32 bits), and
+// its rows are uploaded bottom row first, so that texture coordinate (0, 0) is
+// the image's lower left corner and a picture's top row shows at the top.
+struct Texture {
+    GLuint m_texture = 0;
+    int m_width = 0;
+    int m_height = 0;
+    std::string m_path;
+    // The file name without its folder and without its last four characters.
+    std::string m_name;
+
+    // Fills the record from the file. False when the image cannot be read;
+    // nothing is uploaded then.
+    static bool Load(const std::string& path, Texture& texture);
+    // The name a path gives: "Assets/Menu/play.png" gives "play".
+    static std::string NameOf(const std::string& path);
+    void Release();
+};

@@ -1,0 +1,257 @@
+#include "physics/ContactResolver.h"
+
+#include <gtest/gtest.h>
+
+#include "PhysicsTestSupport.h"
+
+namespace {
+
+class ContactResolverTest : public PhysicsFixture {
+protected:
+    static Contact Touch(RigidBody* a, RigidBody* b, float penetration, Vector3 normal, float restitution = 0.0f,
+                         float friction = 0.0f) {
+        Contact contact;
+        contact.bodyA = a;
+        contact.bodyB = b;
+        contact.penetration = penetration;
+        contact.normal = normal;
+        contact.restitution = restitution;
+        contact.friction = friction;
+        return contact;
+    }
+
+    ContactResolver resolver;
+    std::vector<Contact> contacts;
+};
+
+}  // namespace
+
+TEST_F(ContactResolverTest, PositionPassMovesOnlyBeyondTheSlop) {
+    struct Row {
+        float penetration;
+        float moved;
+    };
+    const Row rows[] = {{0.01f, 0.0f}, {0.02f, 0.02f}, {1.0f, 1.0f}};
+    for (const Row& row : rows) {
+        PlainBody& ball = AddCircleBody(0, 0, 5, 1);
+        contacts = {Touch(&ball, nullptr, row.penetration, Vector3(0, 1, 0))};
+        resolver.ResolveInterpenetrations(contacts);
+        EXPECT_FLOAT_EQ(ball.m_position.y, row.moved) << row.penetration;
+        // The shape moved with the body.
+        EXPECT_FLOAT_EQ(ball.m_shapes.front()->m_position.y, row.moved);
+    }
+}
+
+TEST_F(ContactResolverTest, EqualMassesShareThePush) {
+    PlainBody& a = AddCircleBody(0, 0, 5, 1);
+    PlainBody& b = AddCircleBody(0, 0, 5, 1);
+    contacts = {Touch(&a, &b, 1.0f, Vector3(1, 0, 0))};
+    resolver.ResolveInterpenetrations(contacts);
+    EXPECT_FLOAT_EQ(a.m_position.x, 0.5f);
+    EXPECT_FLOAT_EQ(b.m_position.x, -0.5f);
+    EXPECT_NEAR(contacts[0].penetration, 0.0f, 1e-6f);
+    EXPECT_EQ(resolver.m_iterationLimit, 3u);
+}
+
+TEST_F(ContactResolverTest, ResolvingOneContactUpdatesThePenetrationOfItsNeighbours) {
+    PlainBody& a = AddCircleBody(0, 0, 5, 1);
+    PlainBody& b = AddCircleBody(0, 0, 5, 1);
+    PlainBody& c = AddCircleBody(0, 0, 5, 1);
+    PlainBody& d = AddCircleBody(0, 0, 5, 1);
+    // Contact 0 moves a by +1 and b by -1 along x. Contact 1 has b as its A:
+    // -(movement B . its normal); contact 2 has a as its B: +(movement A . its
+    // normal). Both normals point along -x, so both end below the slop.
+    contacts = {Touch(&a, &b, 2.0f, Vector3(1, 0, 0)), Touch(&b, &c, 0.005f, Vector3(-1, 0, 0)),
+                Touch(&d, &a, 0.005f, Vector3(-1, 0, 0))};
+    resolver.ResolveInterpenetrations(contacts);
+    EXPECT_EQ(resolver.m_iterationsUsed, 1u);
+    EXPECT_NEAR(contacts[0].penetration, 0.0f, 1e-6f);
+    EXPECT_NEAR(contacts[1].penetration, 0.005f - 1.0f, 1e-5f);
+    EXPECT_NEAR(contacts[2].penetration, 0.005f - 1.0f, 1e-5f);
+}
+
+TEST_F(ContactResolverTest, ContactsThatCannotMoveAnythingDoNotStarveThePass) {
+    PlainBody& wall = AddCircleBody(0, 0, 5, 0);
+    PlainBody& post = AddCircleBody(0, 0, 5, 0);
+    PlainBody& ball = AddCircleBody(0, 0, 5, 1);
+    contacts = {Touch(&wall, &post, 5.0f, Vector3(1, 0, 0)), Touch(&ball, nullptr, 1.0f, Vector3(0, 1, 0))};
+    resolver.ResolveInterpenetrations(contacts);
+    EXPECT_FLOAT_EQ(ball.m_position.y, 1.0f);
+    EXPECT_EQ(resolver.m_iterationsUsed, 1u);
+    EXPECT_FLOAT_EQ(wall.m_position.x, 0.0f);
+
+    wall.m_velocity = Vector3(-10, 0, 0);
+    ball.m_velocity = Vector3(0, -10, 0);
+    contacts[1].restitution = 0.5f;
+    resolver.ResolveVelocities(contacts, Physics::kStep);
+    EXPECT_FLOAT_EQ(ball.m_velocity.y, 5.0f);
+    EXPECT_FLOAT_EQ(wall.m_velocity.x, -10.0f);
+}
+
+TEST_F(ContactResolverTest, VelocityPassRestitutionTable) {
+    struct Row {
+        float restitution;
+        float acceleration;
+        float expected;
+    };
+    const Row rows[] = {{0.5f, 0.0f, 5.0f}, {0.0f, 0.0f, 0.0f}, {0.5f, -100.0f, 4.2f}};
+    for (const Row& row : rows) {
+        PlainBody& ball = AddCircleBody(0, 0, 5, 1);
+        ball.m_velocity = Vector3(0, -10, 0);
+        ball.m_acceleration = Vector3(3, row.acceleration, 0);
+        contacts = {Touch(&ball, nullptr, 0.0f, Vector3(0, 1, 0), row.restitution)};
+        resolver.m_iterationLimit = 3;
+        resolver.ResolveVelocities(contacts, Physics::kStep);
+        EXPECT_NEAR(ball.m_velocity.y, row.expected, 1e-5f) << row.restitution << " " << row.acceleration;
+        if (row.acceleration < 0.0f) {
+            EXPECT_FLOAT_EQ(ball.m_acceleration.x, 0.0f);
+            EXPECT_FLOAT_EQ(ball.m_acceleration.y, 0.0f);
+        }
+    }
+}
+
+TEST_F(ContactResolverTest, SeparatingOrRestingContactsAreLeftAlone) {
+    PlainBody& ball = AddCircleBody(0, 0, 5, 1);
+    for (float vy : {3.0f, 0.0f}) {
+        ball.m_velocity = Vector3(1, vy, 0);
+        contacts = {Touch(&ball, nullptr, 0.0f, Vector3(0, 1, 0), 1.0f, 0.5f)};
+        resolver.m_iterationLimit = 3;
+        resolver.ResolveVelocities(contacts, Physics::kStep);
+        EXPECT_TRUE(ball.m_velocity == Vector3(1, vy, 0));
+        EXPECT_EQ(resolver.m_iterationsUsed, 0u);
+    }
+}
+
+TEST_F(ContactResolverTest, FrictionSlowsOnlyAlongTheSurface) {
+    PlainBody& slider = AddCircleBody(0, 0, 5, 1);
+    slider.m_velocity = Vector3(10, -1, 0);
+    contacts = {Touch(&slider, nullptr, 0.0f, Vector3(0, 1, 0), 0.0f, 0.5f)};
+    resolver.m_iterationLimit = 3;
+    resolver.ResolveVelocities(contacts, Physics::kStep);
+    EXPECT_NEAR(slider.m_velocity.x, 5.0f, 1e-5f);
+    EXPECT_NEAR(slider.m_velocity.y, 0.0f, 1e-6f);
+
+    PlainBody& dropped = AddCircleBody(0, 0, 5, 1);
+    dropped.m_velocity = Vector3(0, -10, 0);
+    contacts = {Touch(&dropped, nullptr, 0.0f, Vector3(0, 1, 0), 0.5f, 0.5f)};
+    resolver.ResolveVelocities(contacts, Physics::kStep);
+    EXPECT_NEAR(dropped.m_velocity.x, 0.0f, 1e-6f);
+    EXPECT_NEAR(dropped.m_velocity.y, 5.0f, 1e-5f);
+}
+
+TEST_F(ContactResolverTest, RodPartnerAboveGetsTheTransferAndTheOneBelowNothing) {
+    PlainBody& link = AddCircleBody(0, 0, 5, 1);
+    PlainBody& above = AddCircleBody(0, 10, 5, 1);
+    PlainBody& below = AddCircleBody(0, -10, 5, 1);
+    link.m_rodPartners = {&above, &below};
+    link.m_velocity = Vector3(0, -10, 0);
+    contacts = {Touch(&link, nullptr, 0.0f, Vector3(0, 1, 0))};
+    resolver.m_iterationLimit = 3;
+    resolver.ResolveVelocities(contacts, Physics::kStep);
+    EXPECT_NEAR(link.m_velocity.y, 0.0f, 1e-6f);
+    EXPECT_NEAR(above.m_velocity.y, 1.2f * 10.0f, 1e-4f);
+    EXPECT_TRUE(below.m_velocity == Vector3());
+}
+
+TEST_F(ContactResolverTest, ResolveEmptiesTheList) {
+    PlainBody& ball = AddCircleBody(0, 0, 5, 1);
+    contacts = {Touch(&ball, nullptr, 1.0f, Vector3(0, 1, 0))};
+    resolver.Resolve(contacts, Physics::kStep);
+    EXPECT_TRUE(contacts.empty());
+}
+
+namespace {
+
+// The passes exactly as the design states them: a scan of the whole list for
+// every selection. The resolver must choose the same contacts in the same
+// order, so the bodies end bit for bit where these leave them.
+void ReferencePasses(std::vector<Contact>& contacts, float dt) {
+    auto usable = [](const Contact& c) { return c.TotalInverseMass() > 0.0f; };
+    unsigned limit = 3 * static_cast<unsigned>(contacts.size());
+    for (unsigned used = 0; used < limit; ++used) {
+        float deepest = 0.01f;
+        Contact* r = nullptr;
+        for (Contact& c : contacts) {
+            if (usable(c) && c.penetration > deepest) {
+                deepest = c.penetration;
+                r = &c;
+            }
+        }
+        if (r == nullptr) break;
+        r->ResolveInterpenetration();
+        for (Contact& k : contacts) {
+            if (k.bodyA == r->bodyA) {
+                k.penetration -= r->movementA.Dot(k.normal);
+            } else if (r->bodyB != nullptr && k.bodyA == r->bodyB) {
+                k.penetration -= r->movementB.Dot(k.normal);
+            }
+            if (k.bodyB != nullptr) {
+                if (k.bodyB == r->bodyA) {
+                    k.penetration += r->movementA.Dot(k.normal);
+                } else if (k.bodyB == r->bodyB) {
+                    k.penetration += r->movementB.Dot(k.normal);
+                }
+            }
+        }
+    }
+    for (unsigned used = 0; used < limit; ++used) {
+        float fastest = 0.0f;
+        Contact* r = nullptr;
+        for (Contact& c : contacts) {
+            if (!usable(c)) continue;
+            float sv = c.SeparatingVelocity();
+            if (sv < fastest) {
+                fastest = sv;
+                r = &c;
+            }
+        }
+        if (r == nullptr) break;
+        r->ResolveVelocity(dt);
+    }
+}
+
+}  // namespace
+
+TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
+    constexpr int kBodies = 40;
+    for (int scene = 0; scene < 2; ++scene) {
+        std::vector<PlainBody*> left, right;
+        for (int i = 0; i < kBodies; ++i) {
+            float inverseMass = i % 7 == 0 ? 0.0f : 1.0f + (i % 3);
+            left.push_back(&AddCircleBody(0, 0, 5, inverseMass));
+            right.push_back(&AddCircleBody(0, 0, 5, inverseMass));
+        }
+        for (int i = 0; i < kBodies; i += 5) {
+            left[i]->m_rodPartners = {left[(i + 1) % kBodies]};
+            right[i]->m_rodPartners = {right[(i + 1) % kBodies]};
+        }
+        unsigned seed = 12345u + scene;
+        auto next = [&seed]() {
+            seed = seed * 1103515245u + 12345u;
+            return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
+        };
+        std::vector<Contact> a, b;
+        for (int i = 0; i < 150; ++i) {
+            int first = static_cast<int>(next() * (kBodies - 1));
+            int second = static_cast<int>(next() * (kBodies - 1));
+            bool withB = next() < 0.7f && second != first;
+            float angle = next() * 6.2831853f;
+            Vector3 normal(std::cos(angle), std::sin(angle), 0);
+            // Repeated depths make ties, which must go to the first contact.
+            float penetration = std::floor(next() * 8.0f) * 0.25f;
+            float restitution = next() < 0.5f ? 0.0f : 0.5f;
+            float friction = next() < 0.5f ? 0.0f : 0.3f;
+            a.push_back(Touch(left[first], withB ? left[second] : nullptr, penetration, normal, restitution, friction));
+            b.push_back(Touch(right[first], withB ? right[second] : nullptr, penetration, normal, restitution, friction));
+            Vector3 velocity(next() * 20 - 10, next() * 20 - 10, 0);
+            left[first]->m_velocity = velocity;
+            right[first]->m_velocity = velocity;
+        }
+        ReferencePasses(a, Physics::kStep);
+        resolver.Resolve(b, Physics::kStep);
+        for (int i = 0; i < kBodies; ++i) {
+            EXPECT_TRUE(left[i]->m_position == right[i]->m_position) << "scene " << scene << " body " << i;
+            EXPECT_TRUE(left[i]->m_velocity == right[i]->m_velocity) << "scene " << scene << " body " << i;
+        }
+    }
+}

@@ -1,0 +1,340 @@
+#!/usr/bin/env python3
+"""Writes the game's stand-in art into Assets/: meshes and animation files in
+the engine's binary layouts, and small PNG textures (model maps, terrain
+ground sets with diffuse, normal, specular and emissive maps, UI images and
+particle images). Everything is generated here from simple shapes and seeded
+noise, so the output is the same on every run.
+
+Run from the repository root:  python3 tools/make_content.py
+The renderer's default textures and the stand-in skybox are written by
+tools/make_textures.py.
+"""
+
+import math
+import os
+import random
+import struct
+import zlib
+
+ROOT = "Assets"
+
+# ---------------------------------------------------------------- PNG files
+
+
+def write_png(path, width, height, pixels):
+    """pixels: rows top to bottom, each a list of (r, g, b, a)."""
+    def chunk(kind, data):
+        body = kind + data
+        return struct.pack(">I", len(data)) + body + struct.pack(">I", zlib.crc32(body) & 0xFFFFFFFF)
+
+    raw = bytearray()
+    for row in pixels:
+        raw.append(0)
+        for r, g, b, a in row:
+            raw += bytes((r, g, b, a))
+    data = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b""))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def clamp8(v):
+    return max(0, min(255, int(round(v))))
+
+
+def image(size, shade):
+    return [[tuple(clamp8(c) for c in shade(x, y)) for x in range(size)] for y in range(size)]
+
+
+def value_noise(seed, size, cells):
+    rng = random.Random(seed)
+    grid = [[rng.random() for _ in range(cells + 1)] for _ in range(cells + 1)]
+    for i in range(cells + 1):  # tile seamlessly
+        grid[i][cells] = grid[i][0]
+        grid[cells][i] = grid[0][i]
+
+    def at(x, y):
+        gx, gy = x / size * cells, y / size * cells
+        x0, y0 = int(gx) % cells, int(gy) % cells
+        fx, fy = gx - int(gx), gy - int(gy)
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        top = grid[y0][x0] * (1 - fx) + grid[y0][x0 + 1] * fx
+        bottom = grid[y0 + 1][x0] * (1 - fx) + grid[y0 + 1][x0 + 1] * fx
+        return top * (1 - fy) + bottom * fy
+    return at
+
+
+def texture_set(folder, name, base, seed, size=32, glow=None, shiny=0.4):
+    """Writes the four maps of one model or ground folder."""
+    noise = value_noise(seed, size, 4)
+    fine = value_noise(seed + 1, size, 8)
+
+    def height(x, y):
+        return 0.65 * noise(x, y) + 0.35 * fine(x, y)
+
+    def diffuse(x, y):
+        h = height(x, y)
+        return (base[0] * (0.7 + 0.5 * h), base[1] * (0.7 + 0.5 * h), base[2] * (0.7 + 0.5 * h), 255)
+
+    def normal(x, y):
+        dx = height((x + 1) % size, y) - height((x - 1) % size, y)
+        dy = height(x, (y + 1) % size) - height(x, (y - 1) % size)
+        n = (-dx * 4.0, dy * 4.0, 1.0)
+        length = math.sqrt(sum(c * c for c in n))
+        return tuple(128 + 127 * c / length for c in n) + (255,)
+
+    def specular(x, y):
+        s = 255 * shiny * (0.6 + 0.4 * fine(x, y))
+        return (s, s, s, 255)
+
+    def emissive(x, y):
+        if glow is None:
+            return (0, 0, 0, 255)
+        g = 1.0 if noise(x, y) > 0.7 else 0.0
+        return (glow[0] * g, glow[1] * g, glow[2] * g, 255)
+
+    write_png(f"{folder}/Diffuse/{name}.png", size, size, image(size, diffuse))
+    write_png(f"{folder}/Normal/{name}_normal.png", size, size, image(size, normal))
+    write_png(f"{folder}/Specular/{name}_specular.png", size, size, image(size, specular))
+    write_png(f"{folder}/Emmisive/{name}_emissive.png", size, size, image(size, emissive))
+
+
+def diffuse_only(folder, name, base, seed, size=16):
+    noise = value_noise(seed, size, 4)
+    write_png(f"{folder}/Diffuse/{name}.png", size, size,
+              image(size, lambda x, y: tuple(c * (0.75 + 0.35 * noise(x, y)) for c in base) + (255,)))
+
+
+# ---------------------------------------------------------------- meshes
+
+VERTEX = struct.Struct("<3f3f2f6f4f4f")
+BONE = struct.Struct("<3f4f16fii")
+assert VERTEX.size == 88 and BONE.size == 100
+
+IDENTITY = (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1)
+
+
+def translation(x, y, z):
+    return (1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1)
+
+
+def vertex(p, n, uv, bones=(0, 0, 0, 0), weights=(0, 0, 0, 0)):
+    return (p, n, uv, bones, weights)
+
+
+def write_mesh(path, vertices, indices, bones=()):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(struct.pack("<ii", len(vertices), len(indices)))
+        for p, n, uv, b, w in vertices:
+            f.write(VERTEX.pack(*p, *n, *uv, 0, 0, 0, 0, 0, 0, *b, *w))
+        f.write(struct.pack(f"<{len(indices)}I", *indices))
+        f.write(struct.pack("<i", len(bones)))
+        for position, rotation, offset, parent in bones:
+            f.write(BONE.pack(*position, *rotation, *offset, 0, parent))
+
+
+def box(sx, sy, sz, cx=0.0, cy=0.0, cz=0.0, weigh=None):
+    """A box with its faces wound counter-clockwise seen from outside."""
+    vertices, indices = [], []
+    faces = [((1, 0, 0), (0, 1, 0), (0, 0, 1)), ((-1, 0, 0), (0, -1, 0), (0, 0, 1)),
+             ((0, 1, 0), (0, 0, 1), (1, 0, 0)), ((0, -1, 0), (0, 0, -1), (1, 0, 0)),
+             ((0, 0, 1), (1, 0, 0), (0, 1, 0)), ((0, 0, -1), (-1, 0, 0), (0, 1, 0))]
+    half = (sx / 2, sy / 2, sz / 2)
+    for n, u, v in faces:
+        base = len(vertices)
+        for du, dv in ((-1, -1), (1, -1), (1, 1), (-1, 1)):
+            p = tuple((n[i] + u[i] * du + v[i] * dv) * half[i] + (cx, cy, cz)[i] for i in range(3))
+            b, w = weigh(p) if weigh else ((0, 0, 0, 0), (0, 0, 0, 0))
+            vertices.append(vertex(p, n, ((du + 1) / 2, (dv + 1) / 2), b, w))
+        indices += [base, base + 1, base + 2, base, base + 2, base + 3]
+    return vertices, indices
+
+
+def sphere(radius, rings=8, segments=12, squash=(1.0, 1.0, 1.0)):
+    vertices, indices = [], []
+    for r in range(rings + 1):
+        phi = math.pi * r / rings
+        for s in range(segments + 1):
+            theta = 2 * math.pi * s / segments
+            n = (math.sin(phi) * math.cos(theta), math.cos(phi), math.sin(phi) * math.sin(theta))
+            p = tuple(radius * n[i] * squash[i] for i in range(3))
+            vertices.append(vertex(p, n, (s / segments, 1 - r / rings)))
+    for r in range(rings):
+        for s in range(segments):
+            a = r * (segments + 1) + s
+            b = a + segments + 1
+            indices += [a, a + 1, b, a + 1, b + 1, b]
+    return vertices, indices
+
+
+def merge(*parts):
+    vertices, indices = [], []
+    for v, i in parts:
+        indices += [k + len(vertices) for k in i]
+        vertices += v
+    return vertices, indices
+
+
+def two_bone_bar(length=200.0, thickness=40.0, segments=8):
+    """A bar along +x from 0 to length, skinned to two bones that meet at its
+    middle: bone 0 at the origin, bone 1 (its child) at length / 2."""
+    joint = length / 2
+    blend = length / segments
+
+    def weigh(p):
+        t = min(1.0, max(0.0, (p[0] - (joint - blend / 2)) / blend))
+        return (0, 1, 0, 0), (1 - t, t, 0, 0)
+
+    parts = [box(length / segments, thickness, thickness, (k + 0.5) * length / segments, 0, 0, weigh)
+             for k in range(segments)]
+    vertices, indices = merge(*parts)
+    bones = [((0, 0, 0), (0, 0, 0, 1), IDENTITY, -1),
+             ((joint, 0, 0), (0, 0, 0, 1), translation(-joint, 0, 0), 0)]
+    return vertices, indices, bones
+
+
+# ---------------------------------------------------------------- animations
+
+KEY = struct.Struct("<f3f4f")
+assert KEY.size == 32
+
+
+def z_rotation(degrees):
+    half = math.radians(degrees) / 2
+    return (0.0, 0.0, math.sin(half), math.cos(half))
+
+
+def write_animation(path, name, duration, tracks):
+    """tracks: per bone a list of (time, position, rotation)."""
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    encoded = name.encode()
+    with open(path, "wb") as f:
+        f.write(struct.pack("<ii", 1, len(encoded)) + encoded + struct.pack("<fi", duration, len(tracks)))
+        for keys in tracks:
+            f.write(struct.pack("<i", len(keys)))
+            for time, position, rotation in keys:
+                f.write(KEY.pack(time, *position, *rotation))
+
+
+def bend_clip(path, name, joint, duration, degrees):
+    root = [(0.0, (0, 0, 0), (0, 0, 0, 1))]
+    bend = [(0.0, (joint, 0, 0), z_rotation(0)), (duration / 2, (joint, 0, 0), z_rotation(degrees)),
+            (duration, (joint, 0, 0), z_rotation(0))]
+    write_animation(path, name, duration, [root, bend])
+
+
+# ---------------------------------------------------------------- the content
+
+
+def model(folder, shape, colour, seed, full_maps=False, glow=None):
+    name = os.path.basename(folder)
+    write_mesh(f"{folder}/{name}.mesh", *shape)
+    if full_maps:
+        texture_set(folder, name.lower(), colour, seed, glow=glow)
+    else:
+        diffuse_only(folder, name.lower(), colour, seed)
+
+
+def main():
+    random.seed(7)
+    cube = box(100, 100, 100)
+    ball = sphere(50)
+
+    # Test shapes: a box, a sphere and the skinned two-bone bar with one clip.
+    model(f"{ROOT}/GameObjects/Box", cube, (200, 120, 60), 1, full_maps=True)
+    model(f"{ROOT}/GameObjects/Sphere", ball, (90, 140, 220), 2, full_maps=True)
+    bar = two_bone_bar()
+    model(f"{ROOT}/GameObjects/SkinnedBar", bar, (220, 200, 80), 3, full_maps=True)
+    bend_clip(f"{ROOT}/GameObjects/SkinnedBar/bar_bend.anim", "bar_bend", 100.0, 1.0, 90.0)
+
+    # Stand-ins for the pods, balls and objects the levels name.
+    pod = merge(sphere(60, squash=(1.0, 0.6, 1.0)), box(30, 80, 30, 0, 60, 0))
+    model(f"{ROOT}/GameObjects/Zepapod", pod, (120, 200, 140), 4, full_maps=True, glow=(80, 255, 160))
+    model(f"{ROOT}/GameObjects/ZepapodGold", pod, (240, 200, 60), 5, full_maps=True, glow=(255, 220, 80))
+    model(f"{ROOT}/GameObjects/ZepaNormal", sphere(20), (90, 200, 255), 6, glow=(90, 200, 255))
+    model(f"{ROOT}/GameObjects/ZepaGold", sphere(24), (255, 210, 60), 7)
+    model(f"{ROOT}/GameObjects/ZepaDiamond", sphere(24, rings=4, segments=6), (200, 240, 255), 8)
+    model(f"{ROOT}/GameObjects/FogPlane", box(1000, 1000, 1), (255, 255, 255), 9)
+    model(f"{ROOT}/GameObjects/Trampoline", box(200, 20, 100), (220, 60, 60), 10)
+    model(f"{ROOT}/GameObjects/BoosterTubeTile", box(100, 60, 60), (120, 120, 140), 11)
+    model(f"{ROOT}/GameObjects/BoosterTubeStart", box(60, 80, 80), (140, 140, 170), 12)
+    model(f"{ROOT}/GameObjects/VacuumRing", sphere(60, squash=(1.0, 1.0, 0.2)), (160, 100, 200), 13)
+    model(f"{ROOT}/GameObjects/Switches/DefaultSwitch", box(60, 30, 60), (200, 60, 60), 14)
+    model(f"{ROOT}/GameObjects/Switches/SwitchOn", box(60, 20, 60), (60, 200, 60), 15)
+    model(f"{ROOT}/GameObjects/DeathTriggers/DeathBall", sphere(40), (60, 20, 20), 16, glow=(255, 40, 20))
+
+    # The three characters: the frog and the pelican are skinned like the bar,
+    # so their clips pose them; the snake is built of parts.
+    frog = two_bone_bar(length=80.0, thickness=50.0, segments=4)
+    model(f"{ROOT}/Character/Frog", frog, (80, 190, 70), 17, full_maps=True)
+    bend_clip(f"{ROOT}/Character/Frog/frog_jump.anim", "frog_jump", 40.0, 0.5, 45.0)
+    bend_clip(f"{ROOT}/Character/Frog/frog_idle.anim", "frog_idle", 40.0, 2.0, 10.0)
+    pelican = two_bone_bar(length=120.0, thickness=40.0, segments=4)
+    model(f"{ROOT}/Character/Pelican", pelican, (235, 235, 225), 18, full_maps=True)
+    bend_clip(f"{ROOT}/Character/Pelican/pelican_fly.anim", "pelican_fly", 60.0, 0.6, 30.0)
+    model(f"{ROOT}/Character/SnakeHead", sphere(22, squash=(1.3, 0.9, 1.0)), (90, 160, 60), 19)
+    model(f"{ROOT}/Character/SnakeBody", sphere(16), (90, 160, 60), 20)
+    model(f"{ROOT}/Character/SnakeTail", sphere(12, squash=(1.5, 0.7, 0.7)), (90, 160, 60), 21)
+
+    # Enemies.
+    model(f"{ROOT}/Enemies/Snail", merge(sphere(30), box(70, 20, 30, 0, -25, 0)), (170, 120, 80), 22)
+    model(f"{ROOT}/Enemies/Tiger", box(120, 60, 50), (230, 140, 40), 23)
+    model(f"{ROOT}/Enemies/Hornet", sphere(20, squash=(1.6, 1.0, 1.0)), (240, 220, 40), 24)
+    model(f"{ROOT}/Enemies/Vulture", box(100, 30, 30), (90, 70, 60), 25)
+    model(f"{ROOT}/Enemies/Bat", box(90, 20, 20), (70, 50, 90), 26)
+
+    # The forest environment: ground sets for terrain, a prop, an edge set
+    # and a wall.
+    forest = f"{ROOT}/Environment/Forest"
+    texture_set(f"{forest}/Ground/DefaultGround", "defaultground", (120, 95, 60), 30, size=64, shiny=0.2)
+    texture_set(f"{forest}/Ground/DefaultGroundBlend", "defaultgroundblend", (80, 150, 60), 31, size=64,
+                shiny=0.3)
+    texture_set(f"{forest}/Ground/Rock", "rock", (130, 130, 135), 32, size=64, shiny=0.6)
+    texture_set(f"{forest}/Ground/Lava", "lava", (200, 60, 20), 33, size=64, glow=(255, 120, 20))
+    model(f"{forest}/Props/Stone", sphere(80, rings=5, segments=7, squash=(1.0, 0.7, 0.9)), (140, 140, 130), 34,
+          full_maps=True)
+    model(f"{forest}/Props/Stump", box(60, 80, 60), (110, 80, 50), 35)
+    model(f"{forest}/Edges/Grass/Plain/GrassEdge", box(200, 30, 100), (70, 160, 50), 36)
+    model(f"{forest}/Edges/Grass/Grass_Wall/GrassWall", box(200, 200, 50), (90, 120, 70), 37)
+    model(f"{forest}/Walls/StoneWall", box(300, 300, 50), (120, 120, 120), 38)
+
+    # UI images.
+    def panel(x, y, size=64):
+        edge = min(x, y, size - 1 - x, size - 1 - y)
+        return (40, 60, 110, 255) if edge > 3 else (220, 220, 240, 255)
+    write_png(f"{ROOT}/UI/panel.png", 64, 64, image(64, panel))
+
+    def button(x, y, size=32):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        return (250, 180, 40, 255 if d < 0.9 else 0) if d < 1 else (0, 0, 0, 0)
+    write_png(f"{ROOT}/UI/button.png", 32, 32, image(32, button))
+
+    def arrow(x, y):
+        inside = x >= 8 and abs(y - 15.5) <= (31 - x) * 0.6
+        return (255, 255, 255, 255) if inside else (0, 0, 0, 0)
+    write_png(f"{ROOT}/UI/arrow.png", 32, 32, image(32, arrow))
+
+    # Particle images.
+    def spark(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) ** 2
+        return (255, 240, 200, 255 * a)
+    write_png(f"{ROOT}/Particles/spark.png", 32, 32, image(32, spark))
+    smoke_noise = value_noise(40, 32, 4)
+
+    def smoke(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) * (0.5 + 0.5 * smoke_noise(x, y))
+        return (200, 200, 200, 255 * a)
+    write_png(f"{ROOT}/Particles/smoke.png", 32, 32, image(32, smoke))
+
+    def leaf(x, y):
+        inside = ((x - 15.5) / 14) ** 2 + ((y - 15.5) / 7) ** 2 <= 1
+        return (90, 170, 60, 255) if inside else (0, 0, 0, 0)
+    write_png(f"{ROOT}/Particles/leaf.png", 32, 32, image(32, leaf))
+
+
+if __name__ == "__main__":
+    main()
