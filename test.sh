@@ -20,8 +20,11 @@ cmake --build build-fuzz -j"$jobs" --target MeshFileFuzz AnimationClipFuzz
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-# Full unwinding lets the suppressions see through the GL driver's frames.
-export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:fast_unwind_on_malloc=0"
+# Fast unwinding only: a full unwind on every allocation deadlocks in the
+# unwinder when Mesa's llvmpipe registers the frames of a freshly compiled
+# shader. The test program keeps Mesa's driver loaded, so its frames stay
+# named for the suppressions (tests/SanitizerSuppressions.cpp).
+export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 # Each reader's fuzz target runs a few seconds from the generated files as

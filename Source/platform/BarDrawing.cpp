@@ -447,6 +447,7 @@ void AttachWindow(SDL_Window* window, void* glContext) {
     state.window = window;
     // The OpenGL backend calls through GLEW; the renderer initialises it
     // again later, which is harmless.
+    glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();
     DrainGlErrors();
     if (glew != GLEW_OK || !ImGui_ImplOpenGL3_Init(nullptr)) {
@@ -591,7 +592,12 @@ void DrawFrame() {
     const ImGuiContext& imgui = *ImGui::GetCurrentContext();
     state.keyboardWanted = imgui.ActiveId != 0 && imgui.ActiveIdIsAlive == imgui.ActiveId;
     if (state.backends) {
+        // The bars go on the window, whatever target the renderer left bound.
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
         DrainGlErrors();
     }
     RunPresses();
