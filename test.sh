@@ -20,10 +20,9 @@ cmake --build build-fuzz -j"$jobs" --target MeshFileFuzz AnimationClipFuzz
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-# Fast unwinding only: a full unwind on every allocation deadlocks in the
-# unwinder when Mesa's llvmpipe registers the frames of a freshly compiled
-# shader. The test program keeps Mesa's driver loaded, so its frames stay
-# named for the suppressions (tests/SanitizerSuppressions.cpp).
+# The fast unwinder: the slow one deadlocks in libgcc when Mesa's shader
+# compiler registers its code while a stack is taken. The test program keeps
+# the GL driver loaded to the end, so the suppressions can name its libraries.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

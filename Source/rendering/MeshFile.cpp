@@ -115,8 +115,12 @@ bool MeshFile::Parse(const uint8_t* data, std::size_t size, std::string& error) 
             if (v.boneWeights[k] == 0.0f) continue;
             float bone = v.boneIndices[k];
             if (bone < 0.0f || bone >= static_cast<float>(boneCount) || bone != std::floor(bone)) {
-                error = Format("vertex %lld names bone %lld, which the mesh does not have",
-                               static_cast<long long>(i), static_cast<long long>(bone));
+                // The number may be far outside any integer range, so it is
+                // printed as the float it is.
+                char text[128];
+                std::snprintf(text, sizeof text, "vertex %lld names bone %g, which the mesh does not have",
+                              static_cast<long long>(i), static_cast<double>(bone));
+                error = text;
                 Clear();
                 return false;
             }

@@ -124,6 +124,7 @@ TEST(MeshFile, CorruptFilesAreRefusedCleanly) {
     patched("parent beyond the bones", [&](auto& b) { PutInt(b, firstBone + 100 + 96, 7); });
     patched("vertex names a missing bone", [&](auto& b) { PutFloat(b, 8 + 2 * 88 + 56, 2.0f); });
     patched("vertex names a negative bone", [&](auto& b) { PutFloat(b, 8 + 2 * 88 + 56, -1.0f); });
+    patched("vertex names a bone past any integer", [&](auto& b) { PutFloat(b, 8 + 2 * 88 + 56, 3.7e19f); });
     patched("not a number in a position", [&](auto& b) { PutFloat(b, 8, std::nanf("")); });
     patched("infinite offset matrix", [&](auto& b) { PutFloat(b, firstBone + 28, INFINITY); });
     patched("bytes after the bones", [](auto& b) { b.push_back(0); });
