@@ -1,9 +1,29 @@
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "engine/System.h"
 
-// The overlay screens read from their files.
+class Overlay;
+
+// The screens built from the files of Assets/Overlays at start, found by
+// their object type id.
 class OverlayRegister : public System {
 public:
+    static constexpr const char* kFolder = "Assets/Overlays";
+
     explicit OverlayRegister(GameEngine& engine);
+
+    void Init() override;
+    void HandleMessage(Message& message) override;
+
+    void SetFolder(const std::string& folder) { m_folder = folder; }
+    // The first listed overlay of that type id, or null.
+    Overlay* Find(int32_t type) const;
+    const std::vector<Overlay*>& Overlays() const { return m_overlays; }
+
+private:
+    std::string m_folder = kFolder;
+    std::vector<Overlay*> m_overlays;
 };

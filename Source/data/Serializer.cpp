@@ -1,3 +1,99 @@
 #include "data/Serializer.h"
 
-Serializer::Serializer(GameEngine& engine) : System(engine) {}
+#include "characters/Character.h"
+#include "data/SaveFile.h"
+#include "objects/Record.h"
+#include "world/Directive.h"
+#include "engine/TweakBar.h"
+#include "platform/BarLayer.h"
+#include "platform/Paths.h"
+
+Serializer::Serializer(GameEngine& engine)
+    : System(engine), m_eventKinds{40, 51, 50, 67, 65, 52, 66, 68, 69, 70} {}
+
+Serializer::~Serializer() = default;
+
+std::string Serializer::FilePath(std::string_view relative) const {
+    if (m_rootFolder.empty()) return NormalizePath(relative);
+    return JoinPath(m_rootFolder, relative);
+}
+
+Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar& bar) {
+    const Bar* handle = bar.GetBar();
+    return [handle](const std::string& entry) {
+        // The bar layer cuts the answer to the buffer; group names are short.
+        char group[256] = "";
+        if (handle == nullptr || !bars::GetParamText(handle, entry.c_str(), "group", group, sizeof group)) return std::string();
+        return std::string(group);
+    };
+}
+
+void Serializer::HandleMessage(Message& message) {
+    switch (message.id) {
+        case MsgReadCharacterTuning: {
+            auto& m = As<MsgReadCharacterTuning>(message);
+            if (m.character != nullptr) LoadCharacterTuning(*m.character);
+            break;
+        }
+        case MsgWriteTweakBar: {
+            auto& m = As<MsgWriteTweakBar>(message);
+            if (m.bar != nullptr) SaveTweakBar(*m.bar);
+            break;
+        }
+        case MsgReadTweakBar: {
+            auto& m = As<MsgReadTweakBar>(message);
+            if (m.bar != nullptr) LoadTweakBar(*m.bar);
+            break;
+        }
+        case MsgWriteSaveFile:
+            SaveSaveFile();
+            break;
+        case MsgReadSaveFile: {
+            auto& m = As<MsgReadSaveFile>(message);
+            if (m.saveFile != nullptr) LoadSaveFile(*m.saveFile);
+            break;
+        }
+        case MsgReadStartLevel:
+            LoadStartLevelId();
+            break;
+        case MsgWriteLevelPodCamera:
+            SaveLevelPodCamera(As<MsgWriteLevelPodCamera>(message));
+            break;
+        case MsgReadLevelPodCamera:
+            LoadLevelPodCamera(As<MsgReadLevelPodCamera>(message));
+            break;
+        case MsgReadRecord: {
+            auto& m = As<MsgReadRecord>(message);
+            if (m.name == nullptr) break;
+            // A file that does not load leaves the answer as it was.
+            if (Record* record = LoadRecord(m.name)) m.record = record;
+            break;
+        }
+        case MsgWriteRecord: {
+            auto& m = As<MsgWriteRecord>(message);
+            if (m.record != nullptr && m.name != nullptr) SaveRecord(*m.record, m.name);
+            break;
+        }
+        case MsgReadSounds:
+            LoadSounds();
+            break;
+        case MsgWriteSounds:
+            SaveSounds();
+            break;
+        case MsgReadDirective: {
+            auto& m = As<MsgReadDirective>(message);
+            if (m.name != nullptr) LoadDirective(m.name);
+            break;
+        }
+        case MsgWriteDirective: {
+            auto& m = As<MsgWriteDirective>(message);
+            if (m.directive != nullptr && m.name != nullptr) SaveDirective(*m.directive, m.name);
+            break;
+        }
+        case MsgRestoreReturnOnLoad:
+            m_restoreReturn = 1;
+            break;
+        default:
+            break;
+    }
+}

@@ -4,13 +4,22 @@
 #include <string>
 #include <vector>
 
+#include "engine/Vector2.h"
+#include "engine/Vector3.h"
+
 struct Bar;
 
 // One tuning bar: adds the program's variables to a bar, builds the bar's
 // option texts, and records every read-write variable by name with its type
 // and address so its values can be saved to and restored from a file.
+//
+// The owner creates the bar (bars::NewBar) and stores it with SetBar; the
+// wrapper never creates or deletes it. A mode text decides by its first
+// character: 'r' adds a read-only variable, 'w' a read-write one that is
+// also recorded; anything else adds nothing.
 class TweakBar {
 public:
+    // The type numbers the tuning-bar files know.
     enum VarType { kBool = 1, kInt32 = 10, kFloat = 12, kDouble = 13, kColor3F = 15, kDirection3F = 21 };
 
     struct Variable {
@@ -30,22 +39,54 @@ public:
     void AddFloat(const char* name, float* value, const char* mode);
     void AddDouble(const char* name, double* value, const char* mode);
     void AddBool(const char* name, bool* value, const char* mode);
+    // An int shown as one of count labels, valued 0 to count - 1 in order.
+    // Any mode but 'r' is read-write; a read-write enum is recorded as an int.
+    void AddEnum(const char* name, int* value, const char* const* labels, int count, const char* enumType,
+                 const char* mode);
+    // As one colour, as one direction, or else as three read-write floats;
+    // the names name + "X", "Y", "Z" are recorded in every case.
+    void AddVector3(const char* name, Vector3* value, bool asColour, bool asDirection);
+    void AddVector3Components(const char* name, Vector3* value, const char* mode);
+    // Two read-write floats name + "X" and name + "Y".
+    void AddVector2(const char* name, float* twoFloats);
+    void AddVector2(const char* name, Vector2* value);
+    void AddSeparator(const char* name, const char* group);
+    // Drops a variable (or button, or group) from the bar and the records.
+    // Removing a colour or direction also drops its X, Y, Z records, so that
+    // nothing recorded outlives the memory it points at.
+    void RemoveVar(const std::string& name);
 
+    void SetColor(int blue);
+    void MakeTransparent();
     void SetPosition(int x, int y);
+    void SetSize(int width, int height);
+    void SetRefresh(float seconds);
     void SetVisible(bool on);
     void SetGroup(const std::string& variable, const std::string& group);
     void NestGroup(const std::string& group, const std::string& parent);
+    void SetVarVisible(const std::string& variable, bool on);
+    void SetMin(const std::string& variable, int value);
+    void SetMax(const std::string& variable, int value);
     void SetStep(const std::string& variable, float step);
+    void CloseGroup(const std::string& group);
 
     const std::map<std::string, Variable>& Variables() const { return m_variables; }
     const std::vector<std::string>& VariableNames() const { return m_variableNames; }
 
 private:
-    void Record(const char* name, int type, void* address, const char* mode);
+    void Record(const std::string& name, int type, void* address);
+    void Unrecord(const std::string& name);
+    bool Add(const char* name, int type, void* address, const char* mode, const char* definition);
+    void RecordComponents(const std::string& name, Vector3* value);
+    std::string BarName() const;
+    void DefineBar(const std::string& options) const;
+    void DefineVar(const std::string& variable, const std::string& options) const;
 
     bool m_visible = false;
     Bar* m_bar = nullptr;
     std::string m_name;
     std::map<std::string, Variable> m_variables;
     std::vector<std::string> m_variableNames;
+    // Colours and directions whose components are recorded under X, Y, Z.
+    std::vector<std::string> m_compounds;
 };

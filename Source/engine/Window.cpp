@@ -38,6 +38,8 @@ void Window::Init() {
     m_window = SDL_CreateWindow("Zepalune", 0, 0, m_width, m_height, SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN);
     if (m_window != nullptr) m_context = SDL_GL_CreateContext(m_window);
     if (m_context != nullptr) SDL_GL_SetSwapInterval(0);
+    // The bars draw once there is a context to draw with.
+    bars::AttachWindow(m_window, m_context);
     SDL_DisableScreenSaver();
 
     m_desktopWidth = desktop.width;
@@ -52,6 +54,7 @@ void Window::Update(float) {
 }
 
 void Window::Shutdown() {
+    bars::DetachWindow();
     if (m_context != nullptr) SDL_GL_DeleteContext(m_context);
     m_context = nullptr;
     if (m_window != nullptr) SDL_DestroyWindow(m_window);
@@ -174,6 +177,7 @@ void Window::DispatchEvent(const SDL_Event& event) {
 bool Window::ForwardToTweakBar(const SDL_Event& event) {
     switch (event.type) {
         case SDL_KEYDOWN:
+        case SDL_KEYUP:  // the bars see it to release the key, and never consume it
         case SDL_MOUSEMOTION:
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:

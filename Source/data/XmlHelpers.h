@@ -1,0 +1,162 @@
+#pragma once
+
+#include <tinyxml.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/BezierSegment.h"
+#include "engine/Vector3.h"
+#include "engine/Vector4.h"
+
+// The conventions every XML file of the program shares, in one place, so that
+// no reader dereferences a missing element and no number depends on the
+// user's locale.
+//
+// Numbers: floats are written as "%f" of the value as a double (300 becomes
+// "300.000000") and read as a double narrowed to float; ints are "%d"; bools
+// are the int 1 or 0 and read any nonzero int as true. Reading accepts what
+// "%lf" and "%d" accept (leading blanks, a sign, an exponent for floats,
+// trailing text ignored) but always in the C locale.
+//
+// Every reader takes a possibly null element: a missing element reads exactly
+// as an element whose attributes are all missing.
+namespace xml {
+
+// ---- Numbers in the C locale -------------------------------------------
+
+std::string FormatFloat(double value);
+std::string FormatInt(int32_t value);
+
+// False when the text is null or does not begin with a number; a value that
+// is not finite (or too large for a float) counts as no number, so a broken
+// file cannot put NaN into the game.
+bool ParseDouble(const char* text, double& value);
+bool ParseFloat(const char* text, float& value);
+// Values outside the int range keep their low 32 bits, as "%d" does.
+bool ParseInt(const char* text, int32_t& value);
+
+// ---- Names --------------------------------------------------------------
+
+// True when TinyXML reads the text back as an element or attribute name:
+// a letter (or any byte above 127) or '_' first, then letters, digits and
+// "_-.:".
+bool IsXmlName(std::string_view name);
+
+// ---- Elements -----------------------------------------------------------
+
+// Appends a new element as the last child of the parent and answers it.
+TiXmlElement* AddElement(TiXmlNode& parent, const char* name);
+inline TiXmlElement* AddElement(TiXmlNode& parent, const std::string& name) {
+    return AddElement(parent, name.c_str());
+}
+
+// The first child element of that name, or null (also for a null parent).
+const TiXmlElement* FirstChild(const TiXmlNode* parent, const char* name);
+TiXmlElement* FirstChild(TiXmlNode* parent, const char* name);
+// The first child element of any name, or null.
+const TiXmlElement* FirstElement(const TiXmlNode* parent);
+TiXmlElement* FirstElement(TiXmlNode* parent);
+// The next sibling element of that name, or null.
+const TiXmlElement* NextSibling(const TiXmlElement* element, const char* name);
+// The next sibling that is an element, whatever its name, or null.
+const TiXmlElement* NextElement(const TiXmlElement* element);
+
+// The child elements of one name in document order, for range-for:
+//   for (const TiXmlElement* skin : xml::Children(owned, "Skin")) ...
+// A null parent or name == nullptr (any element) is allowed.
+class Children {
+public:
+    class Iterator {
+    public:
+        Iterator(const TiXmlElement* element, const char* name) : m_element(element), m_name(name) {}
+        const TiXmlElement* operator*() const { return m_element; }
+        Iterator& operator++() {
+            m_element = m_name != nullptr ? NextSibling(m_element, m_name) : NextElement(m_element);
+            return *this;
+        }
+        bool operator!=(const Iterator& other) const { return m_element != other.m_element; }
+
+    private:
+        const TiXmlElement* m_element;
+        const char* m_name;
+    };
+
+    Children(const TiXmlNode* parent, const char* name) : m_parent(parent), m_name(name) {}
+    Iterator begin() const {
+        return Iterator(m_name != nullptr ? FirstChild(m_parent, m_name) : FirstElement(m_parent), m_name);
+    }
+    Iterator end() const { return Iterator(nullptr, m_name); }
+
+private:
+    const TiXmlNode* m_parent;
+    const char* m_name;
+};
+
+// ---- Attribute writers --------------------------------------------------
+
+void WriteFloat(TiXmlElement& element, const char* name, double value);
+void WriteInt(TiXmlElement& element, const char* name, int32_t value);
+// Any nonzero byte is written as 1.
+void WriteBool(TiXmlElement& element, const char* name, uint8_t value);
+void WriteText(TiXmlElement& element, const char* name, const std::string& value);
+
+// ---- Attribute readers --------------------------------------------------
+
+// The attribute's text, or null when the element or the attribute is missing.
+const char* AttributeText(const TiXmlElement* element, const char* name);
+
+// A missing or unreadable attribute gives the default the file kind names.
+float ReadFloat(const TiXmlElement* element, const char* name, float missing = 0.0f);
+int32_t ReadInt(const TiXmlElement* element, const char* name, int32_t missing);
+bool ReadBool(const TiXmlElement* element, const char* name, bool missing = false);
+std::string ReadText(const TiXmlElement* element, const char* name, const std::string& missing = {});
+
+// A missing or unreadable attribute leaves the field as it is; true when it
+// was set.
+bool QueryFloat(const TiXmlElement* element, const char* name, float& field);
+bool QueryDouble(const TiXmlElement* element, const char* name, double& field);
+bool QueryInt(const TiXmlElement* element, const char* name, int32_t& field);
+bool QueryBool(const TiXmlElement* element, const char* name, bool& field);
+bool QueryText(const TiXmlElement* element, const char* name, std::string& field);
+
+// ---- Vectors and curves -------------------------------------------------
+
+// A child element of that name with float attributes "x", "y", "z" (and "w").
+TiXmlElement* WriteVector3(TiXmlElement& parent, const char* name, float x, float y, float z);
+TiXmlElement* WriteVector3(TiXmlElement& parent, const char* name, const Vector3& v);
+TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, float x, float y, float z, float w);
+TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, const Vector4& v);
+
+// With a child name, the first child element of that name (missing: zeros);
+// with none, the element's own attributes. A missing component reads 0.
+Vector3 ReadVector3(const TiXmlElement* element, const char* child);
+Vector4 ReadVector4(const TiXmlElement* element, const char* child);
+
+// A "Curve" element of four control points "ControlPointA" to "D".
+TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment);
+// Missing control points read as the origin; the segment's box and unit
+// step are computed from what was read.
+BezierSegment ReadCurve(const TiXmlElement* curve);
+
+// ---- Documents ----------------------------------------------------------
+
+enum class LoadResult { kLoaded, kMissing, kUnparsable };
+
+// Loads a document from a path (either separator). A file that is not there
+// answers kMissing quietly, since many data files are optional; one that does
+// not parse prints a console line with the parser's error and line.
+LoadResult LoadDocument(TiXmlDocument& document, const std::string& path);
+
+// The bytes TinyXML's printer gives for the document: the byte-order mark
+// first only when the document was loaded from a file that had one, then the
+// nodes one per line, indented by depth.
+std::string PrintDocument(const TiXmlDocument& document);
+
+// Prints the document and writes it atomically (temporary file in the same
+// folder, checked close, rename). A failure leaves the old file whole and
+// prints a console line; false is answered.
+bool SaveDocument(const TiXmlDocument& document, const std::string& path);
+
+}  // namespace xml

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cmath>
+
+#include "data/DataTestSupport.h"
+#include "data/XmlHelpers.h"
+
+namespace {
+
+std::string Attribute(void (*write)(TiXmlElement&)) {
+    TiXmlElement element("E");
+    write(element);
+    return element.Attribute("v") != nullptr ? element.Attribute("v") : "<none>";
+}
+
+TEST(XmlConventions, WritersPrintTheDocumentedText) {
+    struct Case {
+        void (*write)(TiXmlElement&);
+        const char* text;
+    };
+    const Case cases[] = {
+        {[](TiXmlElement& e) { xml::WriteFloat(e, "v", 0.5f); }, "0.500000"},
+        {[](TiXmlElement& e) { xml::WriteFloat(e, "v", 300.0f); }, "300.000000"},
+        {[](TiXmlElement& e) { xml::WriteFloat(e, "v", -0.1f); }, "-0.100000"},
+        {[](TiXmlElement& e) { xml::WriteFloat(e, "v", 1.0e20f); }, "100000002004087734272.000000"},
+        {[](TiXmlElement& e) { xml::WriteInt(e, "v", -1); }, "-1"},
+        {[](TiXmlElement& e) { xml::WriteBool(e, "v", 5); }, "1"},
+        {[](TiXmlElement& e) { xml::WriteBool(e, "v", 0); }, "0"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Attribute(c.write), c.text);
+}
+
+TEST(XmlConventions, ReadersParseLikeScanfInTheCLocale) {
+    struct Case {
+        const char* text;
+        bool isFloat;
+        float expected;  // the float, or the int
+        bool parses;
+    };
+    const Case cases[] = {
+        {"2.5e1", true, 25.0f, true},   {"  -3.25", true, -3.25f, true}, {"+4", true, 4.0f, true},
+        {"12abc", true, 12.0f, true},   {"abc", true, 0.0f, false},      {"", true, 0.0f, false},
+        {"nan", true, 0.0f, false},     {"inf", true, 0.0f, false},      {"1e300", true, 0.0f, false},
+        {"+-1", true, 0.0f, false},     {"42", false, 42, true},         {" -7", false, -7, true},
+        {"12.9", false, 12, true},      {"1e3", false, 1, true},         {"x1", false, 0, false},
+        {"4294967297", false, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.isFloat) {
+            float value = -99.0f;
+            EXPECT_EQ(xml::ParseFloat(c.text, value), c.parses);
+            EXPECT_FLOAT_EQ(value, c.parses ? c.expected : -99.0f);
+        } else {
+            int32_t value = -99;
+            EXPECT_EQ(xml::ParseInt(c.text, value), c.parses);
+            EXPECT_EQ(value, c.parses ? static_cast<int32_t>(c.expected) : -99);
+        }
+    }
+}
+
+TEST(XmlConventions, NumbersIgnoreTheUserLocale) {
+    // A locale with a decimal comma must change neither side.
+    const char* previous = std::setlocale(LC_NUMERIC, nullptr);
+    std::string saved = previous != nullptr ? previous : "C";
+    if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr && std::setlocale(LC_NUMERIC, "fr_FR.UTF-8") == nullptr) {
+        GTEST_SKIP() << "no decimal-comma locale installed";
+    }
+    float value = 0.0f;
+    EXPECT_TRUE(xml::ParseFloat("0.75", value));
+    EXPECT_FLOAT_EQ(value, 0.75f);
+    EXPECT_EQ(xml::FormatFloat(0.75), "0.750000");
+    std::setlocale(LC_NUMERIC, saved.c_str());
+}
+
+TEST(XmlConventions, MissingElementsAndAttributesReadAsTheirDefaults) {
+    TiXmlDocument document;
+    document.Parse("<Root><Position x=\"1\" y=\"2\"/><Position x=\"9\" y=\"9\" z=\"9\"/><V x=\"1\" y=\"2\" z=\"3\" w=\"4\"/></Root>");
+    const TiXmlElement* root = document.RootElement();
+    ASSERT_NE(root, nullptr);
+
+    Vector3 position = xml::ReadVector3(root, "Position");  // the first of the name, without z
+    EXPECT_EQ(position.x, 1.0f);
+    EXPECT_EQ(position.y, 2.0f);
+    EXPECT_EQ(position.z, 0.0f);
+    Vector3 absent = xml::ReadVector3(root, "Scale");
+    EXPECT_EQ(absent.x + absent.y + absent.z, 0.0f);
+    Vector4 own = xml::ReadVector4(xml::FirstChild(root, "V"), nullptr);
+    EXPECT_EQ(own.w, 4.0f);
+
+    // Null elements are allowed everywhere and read as missing.
+    const TiXmlElement* none = xml::FirstChild(xml::FirstChild(root, "Missing"), "Deeper");
+    EXPECT_EQ(none, nullptr);
+    EXPECT_EQ(xml::ReadInt(none, "Type", -1), -1);
+    EXPECT_EQ(xml::ReadFloat(none, "Speed"), 0.0f);
+    EXPECT_EQ(xml::ReadText(none, "Name"), "");
+    float kept = 3.0f;
+    EXPECT_FALSE(xml::QueryFloat(none, "Speed", kept));
+    EXPECT_EQ(kept, 3.0f);
+    int count = 0;
+    for (const TiXmlElement* e : xml::Children(none, "X")) count += e != nullptr;
+    EXPECT_EQ(count, 0);
+}
+
+TEST(XmlConventions, CurveRoundTripsItsFourControlPoints) {
+    BezierSegment segment(Vector3(0, 0, -200), Vector3(10, 20, -200), Vector3(30, 20, -200), Vector3(40, 0, -200));
+    TiXmlElement parent("Shape");
+    TiXmlElement* curve = xml::WriteCurve(parent, segment);
+    ASSERT_EQ(std::string(curve->Value()), "Curve");
+    ASSERT_NE(xml::FirstChild(curve, "ControlPointD"), nullptr);
+    BezierSegment back = xml::ReadCurve(curve);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(back.m_controlPoints[i].x, segment.m_controlPoints[i].x);
+        EXPECT_EQ(back.m_controlPoints[i].y, segment.m_controlPoints[i].y);
+        EXPECT_EQ(back.m_controlPoints[i].z, segment.m_controlPoints[i].z);
+    }
+    EXPECT_FLOAT_EQ(back.m_unitStep, segment.m_unitStep);
+}
+
+TEST(XmlConventions, ChildrenWalksOneNameOrEveryElementInOrder) {
+    TiXmlDocument document;
+    document.Parse("<R><A n=\"1\"/><B n=\"2\"/><!-- c --><A n=\"3\"/></R>");
+    std::string named, all;
+    for (const TiXmlElement* e : xml::Children(document.RootElement(), "A")) named += xml::ReadText(e, "n");
+    for (const TiXmlElement* e : xml::Children(document.RootElement(), nullptr)) all += xml::ReadText(e, "n");
+    EXPECT_EQ(named, "13");
+    EXPECT_EQ(all, "123");
+}
+
+TEST(XmlConventions, XmlNames) {
+    for (const char* good : {"Frog", "_x", "a1.b-c:d", "Sound"}) EXPECT_TRUE(xml::IsXmlName(good)) << good;
+    for (const char* bad : {"", "1up", "door open", "a/b", "-x", "<"}) EXPECT_FALSE(xml::IsXmlName(bad)) << bad;
+}
+
+TEST(XmlDocuments, FromScratchStartsWithTheRootAndKeepsAttributeOrder) {
+    TiXmlDocument document;
+    TiXmlElement* root = xml::AddElement(document, "Root");
+    xml::WriteInt(*root, "B", 1);
+    xml::WriteInt(*root, "A", 2);
+    xml::AddElement(*root, "Child");
+    const std::string text = xml::PrintDocument(document);
+    EXPECT_EQ(text.rfind("<Root B=\"1\" A=\"2\">", 0), 0u) << text;
+}
+
+TEST(XmlDocuments, AByteOrderMarkIsKeptOnlyWhenTheFileHadOne) {
+    ScratchTree scratch;
+    const std::string bom = "\xEF\xBB\xBF";
+    scratch.Write("Data/withBom.xml", bom + "<Root a=\"1\" />\n");
+    scratch.Write("Data/plain.xml", "<Root a=\"1\" />\n");
+    for (const auto& [file, expectBom] : {std::pair{"Data/withBom.xml", true}, std::pair{"Data/plain.xml", false}}) {
+        TiXmlDocument document;
+        ASSERT_EQ(xml::LoadDocument(document, scratch.Path(file)), xml::LoadResult::kLoaded);
+        ASSERT_TRUE(xml::SaveDocument(document, scratch.Path("Data/out.xml")));
+        const std::string text = scratch.Read("Data/out.xml");
+        EXPECT_EQ(text.rfind(bom, 0) == 0, expectBom) << file;
+    }
+}
+
+TEST(XmlDocuments, LoadTellsMissingFromBroken) {
+    ScratchTree scratch;
+    scratch.Write("Data/broken.xml", "<Root><Open></Root>");
+    TiXmlDocument a, b;
+    EXPECT_EQ(xml::LoadDocument(a, scratch.Path("Data/none.xml")), xml::LoadResult::kMissing);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(xml::LoadDocument(b, scratch.Path("Data\\broken.xml")), xml::LoadResult::kUnparsable);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("broken.xml"), std::string::npos);
+}
+
+TEST(XmlDocuments, AWriteIntoAMissingFolderLeavesNoFileAndSaysSo) {
+    ScratchTree scratch;
+    TiXmlDocument document;
+    xml::AddElement(document, "Root");
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(xml::SaveDocument(document, scratch.Path("NoSuchFolder/file.xml")));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("Could not write"), std::string::npos);
+    EXPECT_FALSE(scratch.Exists("NoSuchFolder"));
+}
+
+}  // namespace
