@@ -17,7 +17,7 @@
 // scratch folder. Restart() gives a fresh engine on the same files, so a
 // level written by one engine is read by another with nothing left over.
 class LevelFixture : public ::testing::Test {
-protected:
+public:
     LevelFixture() {
         std::filesystem::create_directories(scratch.Path("Assets/Levels"));
         Restart();
