@@ -2,14 +2,26 @@
 
 #include <cstdint>
 
+#include "engine/TweakBar.h"
 #include "engine/Vector3.h"
 #include "physics/RigidBody.h"
 
-// The base of the three playable characters: the tuning values their tuning files fill by attribute name.
+// The base of the three playable characters: the tuning values their tuning
+// files fill by attribute name, and the tuning bar whose file is the
+// character's tuning file ("Pelican", "Frog", "Snake": Data/<name>.xml).
 class Character : public RigidBody {
 public:
     explicit Character(GameEngine& engine) : RigidBody(engine) {}
+    ~Character() override;
 
+    // Makes the character's bar in the bar layer and adds every value its
+    // tuning file is read with, each in the group of its file element, so
+    // that MsgWriteCharacterTuning writes the file the reader reads. The
+    // frog's two tongue anchors join the bar once it holds them (after its
+    // file was read). Calling it again adds nothing new.
+    void CreateTuningBar();
+
+    TweakBar m_tweakBar;
     float m_explosionForce = 0.0f;
     float m_explosionCount = 0.0f;
     Vector3 m_explosionScale{};

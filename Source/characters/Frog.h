@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "characters/Character.h"
@@ -14,6 +15,8 @@ class Frog : public Character {
 public:
     explicit Frog(GameEngine& engine) : Character(engine) {
         m_type = ObjectType::Frog;
+        // The bar's file is the character's tuning file, Data/Frog.xml.
+        m_tweakBar.SetBar(nullptr, "Frog");
     }
 
     float m_tongueMass = 0.0f;
@@ -59,7 +62,9 @@ public:
     int32_t m_fallingTime = 0;
     int32_t m_fallTime = 0;
     int32_t m_explosionTime = 0;
-    std::vector<Vector3> m_tongueAnchors{};
+    // A deque: the reader appends two anchors on every read, and the tuning
+    // bar keeps the addresses of the first two, which appending must not move.
+    std::deque<Vector3> m_tongueAnchors{};
     // The sensor mass at the tip of the tongue, made by Init; triggers that
     // ignore the tongue look for its circle among their contacts.
     Mass* m_tongueTip = nullptr;

@@ -10,6 +10,8 @@ class Pelican : public Character {
 public:
     explicit Pelican(GameEngine& engine) : Character(engine) {
         m_type = ObjectType::Pelican;
+        // The bar's file is the character's tuning file, Data/Pelican.xml.
+        m_tweakBar.SetBar(nullptr, "Pelican");
     }
 
     float m_steerForce = 0.0f;

@@ -10,6 +10,8 @@ class Snake : public Character {
 public:
     explicit Snake(GameEngine& engine) : Character(engine) {
         m_type = ObjectType::Snake;
+        // The bar's file is the character's tuning file, Data/Snake.xml.
+        m_tweakBar.SetBar(nullptr, "Snake");
     }
 
     float m_headMass = 0.0f;

@@ -1,10 +1,14 @@
 #include "data/Serializer.h"
 
+#include <cstdio>
+
 #include "characters/Character.h"
 #include "data/SaveFile.h"
 #include "logic/LevelState.h"
 #include "objects/Interactable.h"
 #include "objects/Record.h"
+#include "screens/Overlay.h"
+#include "screens/Word.h"
 #include "world/Directive.h"
 #include "engine/TweakBar.h"
 #include "platform/BarLayer.h"
@@ -37,6 +41,20 @@ void Serializer::HandleMessage(Message& message) {
             if (m.character != nullptr) LoadCharacterTuning(*m.character);
             break;
         }
+        case MsgWriteCharacterTuning: {
+            // The character's own bar, whose file is its tuning file.
+            auto& m = As<MsgWriteCharacterTuning>(message);
+            if (m.character == nullptr) break;
+            // A bar that was never built would replace the tuning file with
+            // an empty one.
+            if (m.character->m_tweakBar.Variables().empty()) {
+                std::printf("The %s tuning bar holds no values; Data/%s.xml is left as it is\n",
+                            m.character->m_tweakBar.Name().c_str(), m.character->m_tweakBar.Name().c_str());
+                break;
+            }
+            SaveTweakBar(m.character->m_tweakBar);
+            break;
+        }
         case MsgWriteTweakBar: {
             auto& m = As<MsgWriteTweakBar>(message);
             if (m.bar != nullptr) SaveTweakBar(*m.bar);
@@ -58,6 +76,44 @@ void Serializer::HandleMessage(Message& message) {
         case MsgReadStartLevel:
             LoadStartLevelId();
             break;
+        case MsgWriteStartLevel: {
+            auto& m = As<MsgWriteStartLevel>(message);
+            if (m.level != nullptr) SaveStartLevelId(m.level->GetName());
+            break;
+        }
+        case MsgReadOverlay: {
+            auto& m = As<MsgReadOverlay>(message);
+            if (m.fileName == nullptr) break;
+            // A file that does not load leaves the answer as it was.
+            if (Overlay* overlay = LoadOverlay(m.fileName)) m.overlay = overlay;
+            break;
+        }
+        case MsgWriteOverlay: {
+            auto& m = As<MsgWriteOverlay>(message);
+            if (m.overlay != nullptr && m.fileName != nullptr) SaveOverlay(*m.overlay, m.fileName);
+            break;
+        }
+        case MsgReadWord: {
+            auto& m = As<MsgReadWord>(message);
+            if (m.word != nullptr && m.fileName != nullptr) LoadWord(*m.word, m.fileName);
+            break;
+        }
+        case MsgWriteWord: {
+            auto& m = As<MsgWriteWord>(message);
+            if (m.word != nullptr) SaveWord(*m.word);
+            break;
+        }
+        case MsgReadCollection: {
+            auto& m = As<MsgReadCollection>(message);
+            if (m.name == nullptr) break;
+            if (Object* collection = LoadCollection(m.name)) m.collection = collection;
+            break;
+        }
+        case MsgWriteCollection: {
+            auto& m = As<MsgWriteCollection>(message);
+            if (m.collection != nullptr && m.name != nullptr) SaveCollection(*m.collection, m.name);
+            break;
+        }
         case MsgWriteLevelPodCamera:
             SaveLevelPodCamera(As<MsgWriteLevelPodCamera>(message));
             break;

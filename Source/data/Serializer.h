@@ -35,6 +35,7 @@ class GeometryRenderable;
 class Model;
 class Frog;
 class Object;
+class Overlay;
 class Pelican;
 class Record;
 class Snake;
@@ -42,6 +43,8 @@ class SaveFile;
 struct CameraPose;
 class TweakBar;
 struct SoundVolumes;
+struct UIQuad;
+class Word;
 
 // Reads and writes every XML data file of the program. Each request arrives
 // as one message; the routine of its id builds or loads one document, works
@@ -134,6 +137,26 @@ public:
     bool SaveRecord(const Record& record, const std::string& name);
     // A new Record (made with MsgCreateObject and initialised), or null.
     Record* LoadRecord(const std::string& name);
+
+    // ---- Overlays (Assets/Overlays/<name>.xml) and words (Assets/Words) -----
+    // Makes the screen the file describes, initialised; null when the file
+    // does not load or names no screen. The file name is taken as given,
+    // extension and all.
+    Overlay* LoadOverlay(const std::string& fileName);
+    bool SaveOverlay(Overlay& overlay, const std::string& name);
+    // Fills the word from the file; a file that does not load leaves it as
+    // it was.
+    void LoadWord(Word& word, const std::string& fileName);
+    // Written under the word's own name.
+    bool SaveWord(const Word& word);
+
+    // ---- Collections (Assets/Collections/<name>.xml) ------------------------
+    // Writes an art-prop or land group with the group at the origin; the
+    // group is left where it was.
+    bool SaveCollection(Object& group, const std::string& name);
+    // The group made from the file, disabled and named after the file; null
+    // when the file does not load or holds no group.
+    Object* LoadCollection(const std::string& name);
 
     // ---- Tuning bars (Data/<bar>.xml) ----------------------------------------
     // The group of a bar entry (of a variable, or of a group: its parent);
@@ -303,6 +326,13 @@ private:
     bool m_candidatesValid = false;
 
     bool LoadCharacterRoot(TiXmlDocument& document, const char* path);
+
+    // The "UI" image and "Word" elements of the overlay and word files; file
+    // names the file in console lines.
+    static void WriteUiElement(TiXmlElement& parent, const UIQuad& quad);
+    UIQuad* ReadUiElement(const TiXmlElement* ui, const std::string& file);
+    static void WriteWordElement(TiXmlElement& parent, const Word& word);
+    void ReadWordElement(const TiXmlElement* element, Word& word, const std::string& file);
 
     std::string m_rootFolder;
 };
