@@ -166,3 +166,21 @@ TEST_F(ObjectGlobals, AMissingFileIsMadeOnTheFirstSave) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ShippedObjectGlobals, HoldsAnElementForEveryKind) {
+    TiXmlDocument document;
+    ASSERT_EQ(xml::LoadDocument(document, std::string(ZEPALUNE_SOURCE_DIR) + "/Data/GameObjectGlobals.xml"),
+              xml::LoadResult::kLoaded);
+    const TiXmlElement* root = xml::FirstElement(&document);
+    for (const char* kind : {"Snail", "Tiger", "Hornet", "VultureSpawner", "LaunchPole", "SwingerPole", "RotatorPole",
+                             "BoosterTube", "Zepapod", "Zepaball", "Gate", "Switch", "Edge", "Vine", "Portal",
+                             "Trampoline", "VacuumTube", "Shield", "DeathBall"}) {
+        EXPECT_NE(xml::FirstChild(root, kind), nullptr) << kind;
+    }
+    // Every enemy carries its balls, so a level's total counts them.
+    EXPECT_GT(xml::ReadInt(xml::FirstChild(root, "Snail"), "ZepaballCount", -1), 0);
+}
+
+}  // namespace
