@@ -18,6 +18,8 @@
 #include <box2d/box2d.h>
 #endif
 
+#include "RopeBench.h"
+
 // N circles of radius 5 dropped in a grid onto a static ground line between two
 // walls, stepped at 0.016 s under gravity -100.8 by our physics and by Box2D
 // (in metres, 1 unit = 0.1 m, so radius 0.5 and gravity -10.08), with equal
@@ -308,11 +310,13 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     RegisterAll();
+    rope_bench::Register();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.PrintRatios();
+    rope_bench::PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

@@ -3,13 +3,12 @@
 #include <cstdint>
 
 #include "engine/Vector3.h"
-#include "objects/BodyBase.h"
+#include "physics/RigidBody.h"
 
 // The base of the three playable characters: the tuning values their tuning files fill by attribute name.
-// Its base moves up to RigidBody when the body class lands; the kind keeps its place.
-class Character : public BodyBase {
+class Character : public RigidBody {
 public:
-    explicit Character(GameEngine& engine) : BodyBase(engine) {}
+    explicit Character(GameEngine& engine) : RigidBody(engine) {}
 
     float m_explosionForce = 0.0f;
     float m_explosionCount = 0.0f;

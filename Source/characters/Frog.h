@@ -7,6 +7,8 @@
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
 
+class Mass;
+
 // The frog: shoots its tongue at poles and swings on it.
 class Frog : public Character {
 public:
@@ -58,4 +60,7 @@ public:
     int32_t m_fallTime = 0;
     int32_t m_explosionTime = 0;
     std::vector<Vector3> m_tongueAnchors{};
+    // The sensor mass at the tip of the tongue, made by Init; triggers that
+    // ignore the tongue look for its circle among their contacts.
+    Mass* m_tongueTip = nullptr;
 };

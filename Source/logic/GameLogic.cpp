@@ -2,18 +2,72 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <new>
 
 #include "characters/Character.h"
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
+#include "logic/LogicItem.h"
+#include "logic/LogicItemFactory.h"
+#include "objects/Interactable.h"
 #include "objects/Object.h"
 #include "objects/ObjectManager.h"
+#include "physics/Physics.h"
 
 GameLogic::GameLogic(GameEngine& engine)
-    : System(engine), m_cameraSwitch(engine), m_timerPool(sizeof(FrameTimer), kTimersPerBlock) {}
+    : System(engine),
+      m_cameraSwitch(engine),
+      m_timerPool(sizeof(FrameTimer), kTimersPerBlock),
+      m_itemPool(LogicItemFactory::LargestItemSize(), kItemsPerBlock) {}
 
-GameLogic::~GameLogic() { ReleaseTimers(); }
+GameLogic::~GameLogic() {
+    ReleaseTimers();
+    ReleaseItems();
+}
+
+LogicItem* GameLogic::CreateLogicItem(int32_t kind, Interactable* owner) {
+    if (!LogicItemFactory::Builds(kind)) return nullptr;
+    void* block = m_itemPool.Allocate();
+    LogicItem* item = LogicItemFactory::Build(block, Engine(), kind, owner);
+    if (item == nullptr) {
+        m_itemPool.Release(block);
+        return nullptr;
+    }
+    m_items.PushBack(item);
+    item->Init();
+    return item;
+}
+
+void GameLogic::DestroyLogicItem(LogicItem* item) {
+    auto* node = m_items.FindIf([item](LogicItem* listed) { return listed == item; });
+    if (node == nullptr) return;
+    m_items.Erase(node);
+    item->Release();
+    item->~LogicItem();
+    m_itemPool.Release(item);
+}
+
+void GameLogic::ReleaseItems() {
+    for (LogicItem* item : m_items) {
+        item->Release();
+        item->~LogicItem();
+        m_itemPool.Release(item);
+    }
+    m_items.Clear();
+}
+
+void GameLogic::ListInteractable(Interactable* interactable) {
+    if (interactable == nullptr) return;
+    if (std::find(m_interactables.begin(), m_interactables.end(), interactable) != m_interactables.end()) return;
+    m_interactables.push_back(interactable);
+    if (m_editorOn) interactable->m_editor = 1;
+}
+
+void GameLogic::DropInteractable(const Object* object) {
+    auto found = std::find(m_interactables.begin(), m_interactables.end(), object);
+    if (found != m_interactables.end()) m_interactables.erase(found);
+}
 
 FrameTimer* GameLogic::CreateTimer() {
     // Every field starts zeroed: a timer handed back with a running mode or an
@@ -56,6 +110,10 @@ void GameLogic::UpdateObjects(float dt) {
     for (Object* object = manager.First(); object != nullptr && object != manager.End(); object = object->m_next) {
         if (!object->HasFlag(ObjectFlags::Active)) continue;
         if (object->HasFlag(ObjectFlags::Dead) || object->HasFlag(ObjectFlags::Culled)) continue;
+        // Dolls derive their motion from their points once per physics step;
+        // a second update in the same frame would measure no motion at all.
+        const int32_t type = object->GetType();
+        if (type >= Physics::kFirstStepObjectType && type <= Physics::kLastStepObjectType) continue;
         object->Update(dt);
     }
 }
@@ -63,6 +121,7 @@ void GameLogic::UpdateObjects(float dt) {
 void GameLogic::Shutdown() {
     ReleaseTimers();
     m_currentCharacter = nullptr;
+    m_interactables.clear();
 }
 
 void GameLogic::HandleMessage(Message& message) {
@@ -84,11 +143,41 @@ void GameLogic::HandleMessage(Message& message) {
         case MsgLevelClearing:
             m_currentCharacter = nullptr;
             break;
-        case MsgObjectKilled:
+        case MsgObjectKilled: {
+            Object* object = As<MsgObjectKilled>(message).object;
             // The current character is never left pointing at a dead object.
-            if (m_currentCharacter != nullptr && As<MsgObjectKilled>(message).object == m_currentCharacter) {
-                m_currentCharacter = nullptr;
+            if (m_currentCharacter != nullptr && object == m_currentCharacter) m_currentCharacter = nullptr;
+            DropInteractable(object);
+            break;
+        }
+        case MsgObjectCreated: {
+            Object* object = As<MsgObjectCreated>(message).object;
+            if (object != nullptr && object->HasFlag(ObjectFlags::Interactable)) {
+                ListInteractable(dynamic_cast<Interactable*>(object));
             }
+            break;
+        }
+        case MsgInteractableEnabled:
+            ListInteractable(As<MsgInteractableEnabled>(message).object);
+            break;
+        case MsgInteractableDisabled:
+            DropInteractable(As<MsgInteractableDisabled>(message).object);
+            break;
+        case MsgSetEditorMode:
+            m_editorOn = As<MsgSetEditorMode>(message).on != 0 ? 1 : 0;
+            for (Interactable* interactable : m_interactables) interactable->m_editor = m_editorOn;
+            break;
+        case MsgEnterMainMenu:
+            for (Interactable* interactable : m_interactables) interactable->m_menu = 1;
+            break;
+        case MsgCreateLogicItem: {
+            auto& request = As<MsgCreateLogicItem>(message);
+            LogicItem* item = CreateLogicItem(request.kind, request.owner);
+            if (item != nullptr) request.item = item;
+            break;
+        }
+        case MsgDestroyLogicItem:
+            DestroyLogicItem(As<MsgDestroyLogicItem>(message).item);
             break;
         default:
             break;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <vector>
 
 #include "engine/BlockPool.h"
 #include "engine/PooledList.h"
@@ -8,6 +10,8 @@
 #include "logic/CameraSwitch.h"
 
 class Character;
+class Interactable;
+class LogicItem;
 struct FrameTimer;
 
 // The per-frame game rules: level time and counters, pause, checkpoints,
@@ -15,6 +19,7 @@ struct FrameTimer;
 class GameLogic : public System {
 public:
     static constexpr std::size_t kTimersPerBlock = 128;
+    static constexpr std::size_t kItemsPerBlock = 128;
 
     explicit GameLogic(GameEngine& engine);
     ~GameLogic() override;
@@ -32,6 +37,17 @@ public:
     void DestroyTimer(FrameTimer* timer);
     std::size_t TimerCount() const { return m_timers.Size(); }
 
+    // Builds, lists and initialises an item of the kind for the owner; null
+    // for a kind that builds nothing.
+    LogicItem* CreateLogicItem(int32_t kind, Interactable* owner);
+    // Releases the item and gives its block back; an item not lent out is
+    // left alone.
+    void DestroyLogicItem(LogicItem* item);
+    std::size_t LogicItemCount() const { return m_items.Size(); }
+
+    const std::vector<Interactable*>& Interactables() const { return m_interactables; }
+    bool IsEditorOn() const { return m_editorOn != 0; }
+
     Character* GetCurrentCharacter() const { return m_currentCharacter; }
     // The slot interactables read the player through; stable for the whole run.
     Character** GetPlayerSlot() { return &m_currentCharacter; }
@@ -39,10 +55,18 @@ public:
 private:
     void UpdateObjects(float dt);
     void ReleaseTimers();
+    void ReleaseItems();
+    void ListInteractable(Interactable* interactable);
+    void DropInteractable(const Object* object);
 
     // Constructed after the logic subscribes, so it listens right after it.
     CameraSwitch m_cameraSwitch;
     BlockPool m_timerPool;
     PooledList<FrameTimer*> m_timers;
     Character* m_currentCharacter = nullptr;
+    BlockPool m_itemPool;
+    PooledList<LogicItem*> m_items;
+    // Every announced object with the interactable flag, while enabled.
+    std::vector<Interactable*> m_interactables;
+    uint8_t m_editorOn = 0;
 };

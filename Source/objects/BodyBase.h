@@ -1,11 +1,8 @@
 #pragma once
 
-#include "objects/Model.h"
+#include "physics/RigidBody.h"
 
-// The base of the kinds that are physical bodies: characters, masses and the
-// world kinds. Until the body class lands they are drawn models; then this
-// names RigidBody and every such kind moves onto it in one place.
-//
-// Physics treats an announced object with the solid or sensor flag as a body,
-// so this must name RigidBody as soon as Physics registers bodies.
-using BodyBase = Model;
+// The plain physical body. Every kind now stands on its own base (RigidBody,
+// Interactable, Trigger or a collection); this name is kept for code that
+// still spells the body class this way.
+using BodyBase = RigidBody;

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <cstdint>
-
 #include "objects/Basis.h"
-#include "objects/ObjectType.h"
 
 // A basis of land pieces, whose textures are set together.
 class LandBasis : public Basis {
 public:
-    explicit LandBasis(GameEngine& engine) : Basis(engine) {
-        m_type = ObjectType::LandBasis;
-    }
+    explicit LandBasis(GameEngine& engine);
+
+    // Every member drawn as terrain gets the texture; the geometry is not
+    // rebuilt here. Members drawn otherwise are skipped.
+    void SetFrontTexture(const char* artName);
+    void SetTopTexture(const char* artName);
 };

@@ -9,7 +9,6 @@
 #include "characters/SnakePart.h"
 #include "objects/ArtPropBasis.h"
 #include "objects/AudioObject.h"
-#include "objects/BodyBase.h"
 #include "objects/CircleCollection.h"
 #include "objects/CurveCollection.h"
 #include "objects/LandBasis.h"
@@ -19,6 +18,7 @@
 #include "objects/Record.h"
 #include "objects/Replay.h"
 #include "physics/Doll.h"
+#include "physics/RigidBody.h"
 #include "physics/Mass.h"
 #include "physics/RigidHexagon.h"
 #include "physics/RigidRectangle.h"
@@ -118,7 +118,6 @@ using AllObjectClasses = ObjectClasses<Object,
                                        Bat,
                                        Battle,
                                        BattleGate,
-                                       BodyBase,
                                        BoosterRing,
                                        BoosterTube,
                                        Boss,
@@ -175,6 +174,7 @@ using AllObjectClasses = ObjectClasses<Object,
                                        RigidHexagon,
                                        RigidRectangle,
                                        RigidTriangle,
+                                       RigidBody,
                                        Rod,
                                        Rope,
                                        RopeComponent,
@@ -218,7 +218,7 @@ constexpr ObjectFactory::Row kFactoryTable[ObjectFactory::kRowCount] = {
     {7, "VultureSpawner", Build<VultureSpawner>},
     {8, "Vulture", Build<Vulture>},
     {9, nullptr, nullptr},
-    {10, "RigidBody", Build<BodyBase>},  // BodyBase names RigidBody once the body class lands
+    {10, "RigidBody", Build<RigidBody>},
     {11, nullptr, nullptr},
     {12, "Land", Build<Land>},
     {13, "Mass", Build<Mass>},

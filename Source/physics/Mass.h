@@ -1,20 +1,22 @@
 #pragma once
 
-#include <cstdint>
-
-#include "objects/BodyBase.h"
-#include "objects/ObjectType.h"
+#include "physics/RigidBody.h"
 
 class CircleShape;
 
-// A point mass: a body with one circle shape. Registered by Physics as a solid body when announced.
-// Its base moves up to RigidBody when the body class lands; the kind keeps its place.
-class Mass : public BodyBase {
+// A point mass: a body with one circle shape, the building block of ropes
+// and dolls. Physics registers every mass as a solid body under the built-in
+// gravity when it is announced.
+class Mass : public RigidBody {
 public:
-    explicit Mass(GameEngine& engine) : BodyBase(engine) {
-        m_type = ObjectType::Mass;
-        m_flags = ObjectFlags::kModelDefault | ObjectFlags::Solid;
-    }
+    static constexpr float kInitialInverseMass = 30.0f;
+
+    explicit Mass(GameEngine& engine);
+
+    // Makes the circle at the mass's position with half its width as radius.
+    // Whoever makes a mass places and sizes it before and sets its final
+    // inverse mass after.
+    void Init() override;
 
     CircleShape* m_circle = nullptr;
 };

@@ -2,14 +2,40 @@
 
 #include <cstdint>
 
+#include "engine/Vector4.h"
 #include "objects/Object.h"
-#include "objects/ObjectType.h"
 
-// One link of a rope: a mass and the rod to the previous one; created hidden and inactive.
+class RigidBody;
+class Rod;
+
+// One link of a rope: two bodies joined by a rod. Consecutive links share a
+// mass: a link's start mass is the previous link's end mass. A link owns its
+// rod and its end mass, never its start mass. Created hidden and inactive.
 class RopeComponent : public Object {
 public:
-    explicit RopeComponent(GameEngine& engine) : Object(engine) {
-        m_type = ObjectType::RopeComponent;
-        m_flags = 0;
-    }
+    // The size of the masses a link makes.
+    static constexpr float kMassSize = 3.0f;
+
+    explicit RopeComponent(GameEngine& engine);
+
+    // Kills the rod and the end mass; the start mass belongs to the previous
+    // link or to the rope.
+    void OnDestroy() override;
+    void SetVisible(bool visible) override;
+    void SetActive(bool active) override;
+
+    // Makes the link from start (or a new mass at the position) to end (or a
+    // new mass), puts the end one length along the direction from the start's
+    // anchored point and joins the two at that distance.
+    void Build(RigidBody* start, RigidBody* end, float length, const Vector4& position, const Vector4& direction);
+    // The rod stops acting; the link keeps it.
+    void DetachRod();
+
+    RigidBody* m_startMass = nullptr;
+    RigidBody* m_endMass = nullptr;
+    Rod* m_rod = nullptr;
+    int32_t m_thickness = 0;
+
+private:
+    RigidBody* NewMass();
 };

@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A piece of scenery.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class ArtProp : public BodyBase {
+class ArtProp : public Interactable {
 public:
-    explicit ArtProp(GameEngine& engine) : BodyBase(engine) {
+    explicit ArtProp(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::ArtProp;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     int32_t m_propType = 0;

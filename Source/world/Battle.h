@@ -3,16 +3,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // A fight: fires once its members are gone.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class Battle : public BodyBase {
+class Battle : public Trigger {
 public:
-    explicit Battle(GameEngine& engine) : BodyBase(engine) {
+    explicit Battle(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::Battle;
-        m_flags = ObjectFlags::kTriggerDefault;
+        m_mode = TriggerMode::Condition;
     }
 
     std::vector<Object*> m_members{};

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A ring that boosts the pelican.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class BoosterRing : public BodyBase {
+class BoosterRing : public Interactable {
 public:
-    explicit BoosterRing(GameEngine& engine) : BodyBase(engine) {
+    explicit BoosterRing(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::BoosterRing;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

@@ -12,7 +12,6 @@ class BoosterTube : public CurveCollection {
 public:
     explicit BoosterTube(GameEngine& engine) : CurveCollection(engine) {
         m_type = ObjectType::BoosterTube;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     float m_startRingZOffset = 0.0f;

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Starts a boss fight when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class BossTrigger : public BodyBase {
+class BossTrigger : public Trigger {
 public:
-    explicit BossTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit BossTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::BossTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

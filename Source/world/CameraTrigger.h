@@ -4,16 +4,14 @@
 #include <vector>
 
 #include "logic/CameraPose.h"
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Switches the camera when the player reaches it.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class CameraTrigger : public BodyBase {
+class CameraTrigger : public Trigger {
 public:
-    explicit CameraTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit CameraTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::CameraTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     int32_t m_cameraKind = 0;

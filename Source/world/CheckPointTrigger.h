@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Makes a checkpoint when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class CheckPointTrigger : public BodyBase {
+class CheckPointTrigger : public Trigger {
 public:
-    explicit CheckPointTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit CheckPointTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::CheckPointTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

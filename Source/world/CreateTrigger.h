@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Creates its targets when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class CreateTrigger : public BodyBase {
+class CreateTrigger : public Trigger {
 public:
-    explicit CreateTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit CreateTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::CreateTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
+        m_ignoresTongue = 1;
     }
 };

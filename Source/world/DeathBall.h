@@ -12,7 +12,6 @@ class DeathBall : public DeathTrigger {
 public:
     explicit DeathBall(GameEngine& engine) : DeathTrigger(engine) {
         m_type = ObjectType::DeathBall;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     float m_deathBallScale = 1.0f;

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Kills the player on contact.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class DeathTrigger : public BodyBase {
+class DeathTrigger : public Trigger {
 public:
-    explicit DeathTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit DeathTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::DeathTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Destroys its targets when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class DestroyTrigger : public BodyBase {
+class DestroyTrigger : public Trigger {
 public:
-    explicit DestroyTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit DestroyTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::DestroyTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Shows a directive when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class DirectiveTrigger : public BodyBase {
+class DirectiveTrigger : public Trigger {
 public:
-    explicit DirectiveTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit DirectiveTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::DirectiveTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 
     int32_t m_directiveType = 0;

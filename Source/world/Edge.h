@@ -3,16 +3,14 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A land edge of a middle mesh and two end meshes.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Edge : public BodyBase {
+class Edge : public Interactable {
 public:
-    explicit Edge(GameEngine& engine) : BodyBase(engine) {
+    explicit Edge(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::Edge;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     void SetLeftMesh(const char* name) { m_leftMesh = name != nullptr ? name : ""; }

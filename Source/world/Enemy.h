@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 
 class LogicItem;
 
 // The base of the enemies: the values the object-kind globals file sets.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class Enemy : public BodyBase {
+class Enemy : public Trigger {
 public:
-    explicit Enemy(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::kTriggerDefault;
+    explicit Enemy(GameEngine& engine) : Trigger(engine) {
     }
 
     float m_speed = 0.0f;

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A plane of fog in the scene.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class FogPlane : public BodyBase {
+class FogPlane : public Interactable {
 public:
-    explicit FogPlane(GameEngine& engine) : BodyBase(engine) {
+    explicit FogPlane(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::FogPlane;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

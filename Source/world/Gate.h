@@ -2,18 +2,16 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 class GateMovement;
 
 // A gate that opens when its triggers say so.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Gate : public BodyBase {
+class Gate : public Interactable {
 public:
-    explicit Gate(GameEngine& engine) : BodyBase(engine) {
+    explicit Gate(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::Gate;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     int32_t m_tileCount = 0;

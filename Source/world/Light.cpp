@@ -5,9 +5,8 @@
 #include "engine/MathUtil.h"
 #include "objects/ObjectType.h"
 
-Light::Light(GameEngine& engine) : BodyBase(engine), m_innerAngle(kPi / 6.0f), m_outerAngle(kPi / 3.0f) {
+Light::Light(GameEngine& engine) : Interactable(engine), m_innerAngle(kPi / 6.0f), m_outerAngle(kPi / 3.0f) {
     m_type = ObjectType::Light;
-    m_flags = ObjectFlags::kInteractableDefault;
 }
 
 void Light::SetShadowCaster(bool caster) { m_shadowCaster = caster; }

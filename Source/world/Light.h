@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "engine/Vector3.h"
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 
 // A light of the scene: a point, spot or directional light that the light pass
 // draws while the object is active. Cone angles are radians.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Light : public BodyBase {
+class Light : public Interactable {
 public:
     struct Kind {
         enum : int32_t { Point = 0, Spot = 1, Directional = 2 };

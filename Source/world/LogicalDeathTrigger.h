@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Kills the player when its condition holds.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class LogicalDeathTrigger : public BodyBase {
+class LogicalDeathTrigger : public Trigger {
 public:
-    explicit LogicalDeathTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit LogicalDeathTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::LogicalDeathTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 };

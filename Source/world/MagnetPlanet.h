@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 class RigidBody;
@@ -16,12 +16,10 @@ struct MagnetHold {
 };
 
 // A planet that pulls captured bodies toward itself.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class MagnetPlanet : public BodyBase {
+class MagnetPlanet : public Interactable {
 public:
-    explicit MagnetPlanet(GameEngine& engine) : BodyBase(engine) {
+    explicit MagnetPlanet(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::MagnetPlanet;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     std::vector<MagnetHold> m_held{};

@@ -2,15 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // Moves its targets when reached.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class MoveTrigger : public BodyBase {
+class MoveTrigger : public Trigger {
 public:
-    explicit MoveTrigger(GameEngine& engine) : BodyBase(engine) {
+    explicit MoveTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::MoveTrigger;
-        m_flags = ObjectFlags::kTriggerDefault;
+        m_ignoresTongue = 1;
     }
 };

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A standing particle effect.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class ParticleEffect : public BodyBase {
+class ParticleEffect : public Interactable {
 public:
-    explicit ParticleEffect(GameEngine& engine) : BodyBase(engine) {
+    explicit ParticleEffect(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::ParticleEffect;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

@@ -2,13 +2,11 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 
 // The base of the poles the frog's tongue catches.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class Pole : public BodyBase {
+class Pole : public Trigger {
 public:
-    explicit Pole(GameEngine& engine) : BodyBase(engine) {
-        m_flags = ObjectFlags::kTriggerDefault;
+    explicit Pole(GameEngine& engine) : Trigger(engine) {
     }
 };

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // One end of a portal tunnel; the sign of its direction picks its side.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class Portal : public BodyBase {
+class Portal : public Trigger {
 public:
-    explicit Portal(GameEngine& engine) : BodyBase(engine) {
+    explicit Portal(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::Portal;
-        m_flags = ObjectFlags::kTriggerDefault;
+        m_mode = TriggerMode::Contact;
     }
 
     float m_portalDirection = 0.0f;

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // Joins two portals.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class PortalTunnel : public BodyBase {
+class PortalTunnel : public Interactable {
 public:
-    explicit PortalTunnel(GameEngine& engine) : BodyBase(engine) {
+    explicit PortalTunnel(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::PortalTunnel;
-        m_flags = ObjectFlags::kInteractableDefault;
+        SetFlag(ObjectFlags::Solid | ObjectFlags::Sensor, false);
     }
 
     Object* m_portalA = nullptr;

@@ -2,15 +2,13 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A planet the snake wraps around.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class RotatorPlanet : public BodyBase {
+class RotatorPlanet : public Interactable {
 public:
-    explicit RotatorPlanet(GameEngine& engine) : BodyBase(engine) {
+    explicit RotatorPlanet(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::RotatorPlanet;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 };

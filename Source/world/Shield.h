@@ -2,18 +2,17 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 class LogicItem;
 
 // A shield that opens once enough balls are collected.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Shield : public BodyBase {
+class Shield : public Interactable {
 public:
-    explicit Shield(GameEngine& engine) : BodyBase(engine) {
+    explicit Shield(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::Shield;
-        m_flags = ObjectFlags::kInteractableDefault & ~ObjectFlags::Pickable;
+        SetFlag(ObjectFlags::Pickable, false);
     }
 
     float m_totalBallCount = 0.0f;

@@ -2,20 +2,19 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
 // A switch the player hits.
-// Its base moves up to Trigger when Trigger lands; the kind keeps its place.
-class Switch : public BodyBase {
+class Switch : public Trigger {
 public:
-    explicit Switch(GameEngine& engine) : BodyBase(engine) {
+    explicit Switch(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::Switch;
-        m_flags = ObjectFlags::kTriggerDefault;
     }
 
-    // The collision shape follows (a circle in the air, a box on the ground) once switches have bodies.
-    void SetIsInAir(bool inAir) { m_isInAir = inAir; }
+    // Stores the flag and rebuilds the collision shape: a circle in the air,
+    // a box on the ground, either of the switch's size.
+    void SetIsInAir(bool inAir);
 
     int32_t m_resetTime = 0;
     bool m_isInAir = false;

@@ -2,16 +2,15 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // Bounces what lands on it.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Trampoline : public BodyBase {
+class Trampoline : public Interactable {
 public:
-    explicit Trampoline(GameEngine& engine) : BodyBase(engine) {
+    explicit Trampoline(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::Trampoline;
-        m_flags = ObjectFlags::kInteractableDefault | ObjectFlags::Solid;
+        SetFlag(ObjectFlags::Solid, true);
     }
 
     bool m_bouncing = false;

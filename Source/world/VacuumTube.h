@@ -10,7 +10,7 @@ class VacuumTube : public CurveCollection {
 public:
     explicit VacuumTube(GameEngine& engine) : CurveCollection(engine) {
         m_type = ObjectType::VacuumTube;
-        m_flags = ObjectFlags::kInteractableDefault | ObjectFlags::Sensor;
+        SetFlag(ObjectFlags::Sensor, true);
     }
 
     bool m_occupied = false;

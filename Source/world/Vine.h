@@ -2,16 +2,14 @@
 
 #include <cstdint>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A hanging rope the characters swing on.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class Vine : public BodyBase {
+class Vine : public Interactable {
 public:
-    explicit Vine(GameEngine& engine) : BodyBase(engine) {
+    explicit Vine(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::Vine;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     // Creates the vine's rope and keeps it.

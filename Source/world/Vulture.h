@@ -10,6 +10,6 @@ class Vulture : public Enemy {
 public:
     explicit Vulture(GameEngine& engine) : Enemy(engine) {
         m_type = ObjectType::Vulture;
-        m_flags = ObjectFlags::kTriggerDefault & ~ObjectFlags::Pickable;
+        SetFlag(ObjectFlags::Pickable, false);
     }
 };

@@ -3,18 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 class LogicItem;
 
 // A collectible ball: normal, gold or diamond.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class ZepaBall : public BodyBase {
+class ZepaBall : public Interactable {
 public:
-    explicit ZepaBall(GameEngine& engine) : BodyBase(engine) {
+    explicit ZepaBall(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::ZepaBall;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     // Stores the name and registers the sound for the ball.

@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "engine/Vector3.h"
-#include "objects/BodyBase.h"
+#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
 // A pod: the level's entry and exit, and the doors between levels.
-// Its base moves up to Interactable when Interactable lands; the kind keeps its place.
-class ZepaPod : public BodyBase {
+class ZepaPod : public Interactable {
 public:
-    explicit ZepaPod(GameEngine& engine) : BodyBase(engine) {
+    explicit ZepaPod(GameEngine& engine) : Interactable(engine) {
         m_type = ObjectType::ZepaPod;
-        m_flags = ObjectFlags::kInteractableDefault;
     }
 
     void AddRecord(const char* name) { m_records.emplace_back(name != nullptr ? name : ""); }

@@ -12,6 +12,7 @@
 #include "objects/Basis.h"
 #include "objects/CircleCollection.h"
 #include "objects/CurveCollection.h"
+#include "objects/Interactable.h"
 #include "objects/LandBasis.h"
 #include "objects/LineCollection.h"
 #include "objects/Model.h"
@@ -20,8 +21,10 @@
 #include "objects/Record.h"
 #include "objects/Replay.h"
 #include "objects/ShapeCollection.h"
+#include "objects/Trigger.h"
 #include "physics/Doll.h"
 #include "physics/Mass.h"
+#include "physics/RigidBody.h"
 #include "physics/RigidHexagon.h"
 #include "physics/RigidRectangle.h"
 #include "physics/RigidTriangle.h"
@@ -122,7 +125,7 @@ struct FactoryCase {
 #define ROW(id, Class, Base, flags) {id, #Class, &IsExactly<Class>, &Is<Base>, flags}
 
 // Every id that builds something: the class it builds exactly, the base it
-// stands on for now, and the flags its constructor leaves.
+// stands on, and the flags its constructor leaves.
 const FactoryCase kFactoryCases[] = {
     ROW(1, Pelican, Character, 0x821),
     ROW(2, Frog, Character, 0x821),
@@ -132,9 +135,9 @@ const FactoryCase kFactoryCases[] = {
     ROW(6, Hornet, Enemy, 0x8E9),
     ROW(7, VultureSpawner, Enemy, 0x8E9),
     ROW(8, Vulture, Enemy, 0x8A9),
-    ROW(10, Model, Object, 0x821),
+    ROW(10, RigidBody, Model, 0x821),
     ROW(12, Land, PolygonCollection, 0x8E1),
-    ROW(13, Mass, Model, 0x825),
+    ROW(13, Mass, RigidBody, 0x825),
     ROW(14, Rod, Object, 0x0),
     ROW(15, Rope, Object, 0x0),
     ROW(16, RopeComponent, Object, 0x0),
@@ -142,26 +145,26 @@ const FactoryCase kFactoryCases[] = {
     ROW(18, LaunchPole, Pole, 0x8E9),
     ROW(19, SwingerPole, Pole, 0x8E9),
     ROW(20, RotatorPole, Pole, 0x8E9),
-    ROW(21, RotatorPlanet, Model, 0x8E1),
-    ROW(22, MagnetPlanet, Model, 0x8E1),
-    ROW(23, BoosterRing, Model, 0x8E1),
+    ROW(21, RotatorPlanet, Interactable, 0x8E1),
+    ROW(22, MagnetPlanet, Interactable, 0x8E1),
+    ROW(23, BoosterRing, Interactable, 0x8E1),
     ROW(24, BoosterTube, CurveCollection, 0x8E1),
     ROW(25, Doll, Object, 0x0),
     ROW(26, RigidRectangle, Doll, 0x0),
     ROW(27, RigidTriangle, Doll, 0x0),
     ROW(28, RigidHexagon, Doll, 0x0),
-    ROW(29, CameraTrigger, Model, 0x8E9),
-    ROW(31, ZepaPod, Model, 0x8E1),
-    ROW(32, LogicalDeathTrigger, Model, 0x8E9),
-    ROW(33, DeathTrigger, Model, 0x8E9),
-    ROW(34, ArtProp, Model, 0x8E1),
-    ROW(35, Light, Model, 0x8E1),
-    ROW(36, ZepaBall, Model, 0x8E1),
+    ROW(29, CameraTrigger, Trigger, 0x8E9),
+    ROW(31, ZepaPod, Interactable, 0x8E1),
+    ROW(32, LogicalDeathTrigger, Trigger, 0x8E9),
+    ROW(33, DeathTrigger, Trigger, 0x8E9),
+    ROW(34, ArtProp, Interactable, 0x8E1),
+    ROW(35, Light, Interactable, 0x8E1),
+    ROW(36, ZepaBall, Interactable, 0x8E1),
     ROW(37, Model, Object, 0x821),
-    ROW(38, Gate, Model, 0x8E1),
-    ROW(39, Wall, Model, 0x8E1),
-    ROW(40, Battle, Model, 0x8E9),
-    ROW(41, Switch, Model, 0x8E9),
+    ROW(38, Gate, Interactable, 0x8E1),
+    ROW(39, Wall, Interactable, 0x8E1),
+    ROW(40, Battle, Trigger, 0x8E9),
+    ROW(41, Switch, Trigger, 0x8E9),
     ROW(42, LineCollection, ShapeCollection, 0x8E1),
     ROW(43, CircleCollection, ShapeCollection, 0x8E1),
     ROW(44, CurveCollection, ShapeCollection, 0x8E1),
@@ -172,8 +175,8 @@ const FactoryCase kFactoryCases[] = {
     ROW(49, SwitchGate, Gate, 0x8E1),
     ROW(50, CreateSwitch, Switch, 0x8E9),
     ROW(51, MoveSwitch, Switch, 0x8E9),
-    ROW(52, MoveTrigger, Model, 0x8E9),
-    ROW(53, Edge, Model, 0x8E1),
+    ROW(52, MoveTrigger, Trigger, 0x8E9),
+    ROW(53, Edge, Interactable, 0x8E1),
     ROW(54, AudioObject, Object, 0x21),
     ROW(55, Overlay, Object, 0x21),
     ROW(56, MainMenu, Overlay, 0x21),
@@ -182,11 +185,11 @@ const FactoryCase kFactoryCases[] = {
     ROW(59, Hud, Overlay, 0x21),
     ROW(60, WinScreen, Overlay, 0x21),
     ROW(61, LoadingScreen, Overlay, 0x21),
-    ROW(62, FogPlane, Model, 0x8E1),
+    ROW(62, FogPlane, Interactable, 0x8E1),
     ROW(63, Fog, Object, 0x21),
-    ROW(64, Vine, Model, 0x8E1),
-    ROW(65, CreateTrigger, Model, 0x8E9),
-    ROW(66, DestroyTrigger, Model, 0x8E9),
+    ROW(64, Vine, Interactable, 0x8E1),
+    ROW(65, CreateTrigger, Trigger, 0x8E9),
+    ROW(66, DestroyTrigger, Trigger, 0x8E9),
     ROW(67, DestroySwitch, Switch, 0x8E9),
     ROW(68, CreateBattle, Battle, 0x8E9),
     ROW(69, MoveBattle, Battle, 0x8E9),
@@ -194,17 +197,17 @@ const FactoryCase kFactoryCases[] = {
     ROW(71, Record, Object, 0x21),
     ROW(72, OptionMenu, Overlay, 0x21),
     ROW(73, Replay, Record, 0x21),
-    ROW(74, ParticleEffect, Model, 0x8E1),
-    ROW(75, Portal, Model, 0x8E9),
-    ROW(76, Trampoline, Model, 0x8E5),
-    ROW(77, PortalTunnel, Model, 0x8E1),
+    ROW(74, ParticleEffect, Interactable, 0x8E1),
+    ROW(75, Portal, Trigger, 0x8E9),
+    ROW(76, Trampoline, Interactable, 0x8E5),
+    ROW(77, PortalTunnel, Interactable, 0x8E1),
     ROW(78, VacuumTube, CurveCollection, 0x8E9),
-    ROW(79, Shield, Model, 0x8A1),
+    ROW(79, Shield, Interactable, 0x8A1),
     ROW(80, Boss, Enemy, 0x8E9),
     ROW(81, Bat, Boss, 0x8E9),
     ROW(82, Gorilla, Boss, 0x8E9),
-    ROW(83, BossTrigger, Model, 0x8E9),
-    ROW(84, CheckPointTrigger, Model, 0x8E9),
+    ROW(83, BossTrigger, Trigger, 0x8E9),
+    ROW(84, CheckPointTrigger, Trigger, 0x8E9),
     ROW(85, DeathBall, DeathTrigger, 0x8E9),
     ROW(86, Shop, Overlay, 0x21),
     ROW(87, Credits, Overlay, 0x21),
@@ -212,7 +215,7 @@ const FactoryCase kFactoryCases[] = {
     ROW(89, Directive, Model, 0x821),
     ROW(90, AnalogDirective, Directive, 0x821),
     ROW(91, TriggerDirective, Directive, 0x821),
-    ROW(92, DirectiveTrigger, Model, 0x8E9),
+    ROW(92, DirectiveTrigger, Trigger, 0x8E9),
     ROW(93, TriggerHoldDirective, Directive, 0x821),
 };
 

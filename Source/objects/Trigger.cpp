@@ -1,0 +1,131 @@
+#include "objects/Trigger.h"
+
+#include <algorithm>
+
+#include "characters/Frog.h"
+#include "physics/CircleShape.h"
+#include "physics/Mass.h"
+
+Trigger::Trigger(GameEngine& engine) : Interactable(engine) {
+    // Physics registers a trigger as a sensor and records what overlaps it.
+    SetFlag(ObjectFlags::Solid, false);
+    SetFlag(ObjectFlags::Sensor, true);
+}
+
+void Trigger::Update(float dt) {
+    Interactable::Update(dt);
+    if (m_mode < TriggerMode::Contact || m_mode > TriggerMode::Touch) return;
+    Evaluate(ModeCondition());
+}
+
+bool Trigger::ModeCondition() {
+    switch (m_mode) {
+        case TriggerMode::Contact:
+            return m_inSensorContact != 0;
+        case TriggerMode::Condition:
+            return TestCondition();
+        case TriggerMode::Touch:
+            return m_touched != 0;
+        default:
+            return false;
+    }
+}
+
+void Trigger::Reset() {
+    Interactable::Reset();
+    m_triggered = 0;
+}
+
+void Trigger::OnDestroy() {
+    Interactable::OnDestroy();
+    std::vector<Interactable*> targets;
+    targets.swap(m_targets);
+    for (Interactable* target : targets) {
+        if (target != nullptr) target->RemoveTrigger(this);
+    }
+}
+
+void Trigger::Fire() {
+    // A copy: a target may unlink itself (by dying) while it is triggered.
+    std::vector<Interactable*> targets = m_targets;
+    for (Interactable* target : targets) {
+        if (target != nullptr && !target->IsDead()) target->OnTriggered(this);
+    }
+}
+
+bool Trigger::TestCondition() { return false; }
+
+void Trigger::RemoveTarget(Interactable* target) {
+    auto found = std::find(m_targets.begin(), m_targets.end(), target);
+    if (found != m_targets.end()) m_targets.erase(found);
+}
+
+bool Trigger::HasTarget(Object* object) const {
+    return std::find(m_targets.begin(), m_targets.end(), object) != m_targets.end();
+}
+
+void Trigger::ActivateTargets() {
+    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+        if (PassesSameTypeTest(target)) target->SetActive(true);
+    }
+}
+
+void Trigger::DeactivateTargets(bool reset, bool start) {
+    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+        if (!PassesSameTypeTest(target)) continue;
+        if (reset) target->Reset();
+        if (start) target->Start();
+        target->SetActive(false);
+    }
+}
+
+void Trigger::ShowTargets(bool start) {
+    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+        if (!PassesSameTypeTest(target)) continue;
+        if (start) target->Start();
+        target->SetActive(true);
+        target->SetVisible(true);
+    }
+}
+
+void Trigger::HideTargets(bool reset, bool start) {
+    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+        if (!PassesSameTypeTest(target)) continue;
+        if (reset) target->Reset();
+        if (start) target->Start();
+        target->SetActive(false);
+        target->SetVisible(false);
+    }
+}
+
+bool Trigger::SameTypeTriggersDone(Interactable* target) const {
+    if (target == nullptr) return true;
+    for (Trigger* other : target->m_triggers) {
+        if (other != this && other->m_type == m_type && !other->m_triggered) return false;
+    }
+    return true;
+}
+
+void Trigger::Evaluate(bool condition) {
+    if (m_locked) return;
+    if (m_triggered) {
+        if (!condition) m_triggered = 0;
+        return;
+    }
+    if (!condition) return;
+    if (m_mode == TriggerMode::Contact && TongueContact()) return;
+    m_triggered = 1;
+    m_firing = 1;
+    Fire();
+    m_firing = 0;
+}
+
+bool Trigger::TongueContact() const {
+    if (!m_ignoresTongue) return false;
+    // No current character, or one that is not the frog: no tongue to ignore.
+    auto* frog = dynamic_cast<Frog*>(GetPlayer());
+    if (frog == nullptr || frog->m_tongueTip == nullptr) return false;
+    Shape* tip = frog->m_tongueTip->m_circle;
+    if (tip == nullptr) return false;
+    return std::find(m_sensorContacts.begin(), m_sensorContacts.end(), tip) != m_sensorContacts.end();
+}
