@@ -2,6 +2,8 @@
 
 #include "characters/Character.h"
 #include "data/SaveFile.h"
+#include "logic/LevelState.h"
+#include "objects/Interactable.h"
 #include "objects/Record.h"
 #include "world/Directive.h"
 #include "engine/TweakBar.h"
@@ -90,6 +92,44 @@ void Serializer::HandleMessage(Message& message) {
             if (m.directive != nullptr && m.name != nullptr) SaveDirective(*m.directive, m.name);
             break;
         }
+        case MsgReadLevel: {
+            auto& m = As<MsgReadLevel>(message);
+            if (m.level != nullptr && !LoadLevel(*m.level)) m.failed = 1;
+            break;
+        }
+        case MsgWriteLevel: {
+            auto& m = As<MsgWriteLevel>(message);
+            if (m.level != nullptr && !SaveLevel(*m.level)) m.failed = 1;
+            break;
+        }
+        case MsgReadShape: {
+            auto& m = As<MsgReadShape>(message);
+            if (m.body != nullptr) LoadShapes(*m.body);
+            break;
+        }
+        case MsgWriteShape: {
+            auto& m = As<MsgWriteShape>(message);
+            if (m.body != nullptr) SaveShapes(*m.body);
+            break;
+        }
+        case MsgReadTileOffset: {
+            auto& m = As<MsgReadTileOffset>(message);
+            if (m.object != nullptr) LoadTileOffset(*m.object);
+            break;
+        }
+        case MsgWriteTileOffset: {
+            auto& m = As<MsgWriteTileOffset>(message);
+            if (m.object != nullptr) SaveTileOffset(*m.object);
+            break;
+        }
+        case MsgReadGameObjectGlobals: {
+            auto& m = As<MsgReadGameObjectGlobals>(message);
+            if (m.object != nullptr) LoadGameObjectGlobals(*m.object);
+            break;
+        }
+        case MsgWriteGameObjectGlobals:
+            SaveGameObjectGlobals();
+            break;
         case MsgRestoreReturnOnLoad:
             m_restoreReturn = 1;
             break;

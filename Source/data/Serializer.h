@@ -4,13 +4,34 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "data/XmlHelpers.h"
 #include "engine/System.h"
 
 class Character;
+class Battle;
+class CameraTrigger;
+class CurveShape;
+class DeathBallBehavior;
+class Interactable;
+class LevelState;
+class Light;
+class LineShape;
+class LogicItem;
+class ParticleEffectItem;
+class PolygonShape;
+class RigidBody;
+class Shape;
+class ShapeCollection;
+class Basis;
+class Switch;
+class Trigger;
+class ZepaPod;
+struct TextureBlendZone;
 class Directive;
+class GeometryRenderable;
 class Model;
 class Frog;
 class Object;
@@ -134,6 +155,72 @@ public:
     void LoadFrogTuning(Frog& frog);
     void LoadSnakeTuning(Snake& snake);
 
+    // ---- Level files (Assets/Levels/<name>.xml) ----------------------------
+    // Builds the level named by the record: globals, objects in the fixed
+    // order of kinds, event links, the object-kind globals, the start pod.
+    // False, with the parser's error on the console, when the file is missing
+    // or does not parse; nothing of the level is built then.
+    bool LoadLevel(LevelState& level);
+    // Writes the level's globals and every object that is neither disabled
+    // nor mounted; false when the file could not be written.
+    bool SaveLevel(LevelState& level);
+    // The folder of the level files, relative to the root folder.
+    static constexpr const char* kLevelFolder = "Assets/Levels";
+
+    // Reads the object elements below an element in the fixed kind order;
+    // each new object is appended to the parent when there is one.
+    void LoadObjects(const TiXmlElement* element, Object* parent);
+    // Appends the element of one object by its type id; other types write
+    // nothing. Objects with a parent are written only when mounted.
+    void WriteObjectElement(TiXmlElement& parent, Object& object, bool mounted);
+    void WriteEventObjects(TiXmlElement& element);
+    void RefreshObjectList();
+
+    // The blocks that open nearly every object element.
+    void WriteInteractablePart(TiXmlElement& element, Object& object);
+    void ReadInteractablePart(const TiXmlElement* element, Object& object);
+    void WriteRigidBodyPart(Object& object, TiXmlElement& element);
+    void ReadRigidBodyPart(const TiXmlElement* element, Object& object);
+    static void WriteTextureBlendZone(const TextureBlendZone& zone, TiXmlElement& element);
+    static void ReadTextureBlendZone(GeometryRenderable& geometry, const TiXmlElement* element);
+    // The attribute that holds pending trigger id number i: "TriggerIdA" to
+    // "TriggerIdZ", then "TriggerId26", "TriggerId27", ...
+    static std::string TriggerIdName(int32_t index);
+
+    // Logic items and shape elements.
+    void WriteItems(LogicItem& item, TiXmlElement& items);
+    void ReadItems(Interactable& interactable, const TiXmlElement* element);
+    static void WriteParticleBlock(TiXmlElement& effect, const ParticleEffectItem& item);
+    static void ReadParticleBlock(const TiXmlElement* effect, ParticleEffectItem& item);
+    static void WriteBehavior(TiXmlElement& element, const DeathBallBehavior& behavior);
+    static void ReadBehavior(const TiXmlElement* element, DeathBallBehavior& behavior);
+    static TiXmlElement* WriteLineShape(TiXmlElement& parent, const LineShape& line);
+    static void ReadLineShape(const TiXmlElement* element, LineShape& line);
+    static TiXmlElement* WriteCircleShape(TiXmlElement& parent, Shape& circle);
+    static void ReadCircleShape(const TiXmlElement* element, Shape& circle);
+    static TiXmlElement* WriteBoxShape(TiXmlElement& parent, Shape& box);
+    static void ReadBoxShape(const TiXmlElement* element, Shape& box);
+    static TiXmlElement* WritePolygonShape(TiXmlElement& parent, const PolygonShape& polygon);
+    static void ReadPolygonShape(const TiXmlElement* element, PolygonShape& polygon);
+    static TiXmlElement* WriteCurveShape(TiXmlElement& parent, const CurveShape& curve);
+    static void ReadCurveShape(const TiXmlElement* element, CurveShape& curve);
+
+    // Shape files (<model folder>/Shape.xml) and tile-offset files
+    // (<model folder>/<folder name>TileOffset.xml).
+    bool SaveShapes(RigidBody& body);
+    void LoadShapes(RigidBody& body);
+    bool SaveTileOffset(Interactable& interactable);
+    void LoadTileOffset(Interactable& interactable);
+
+    // Object-kind globals (Data/GameObjectGlobals.xml).
+    static constexpr const char* kObjectGlobalsPath = "Data/GameObjectGlobals.xml";
+    bool SaveGameObjectGlobals();
+    void LoadGameObjectGlobals(Interactable& interactable);
+    void ApplyGameObjectGlobals();
+    void WriteObjectGlobals(Object& object, TiXmlElement& root);
+    void ReadObjectGlobals(TiXmlElement* root, Object& object);
+    int32_t BallCounter() const { return m_ballCounter; }
+
     // ---- Flags the level routines share ------------------------------------
     bool RestoreReturnFlag() const { return m_restoreReturn != 0; }
     void ClearRestoreReturnFlag() { m_restoreReturn = 0; }
@@ -165,6 +252,56 @@ protected:
     void ReadMountedObjects(const TiXmlElement& mounted, Object& object);
 
 private:
+    // The level routines' own state: the file being read (for the console
+    // lines about it), whether the snapshot still lists every object, and
+    // the event triggers read with their ids, linked again at the end of a
+    // read for objects made after them.
+    std::string m_levelFile;
+    bool m_snapshotTaken = false;
+    bool m_snapshotStale = true;
+    int32_t m_loadDepth = 0;
+    std::vector<std::pair<Trigger*, int32_t>> m_readEvents;
+    std::vector<Object*> m_snapshot;
+
+    // Level routines of one kind family each (SerializerLevel*.cpp).
+    LevelState* m_savingLevel = nullptr;
+    std::string LevelPath(const std::string& name) const;
+    void ForgetObjectList();
+    void ChooseStartPod(LevelState& level);
+    bool IsEventKind(int32_t type) const;
+    Object* CreateObject(int32_t type);
+    void ReportMissing(const char* element, const char* child) const;
+    Object* ReadElement(const char* name, const TiXmlElement* element);
+    Light* ReadLight(const TiXmlElement* element);
+    void WriteLight(TiXmlElement& parent, Light& light);
+    ZepaPod* ReadZepaPod(const TiXmlElement* element);
+    void WriteZepaPod(TiXmlElement& parent, ZepaPod& pod);
+    CameraTrigger* ReadCameraTrigger(const TiXmlElement* element);
+    void WriteCameraTrigger(TiXmlElement& parent, CameraTrigger& camera);
+    void WriteCollectionPart(TiXmlElement& element, ShapeCollection& collection);
+    void ReadCollectionPart(const TiXmlElement* element, ShapeCollection& collection);
+    void WriteBasisPart(TiXmlElement& element, Basis& basis);
+    void ReadBasisPart(const TiXmlElement* element, Basis& basis);
+    Object* ReadPortal(const TiXmlElement* element);
+    void WritePortal(TiXmlElement& tunnel, Object& portal);
+    bool WriteSceneryElement(TiXmlElement& parent, Object& object);
+    Object* ReadSceneryElement(const char* name, const TiXmlElement* element);
+    bool WriteEventElement(TiXmlElement& parent, Object& object);
+    Object* ReadEventElement(const char* name, const TiXmlElement* element);
+    void WriteSwitchBody(TiXmlElement& element, Switch& item);
+    void ReadSwitchBody(Switch& item, const TiXmlElement* element);
+    void WriteTriggerId(TiXmlElement& element, Trigger& trigger);
+    void WriteBattleBody(TiXmlElement& element, Battle& battle);
+    void ReadBattleBody(const TiXmlElement* element, Battle& battle);
+    void LinkEventTargets(const TiXmlElement* element, Trigger& trigger);
+    void LinkTriggerId(Trigger& trigger, int32_t id);
+    void LinkLateEvents();
+    std::string ModelFilePath(const std::string& folder, const std::string& name) const;
+    static void ReadShapeElement(const TiXmlElement* element, Shape& shape);
+    static void WriteShapeElement(TiXmlElement& parent, Shape& shape);
+    std::vector<Interactable*> m_linkCandidates;
+    bool m_candidatesValid = false;
+
     bool LoadCharacterRoot(TiXmlDocument& document, const char* path);
 
     std::string m_rootFolder;

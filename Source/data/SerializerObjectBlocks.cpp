@@ -2,6 +2,7 @@
 #include "objects/Model.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/MeshRenderable.h"
+#include "rendering/QuadRenderable.h"
 
 // The "Object" and "Model" blocks that open the elements of level files and
 // of the overlay and directive files.
@@ -48,12 +49,19 @@ TiXmlElement* Serializer::WriteModelPart(TiXmlElement& parent, const Model& mode
             xml::WriteInt(*block, "RenderableType", kind);
             xml::WriteText(*block, "Mesh", model.GetMeshRenderable()->GetArtName());
             break;
+        case RenderableType::Quad:
+            xml::WriteInt(*block, "RenderableType", kind);
+            xml::WriteText(*block, "Texture", static_cast<const QuadRenderable*>(model.GetRenderable())->m_texturePath);
+            break;
         case RenderableType::Geometry: {
             const GeometryRenderable* geometry = model.GetGeometryRenderable();
             xml::WriteInt(*block, "RenderableType", kind);
             const std::string& top = geometry->GetTopTextureName();
             xml::WriteText(*block, "TopTexture", top.empty() ? "no texture" : top);
             xml::WriteText(*block, "FrontTexture", geometry->GetFrontTextureName());
+            for (const TextureBlendZone& zone : geometry->m_blendZones) {
+                WriteTextureBlendZone(zone, *xml::AddElement(*block, "TextureBlendZone"));
+            }
             xml::WriteFloat(*block, "TopTileX", geometry->m_topTileX);
             xml::WriteFloat(*block, "TopTileY", geometry->m_topTileY);
             xml::WriteFloat(*block, "FrontTileX", geometry->m_frontTileX);
@@ -61,8 +69,7 @@ TiXmlElement* Serializer::WriteModelPart(TiXmlElement& parent, const Model& mode
             break;
         }
         default:
-            // Quads keep no texture path yet; they and models without a
-            // renderable write the kind 0 alone.
+            // Models without a renderable write the kind 0 alone.
             xml::WriteInt(*block, "RenderableType", 0);
             break;
     }
@@ -84,10 +91,10 @@ void Serializer::ReadModelPart(const TiXmlElement* element, Model& model) {
             geometry->m_topTileY = xml::ReadFloat(block, "TopTileY");
             geometry->m_frontTileX = xml::ReadFloat(block, "FrontTileX");
             geometry->m_frontTileY = xml::ReadFloat(block, "FrontTileY");
+            for (const TiXmlElement* zone : xml::Children(block, "TextureBlendZone")) ReadTextureBlendZone(*geometry, zone);
         }
+    } else if (auto* quad = dynamic_cast<QuadRenderable*>(model.GetRenderable())) {
+        const std::string path = xml::ReadText(block, "Texture");
+        quad->SetTexture(path.empty() ? nullptr : path.c_str());
     }
 }
-
-void Serializer::WriteMountedObjects(TiXmlElement&, const Object&) {}
-
-void Serializer::ReadMountedObjects(const TiXmlElement&, Object&) {}

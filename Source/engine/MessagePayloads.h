@@ -149,7 +149,9 @@ struct Collection { Object* collection; const char* name; };
 struct OverlayFile { Overlay* overlay; const char* fileName; };
 struct RecordFile { Record* record; const char* name; };
 struct SaveFileRef { SaveFile* saveFile; };
-struct LevelRef { LevelState* level; };
+// failed: answered by the Serializer when the level file could not be read
+// or written.
+struct LevelRef { LevelState* level; uint8_t failed; };
 struct ReadShape { const char* folder; RigidBody* body; };
 struct WordRef { Word* word; };
 struct WordFile { Word* word; const char* fileName; };

@@ -18,6 +18,7 @@ const float kTexCoords[4][2] = {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f,
 void QuadRenderable::SetTexture(const char* path) {
     auto query = MakeMessage<MsgGetTexture>();
     query.path = path;
+    m_texturePath = path != nullptr ? path : "";
     m_engine->Bus().Broadcast(query);
     m_texture = query.texture;
 }

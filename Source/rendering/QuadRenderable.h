@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "rendering/Renderable.h"
 
 struct Texture;
@@ -19,4 +21,6 @@ public:
     void Draw(float dt) override;
 
     Texture* m_texture = nullptr;
+    // The path the texture was asked by, kept for the level files.
+    std::string m_texturePath;
 };

@@ -3,10 +3,10 @@
 #include <cstdint>
 
 #include "objects/ObjectType.h"
+#include "physics/CurveShape.h"
+#include "physics/LineShape.h"
 #include "world/Enemy.h"
 
-class LineShape;
-class CurveShape;
 
 // Sends vultures along a line or curve path once its trigger is reached.
 class VultureSpawner : public Enemy {
@@ -27,8 +27,11 @@ public:
     int32_t m_vultureType = 0;
     float m_vultureSpeed = 0.0f;
     float m_spawnTime = 0.0f;
-    LineShape* m_linePath = nullptr;
-    CurveShape* m_curvePath = nullptr;
+    // The flight paths are free-standing shapes of the spawner's own.
+    LineShape m_ownLinePath;
+    CurveShape m_ownCurvePath;
+    LineShape* m_linePath = &m_ownLinePath;
+    CurveShape* m_curvePath = &m_ownCurvePath;
     Object* m_activationTrigger = nullptr;
     float m_vultureOffset = 0.0f;
     float m_shootTime = 0.0f;

@@ -21,6 +21,10 @@ public:
         AddSound(m_soundName.c_str());
     }
 
+    // Kinds: 0 normal, 1 gold, 2 diamond. The art and size by kind belong
+    // to the ball's own behaviour, still to come; the kind is kept.
+    void SetBallType(int32_t kind) { m_ballKind = kind; }
+
     int32_t m_ballKind = 0;
     bool m_inBoosterTube = false;
     bool m_diamondCollected = false;

@@ -16,6 +16,14 @@ public:
     }
 
     void AddRecord(const char* name) { m_records.emplace_back(name != nullptr ? name : ""); }
+    // Starts the level from this pod; until the pod's own behaviour exists
+    // this only marks it, so the level road can see where it began.
+    void StartLevelHere() { m_startedHere = true; }
+    // Closes the door at once.
+    void ShutDoor() { m_doorShut = true; }
+
+    bool m_startedHere = false;
+    bool m_doorShut = false;
 
     int32_t m_characterKind = 0;
     float m_force = 0.0f;

@@ -1,0 +1,127 @@
+#include <cstdio>
+
+#include "data/Serializer.h"
+#include "logic/LogicItem.h"
+#include "objects/Interactable.h"
+#include "physics/RigidBody.h"
+#include "physics/Shape.h"
+#include "rendering/GeometryRenderable.h"
+
+// The blocks that open nearly every object element of a level or collection
+// file: "Object", "Model", "RigidBody", the pending trigger ids and "Items".
+// The Object and Model blocks themselves are in SerializerObjectBlocks.cpp.
+
+namespace {
+
+constexpr int32_t kLetters = 26;
+
+}  // namespace
+
+std::string Serializer::TriggerIdName(int32_t index) {
+    // Past Z the names go on with the number: the characters after Z in the
+    // character table cannot stand in an attribute name.
+    if (index >= 0 && index < kLetters) return std::string("TriggerId") + static_cast<char>('A' + index);
+    return "TriggerId" + std::to_string(index);
+}
+
+void Serializer::WriteInteractablePart(TiXmlElement& element, Object& object) {
+    WriteObjectPart(element, object);
+    if (auto* model = dynamic_cast<Model*>(&object)) {
+        WriteModelPart(element, *model);
+    } else {
+        xml::WriteInt(*xml::AddElement(element, "Model"), "RenderableType", 0);
+    }
+    WriteRigidBodyPart(object, element);
+    auto* interactable = dynamic_cast<Interactable*>(&object);
+    const std::vector<int32_t> none;
+    const std::vector<int32_t>& ids = interactable != nullptr ? interactable->m_pendingTriggerIds : none;
+    xml::WriteInt(element, "TriggerCount", static_cast<int32_t>(ids.size()));
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        xml::WriteInt(element, TriggerIdName(static_cast<int32_t>(i)).c_str(), ids[i]);
+    }
+    // The ids were handed out by events written before this object; the
+    // next save hands them out anew.
+    if (interactable != nullptr) interactable->m_pendingTriggerIds.clear();
+    TiXmlElement* items = xml::AddElement(element, "Items");
+    if (interactable != nullptr) {
+        for (LogicItem* item : interactable->GetItems()) {
+            if (item != nullptr) WriteItems(*item, *items);
+        }
+    }
+}
+
+void Serializer::ReadInteractablePart(const TiXmlElement* element, Object& object) {
+    const char* name = element != nullptr ? element->Value() : "?";
+    if (xml::FirstChild(element, "Object") != nullptr) {
+        ReadObjectPart(element, object);
+    } else {
+        ReportMissing(name, "Object");
+    }
+    if (auto* model = dynamic_cast<Model*>(&object)) {
+        if (xml::FirstChild(element, "Model") != nullptr) {
+            ReadModelPart(element, *model);
+        } else {
+            ReportMissing(name, "Model");
+        }
+    }
+    if (dynamic_cast<RigidBody*>(&object) != nullptr) {
+        if (xml::FirstChild(element, "RigidBody") != nullptr) {
+            ReadRigidBodyPart(element, object);
+        } else {
+            ReportMissing(name, "RigidBody");
+        }
+    }
+    if (auto* interactable = dynamic_cast<Interactable*>(&object)) {
+        ReadItems(*interactable, element);
+        int32_t count = xml::ReadInt(element, "TriggerCount", -1);
+        // A count beyond the attributes there are would only add missing ids.
+        int32_t attributes = 0;
+        for (const TiXmlAttribute* a = element != nullptr ? element->FirstAttribute() : nullptr; a != nullptr;
+             a = a->Next()) {
+            ++attributes;
+        }
+        if (count > attributes) {
+            std::printf("%s: a \"%s\" element claims %d trigger ids but holds %d attributes; read %d\n",
+                        m_levelFile.c_str(), name, count, attributes, attributes);
+            count = attributes;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            interactable->m_pendingTriggerIds.push_back(xml::ReadInt(element, TriggerIdName(i).c_str(), -1));
+        }
+    }
+    object.ComputeBounds();
+}
+
+void Serializer::WriteRigidBodyPart(Object& object, TiXmlElement& element) {
+    TiXmlElement* block = xml::AddElement(element, "RigidBody");
+    auto* body = dynamic_cast<RigidBody*>(&object);
+    const Shape* first = body != nullptr && !body->m_shapes.empty() ? body->m_shapes.front() : nullptr;
+    xml::WriteFloat(*block, "InverseMass", body != nullptr ? body->m_inverseMass : 0.0f);
+    xml::WriteFloat(*block, "Friction", first != nullptr ? first->m_friction : 0.0f);
+    xml::WriteFloat(*block, "Restitution", first != nullptr ? first->m_restitution : 0.0f);
+}
+
+void Serializer::ReadRigidBodyPart(const TiXmlElement* element, Object& object) {
+    auto* body = dynamic_cast<RigidBody*>(&object);
+    if (body == nullptr) return;
+    const TiXmlElement* block = xml::FirstChild(element, "RigidBody");
+    body->BuildShapes();
+    body->m_inverseMass = xml::ReadFloat(block, "InverseMass");
+    body->SetFriction(xml::ReadFloat(block, "Friction"));
+    body->SetRestitution(xml::ReadFloat(block, "Restitution"));
+}
+
+void Serializer::WriteTextureBlendZone(const TextureBlendZone& zone, TiXmlElement& element) {
+    xml::WriteFloat(element, "StartBlendZone", zone.m_startBlendZone);
+    xml::WriteFloat(element, "EndBlendZone", zone.m_endBlendZone);
+    xml::WriteFloat(element, "BlendAmount", zone.m_blendAmount);
+    xml::WriteText(element, "TextureName", zone.m_textureName);
+}
+
+void Serializer::ReadTextureBlendZone(GeometryRenderable& geometry, const TiXmlElement* element) {
+    TextureBlendZone* zone = geometry.AddTextureBlendZone();
+    zone->m_startBlendZone = xml::ReadFloat(element, "StartBlendZone");
+    zone->m_endBlendZone = xml::ReadFloat(element, "EndBlendZone");
+    zone->m_blendAmount = xml::ReadFloat(element, "BlendAmount");
+    zone->m_textureName = xml::ReadText(element, "TextureName");
+}

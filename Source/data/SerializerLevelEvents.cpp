@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cstdio>
+
+#include "data/Serializer.h"
+#include "objects/ObjectType.h"
+#include "world/Battle.h"
+#include "world/BattleGate.h"
+#include "world/Hornet.h"
+#include "world/Snail.h"
+#include "world/Switch.h"
+#include "world/SwitchGate.h"
+#include "world/Tiger.h"
+#include "world/VultureSpawner.h"
+#include "world/Wall.h"
+
+// The elements of enemies, barriers, switches, battles and event triggers,
+// and the two numberings that store the links between them: battle ids tie
+// enemies and battle gates to their battle, trigger ids tie event triggers to
+// the objects they act on.
+
+namespace {
+
+bool IsSwitchEvent(int32_t type) {
+    return type == ObjectType::CreateSwitch || type == ObjectType::MoveSwitch || type == ObjectType::DestroySwitch;
+}
+bool IsTriggerEvent(int32_t type) {
+    return type == ObjectType::MoveTrigger || type == ObjectType::CreateTrigger || type == ObjectType::DestroyTrigger;
+}
+bool IsBattleEvent(int32_t type) {
+    return type == ObjectType::CreateBattle || type == ObjectType::MoveBattle || type == ObjectType::DestroyBattle;
+}
+
+int32_t BattleIdOf(const Object* object) {
+    switch (object->GetType()) {
+        case ObjectType::Snail: return static_cast<const Snail*>(object)->m_battleId;
+        case ObjectType::Tiger: return static_cast<const Tiger*>(object)->m_battleId;
+        case ObjectType::BattleGate: return static_cast<const BattleGate*>(object)->m_battleId;
+        default: return -1;
+    }
+}
+
+const char* EventElementName(int32_t type) {
+    switch (type) {
+        case ObjectType::Hornet: return "Hornet";
+        case ObjectType::VultureSpawner: return "VultureSpawner";
+        case ObjectType::Snail: return "Snail";
+        case ObjectType::Tiger: return "Tiger";
+        case ObjectType::Wall: return "Wall";
+        case ObjectType::Gate: return "Gate";
+        case ObjectType::BattleGate: return "BattleGate";
+        case ObjectType::SwitchGate: return "SwitchGate";
+        case ObjectType::Switch: return "Switch";
+        case ObjectType::Battle: return "Battle";
+        case ObjectType::CreateSwitch: return "CreateSwitch";
+        case ObjectType::MoveSwitch: return "MoveSwitch";
+        case ObjectType::DestroySwitch: return "DestroySwitch";
+        case ObjectType::MoveTrigger: return "MoveTrigger";
+        case ObjectType::CreateTrigger: return "CreateTrigger";
+        case ObjectType::DestroyTrigger: return "DestroyTrigger";
+        case ObjectType::CreateBattle: return "CreateBattle";
+        case ObjectType::MoveBattle: return "MoveBattle";
+        case ObjectType::DestroyBattle: return "DestroyBattle";
+        default: return nullptr;
+    }
+}
+
+int32_t EventElementType(const std::string& name) {
+    for (int32_t type : {ObjectType::Hornet, ObjectType::VultureSpawner, ObjectType::Snail, ObjectType::Tiger,
+                         ObjectType::Wall, ObjectType::Gate, ObjectType::BattleGate, ObjectType::SwitchGate,
+                         ObjectType::Switch, ObjectType::Battle, ObjectType::CreateSwitch, ObjectType::MoveSwitch,
+                         ObjectType::DestroySwitch, ObjectType::MoveTrigger, ObjectType::CreateTrigger,
+                         ObjectType::DestroyTrigger, ObjectType::CreateBattle, ObjectType::MoveBattle,
+                         ObjectType::DestroyBattle}) {
+        if (name == EventElementName(type)) return type;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// ---- Shared bodies ------------------------------------------------------------
+
+void Serializer::WriteSwitchBody(TiXmlElement& element, Switch& item) {
+    WriteInteractablePart(element, item);
+    xml::WriteInt(element, "ResetTime", item.m_resetTime);
+    xml::WriteBool(element, "IsInAir", item.m_isInAir ? 1 : 0);
+}
+
+void Serializer::ReadSwitchBody(Switch& item, const TiXmlElement* element) {
+    ReadInteractablePart(element, item);
+    item.m_resetTime = xml::ReadInt(element, "ResetTime", -1);
+    item.SetIsInAir(xml::ReadBool(element, "IsInAir"));
+}
+
+void Serializer::WriteTriggerId(TiXmlElement& element, Trigger& trigger) {
+    for (Interactable* target : trigger.m_targets) {
+        if (target != nullptr) target->m_pendingTriggerIds.push_back(m_nextTriggerId);
+    }
+    xml::WriteInt(element, "Id", m_nextTriggerId);
+    ++m_nextTriggerId;
+}
+
+void Serializer::WriteBattleBody(TiXmlElement& element, Battle& battle) {
+    WriteInteractablePart(element, battle);
+    const int32_t id = m_nextBattleId;
+    for (Object* member : battle.m_members) {
+        if (member == nullptr) continue;
+        switch (member->GetType()) {
+            // Ground enemies are written among the objects, carrying the id.
+            case ObjectType::Snail:
+                static_cast<Snail*>(member)->m_battleId = id;
+                break;
+            case ObjectType::Tiger:
+                static_cast<Tiger*>(member)->m_battleId = id;
+                break;
+            case ObjectType::Hornet:
+            case ObjectType::VultureSpawner:
+                WriteObjectElement(element, *member, true);
+                break;
+            default:
+                break;
+        }
+    }
+    xml::WriteInt(element, "Id", id);
+    battle.m_battleId = id;
+    ++m_nextBattleId;
+}
+
+void Serializer::ReadBattleBody(const TiXmlElement* element, Battle& battle) {
+    ReadInteractablePart(element, battle);
+    const int32_t id = xml::ReadInt(element, "Id", -1);
+    // Enemies outside every battle carry -1: a battle without an id claims
+    // none of them.
+    if (id >= 0) {
+        for (Object* object : m_snapshot) {
+            if (object == nullptr || object->IsDead() || BattleIdOf(object) != id) continue;
+            if (object->GetType() == ObjectType::BattleGate) {
+                static_cast<BattleGate*>(object)->AddTrigger(&battle);
+            } else {
+                battle.m_members.push_back(object);
+            }
+        }
+    }
+    for (const char* kind : {"Hornet", "VultureSpawner"}) {
+        for (const TiXmlElement* child : xml::Children(element, kind)) {
+            Object* member = ReadEventElement(kind, child);
+            if (member == nullptr) continue;
+            member->SetParent(&battle);
+            battle.m_members.push_back(member);
+        }
+    }
+}
+
+void Serializer::LinkEventTargets(const TiXmlElement* element, Trigger& trigger) {
+    const int32_t id = xml::ReadInt(element, "Id", -1);
+    LinkTriggerId(trigger, id);
+    m_readEvents.emplace_back(&trigger, id);
+}
+
+void Serializer::LinkTriggerId(Trigger& trigger, int32_t id) {
+    // A missing "Id" reads -1, as do the missing entries of a pending list:
+    // they name no event.
+    if (id < 0) return;
+    if (!m_candidatesValid) {
+        // Pending lists only shrink while a snapshot lasts, so the objects
+        // that wait for a link now are the only ones worth searching.
+        m_linkCandidates.clear();
+        for (Object* object : m_snapshot) {
+            auto* interactable = dynamic_cast<Interactable*>(object);
+            if (interactable != nullptr && !interactable->IsDead() && !interactable->m_pendingTriggerIds.empty()) {
+                m_linkCandidates.push_back(interactable);
+            }
+        }
+        m_candidatesValid = true;
+    }
+    for (Interactable* object : m_linkCandidates) {
+        if (object == &trigger) continue;
+        std::vector<int32_t>& pending = object->m_pendingTriggerIds;
+        while (std::find(pending.begin(), pending.end(), id) != pending.end()) {
+            object->AddTrigger(&trigger);
+            object->RemoveTriggerId(id);
+        }
+    }
+}
+
+void Serializer::LinkLateEvents() {
+    if (m_readEvents.empty()) return;
+    // Events mounted on an object were read before the objects of later
+    // kinds existed; whoever still waits for one of their ids is linked now.
+    RefreshObjectList();
+    for (const auto& [trigger, id] : m_readEvents) LinkTriggerId(*trigger, id);
+}
+
+// ---- Writers --------------------------------------------------------------------
+
+bool Serializer::WriteEventElement(TiXmlElement& parent, Object& object) {
+    const int32_t type = object.GetType();
+    const char* name = EventElementName(type);
+    if (name == nullptr) return false;
+    TiXmlElement* element = xml::AddElement(parent, name);
+    if (IsBattleEvent(type)) {
+        auto& battle = static_cast<Battle&>(object);
+        if (!object.HasParent()) WriteBattleBody(*xml::AddElement(*element, "Battle"), battle);
+        WriteTriggerId(*element, battle);
+        return true;
+    }
+    if (type == ObjectType::Battle) {
+        WriteBattleBody(*element, static_cast<Battle&>(object));
+        return true;
+    }
+    if (type == ObjectType::Switch || IsSwitchEvent(type)) {
+        WriteSwitchBody(*element, static_cast<Switch&>(object));
+        if (IsSwitchEvent(type)) WriteTriggerId(*element, static_cast<Trigger&>(object));
+        return true;
+    }
+    WriteInteractablePart(*element, object);
+    switch (type) {
+        case ObjectType::VultureSpawner: {
+            auto& spawner = static_cast<VultureSpawner&>(object);
+            xml::WriteInt(*element, "VultureType", spawner.m_vultureType);
+            xml::WriteFloat(*element, "VultureSpeed", spawner.m_vultureSpeed);
+            xml::WriteFloat(*element, "SpawnTime", spawner.m_spawnTime);
+            if (spawner.m_vultureType == 0 && spawner.m_linePath != nullptr) WriteLineShape(*element, *spawner.m_linePath);
+            if (spawner.m_vultureType == 1 && spawner.m_curvePath != nullptr) {
+                WriteCurveShape(*element, *spawner.m_curvePath);
+            }
+            if (spawner.m_activationTrigger != nullptr) {
+                WriteInteractablePart(*xml::AddElement(*element, "CheckpointTrigger"), *spawner.m_activationTrigger);
+            }
+            break;
+        }
+        case ObjectType::Snail: {
+            auto& snail = static_cast<Snail&>(object);
+            xml::WriteInt(*element, "Class", snail.m_classValue);
+            xml::WriteBool(*element, "ClockWisePath", snail.m_clockWisePath ? 1 : 0);
+            xml::WriteInt(*element, "BattleId", snail.m_battleId);
+            xml::WriteVector3(*element, "PathStart", snail.m_pathStart);
+            xml::WriteVector3(*element, "PathEnd", snail.m_pathEnd);
+            break;
+        }
+        case ObjectType::Tiger: {
+            auto& tiger = static_cast<Tiger&>(object);
+            xml::WriteInt(*element, "Class", tiger.m_classValue);
+            xml::WriteBool(*element, "ClockWisePath", tiger.m_clockWisePath ? 1 : 0);
+            xml::WriteInt(*element, "BattleId", tiger.m_battleId);
+            xml::WriteVector4(*element, "PathStart", tiger.m_pathStart.x, tiger.m_pathStart.y, tiger.m_pathStart.z, 0.0f);
+            xml::WriteVector4(*element, "PathEnd", tiger.m_pathEnd.x, tiger.m_pathEnd.y, tiger.m_pathEnd.z, 0.0f);
+            break;
+        }
+        case ObjectType::Wall:
+            xml::WriteInt(*element, "TileCount", static_cast<Wall&>(object).m_tileCount);
+            break;
+        case ObjectType::Gate:
+            xml::WriteInt(*element, "TileCount", static_cast<Gate&>(object).m_tileCount);
+            break;
+        case ObjectType::BattleGate: {
+            auto& gate = static_cast<BattleGate&>(object);
+            xml::WriteInt(*element, "TileCount", gate.m_tileCount);
+            // The gate's battle is the first battle among its triggers; a
+            // gate that no battle opens stores no battle.
+            int32_t battleId = -1;
+            for (Trigger* trigger : gate.m_triggers) {
+                if (trigger != nullptr && trigger->GetType() == ObjectType::Battle) {
+                    battleId = static_cast<Battle*>(trigger)->m_battleId;
+                    break;
+                }
+            }
+            xml::WriteInt(*element, "BattleId", battleId);
+            break;
+        }
+        case ObjectType::SwitchGate: {
+            auto& gate = static_cast<SwitchGate&>(object);
+            xml::WriteInt(*element, "TileCount", gate.m_tileCount);
+            // Only the gate's own switches: an event acting on the gate is
+            // written among the events and would come back as a switch.
+            for (Trigger* trigger : gate.m_triggers) {
+                if (trigger != nullptr && trigger->GetType() == ObjectType::Switch) {
+                    WriteSwitchBody(*xml::AddElement(*element, "Switch"), static_cast<Switch&>(*trigger));
+                }
+            }
+            break;
+        }
+        default:
+            if (IsTriggerEvent(type)) WriteTriggerId(*element, static_cast<Trigger&>(object));
+            break;
+    }
+    return true;
+}
+
+// ---- Readers --------------------------------------------------------------------
+
+Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* element) {
+    const int32_t type = EventElementType(name);
+    if (type == 0) return nullptr;
+    Object* object = CreateObject(type);
+    if (object == nullptr) return nullptr;
+
+    if (IsBattleEvent(type)) {
+        auto& battle = static_cast<Battle&>(*object);
+        if (const TiXmlElement* body = xml::FirstChild(element, "Battle")) ReadBattleBody(body, battle);
+        LinkEventTargets(element, battle);
+        battle.Init();
+        return object;
+    }
+    if (type == ObjectType::Battle) {
+        ReadBattleBody(element, static_cast<Battle&>(*object));
+        object->Init();
+        return object;
+    }
+    if (type == ObjectType::Switch || IsSwitchEvent(type)) {
+        ReadSwitchBody(static_cast<Switch&>(*object), element);
+        if (IsSwitchEvent(type)) LinkEventTargets(element, static_cast<Trigger&>(*object));
+        object->Init();
+        return object;
+    }
+
+    ReadInteractablePart(element, *object);
+    switch (type) {
+        case ObjectType::VultureSpawner: {
+            auto& spawner = static_cast<VultureSpawner&>(*object);
+            spawner.m_vultureType = xml::ReadInt(element, "VultureType", -1);
+            spawner.m_vultureSpeed = xml::ReadFloat(element, "VultureSpeed");
+            spawner.m_spawnTime = xml::ReadFloat(element, "SpawnTime");
+            if (spawner.m_vultureType == 0 && spawner.m_linePath != nullptr) {
+                ReadLineShape(xml::FirstChild(element, "LineShape"), *spawner.m_linePath);
+            } else if (spawner.m_vultureType == 1 && spawner.m_curvePath != nullptr) {
+                ReadCurveShape(xml::FirstChild(element, "CurveShape"), *spawner.m_curvePath);
+            }
+            spawner.ComputeBounds();
+            if (const TiXmlElement* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
+                if (auto* trigger = dynamic_cast<RigidBody*>(spawner.CreateActivationTrigger())) {
+                    trigger->RemoveAllShapes();
+                    ReadInteractablePart(checkpoint, *trigger);
+                    trigger->Init();
+                }
+            }
+            break;
+        }
+        case ObjectType::Snail: {
+            auto& snail = static_cast<Snail&>(*object);
+            snail.m_clockWisePath = xml::ReadBool(element, "ClockWisePath", true);
+            snail.m_pathEnd = xml::ReadVector3(element, "PathEnd");
+            snail.m_pathStart = xml::ReadVector3(element, "PathStart");
+            snail.m_battleId = xml::ReadInt(element, "BattleId", -1);
+            break;
+        }
+        case ObjectType::Tiger: {
+            auto& tiger = static_cast<Tiger&>(*object);
+            tiger.m_clockWisePath = xml::ReadBool(element, "ClockWisePath", true);
+            tiger.m_pathEnd = xml::ReadVector3(element, "PathEnd");
+            tiger.m_pathStart = xml::ReadVector3(element, "PathStart");
+            tiger.m_battleId = xml::ReadInt(element, "BattleId", -1);
+            break;
+        }
+        case ObjectType::Wall:
+            static_cast<Wall&>(*object).m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            break;
+        case ObjectType::Gate:
+            static_cast<Gate&>(*object).m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            break;
+        case ObjectType::BattleGate: {
+            auto& gate = static_cast<BattleGate&>(*object);
+            gate.m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            gate.m_battleId = xml::ReadInt(element, "BattleId", -1);
+            break;
+        }
+        case ObjectType::SwitchGate: {
+            auto& gate = static_cast<SwitchGate&>(*object);
+            gate.m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            for (const TiXmlElement* child : xml::Children(element, "Switch")) {
+                auto* item = dynamic_cast<Switch*>(ReadEventElement("Switch", child));
+                if (item == nullptr) continue;
+                gate.AddTrigger(item);
+                item->SetParent(&gate);
+                gate.m_switches.push_back(item);
+                ++gate.m_switchCount;
+            }
+            break;
+        }
+        default:
+            if (IsTriggerEvent(type)) LinkEventTargets(element, static_cast<Trigger&>(*object));
+            break;
+    }
+    object->Init();
+    return object;
+}
