@@ -199,6 +199,15 @@ void GameStateManager::Update(float) {
         auto read = MakeMessage<MsgReadLevel>();
         read.level = level;
         Broadcast(read);
+        if (read.failed != 0) {
+            // The reader found the file unfit after the old level was gone:
+            // nothing of this level is announced, and the level left is read
+            // again at the next update.
+            std::printf("The level \"%s\" could not be built; going back to the level before it\n",
+                        level->m_name.c_str());
+            if (StateAt(m_previousLevel) != nullptr) m_nextLevel = m_previousLevel;
+            return;
+        }
 
         // The first entry into the menu level is the game's start, which the
         // splash screens open; every later one is a return from play.

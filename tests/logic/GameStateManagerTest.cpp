@@ -29,6 +29,7 @@ struct WorldSpy {
     Character* character = nullptr;
     uint8_t challengeMode = 0;
     int32_t previousLevel = -1;
+    LevelState* failRead = nullptr;
     MessageBus* bus = nullptr;
 
     static void Callback(void* self, Message& m) { static_cast<WorldSpy*>(self)->Hear(m); }
@@ -45,6 +46,7 @@ struct WorldSpy {
                 break;
             case MsgReadLevel:
                 readLevels.push_back(As<MsgReadLevel>(m).level);
+                if (As<MsgReadLevel>(m).level == failRead) As<MsgReadLevel>(m).failed = 1;
                 break;
             case MsgGetSound:
                 soundNames.emplace_back(As<MsgGetSound>(m).name);
@@ -214,6 +216,21 @@ TEST_F(GameStateManagerTest, LevelFileThatDoesNotParseKeepsTheCurrentLevel) {
         EXPECT_EQ(gsm().NextLevel(), Id("Forest"));
         EXPECT_NE(out.find(std::string(broken) + ".xml"), std::string::npos) << out;
     }
+}
+
+TEST_F(GameStateManagerTest, LevelTheReaderCannotBuildIsNotAnnouncedAndTheLastLevelComesBack) {
+    gsm().ScanLevels();
+    Go("Forest");
+    Step();
+    spy.failRead = gsm().FindLevel("Swamp");
+    Go("Swamp");
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Step(), (std::vector<int32_t>{MsgResetLevel, MsgClearLevel, MsgReadLevel}));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(gsm().NextLevel(), Id("Forest"));
+    Step();
+    EXPECT_EQ(gsm().CurrentLevel(), Id("Forest"));
+    EXPECT_EQ(spy.readLevels.back(), gsm().FindLevel("Forest"));
 }
 
 TEST_F(GameStateManagerTest, RestartPutsThePlayerAtThePodWithoutReadingTheLevel) {
