@@ -7,6 +7,7 @@ Run from the repository root: python3 tools/make_levels.py
 """
 import math
 import os
+import struct
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -42,7 +43,8 @@ def fmt(value):
     if isinstance(value, bool):
         return "1" if value else "0"
     if isinstance(value, float):
-        return "%f" % value
+        # The game keeps every value as a 32-bit float.
+        return "%f" % struct.unpack("f", struct.pack("f", value))[0]
     return str(value)
 
 
@@ -97,9 +99,10 @@ def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), fri
 
 def light(kind, position, direction, diffuse, specular, ambient, attenuation=(1, 0, 0), radius=1000.0,
           bloom=1.0, shadow=False, inner=math.pi / 6, outer=math.pi / 3):
-    e = interactable(E("Light"), position)
+    e = interactable(E("Light"), position, extent=(1.0, 1.0, 1.0))
     e.set("Type", kind)
-    e.add(vec("Direction", *direction))
+    length = math.sqrt(sum(c * c for c in direction))
+    e.add(vec("Direction", *(c / length for c in direction)))
     e.add(vec("Diffuse", *diffuse))
     e.add(vec("Specular", *specular))
     e.add(vec("Ambient", *ambient))
@@ -145,17 +148,23 @@ def fog(color, far, volume, cap):
     return e
 
 
-BALLS = {0: ("ZepaNormal", 20.0), 1: ("ZepaGold", 24.0), 2: ("ZepaDiamond", 24.0)}
+# Mesh, and the half extents the mesh gives the ball.
+BALLS = {0: ("ZepaNormal", (20.0, 20.0, 20.0)), 1: ("ZepaGold", (24.0, 24.0, 24.0)),
+         2: ("ZepaDiamond", (24.0, 24.0, 20.784609))}
 
 
 def ball(position, kind=0):
-    mesh, radius = BALLS[kind]
-    e = interactable(E("ZepaBall"), position, mesh=mesh, extent=(radius, radius, radius))
+    mesh, extent = BALLS[kind]
+    e = interactable(E("ZepaBall"), position, mesh=mesh, extent=extent)
     e.set("ZepaType", kind)
     e.set("InBoosterTube", 0)
     e.set("DiamondCollected", 0)
     e.set("Sound", "Coin")
     return e
+
+
+# The half extents the stone mesh gives a prop.
+STONE_EXTENT = (72.317154, 56.0, 66.759232)
 
 
 def art_prop(position, mesh, extent, kind=0):
@@ -269,9 +278,9 @@ def meadow():
     objects.append(ball((1150, 590, PLANE), kind=1))
     objects.append(ball((1250, 590, PLANE), kind=1))
     objects.append(ball((2150, 420, PLANE), kind=2))
-    objects.append(art_prop((-250, -50, -260), "Stone", (80.0, 28.0, 72.0)))
+    objects.append(art_prop((-250, -50, -260), "Stone", STONE_EXTENT))
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
-    objects.append(art_prop((1200, 255, -300), "Stone", (80.0, 28.0, 72.0)))
+    objects.append(art_prop((1200, 255, -300), "Stone", STONE_EXTENT))
     objects.append(trampoline((2100, -70, PLANE)))
     objects.append(light(0, (60, 120, -120), (1, 0, 0), (1.0, 0.85, 0.6), (0.5, 0.45, 0.4), (0, 0, 0),
                          attenuation=(1.0, 0.002, 0.00001), radius=700.0))
@@ -302,7 +311,8 @@ def hollow():
     objects.append(light(0, (0, 80, -150), (1, 0, 0), (0.6, 0.8, 1.0), (0.3, 0.3, 0.3), (0, 0, 0),
                          attenuation=(1.0, 0.002, 0.0), radius=600.0))
     globals_children = [
-        light(2, (0, 2000, 800), (-0.3, -1.0, -0.5), (0.6, 0.6, 0.75), (0.2, 0.2, 0.2), (0.18, 0.18, 0.25)),
+        light(2, (0, 2000, 800), (-0.3, -1.0, -0.5), (0.6, 0.6, 0.75), (0.2, 0.2, 0.2), (0.18, 0.18, 0.25),
+              shadow=True),
         pod((-600, -44, PLANE), kind=2),
         pod((600, -44, PLANE), kind=2, next_level="Meadow"),
     ]
@@ -316,7 +326,8 @@ def template():
     root = E("Template")
     g = root.add(E("Globals", TimeMedal=60.0, DeathMedal=3.0, ZepaballMedal=0.0, Music="Default"))
     g.add(vec("Gravity", 0, 300, 0))
-    g.add(light(2, (0, 2000, 800), (0.3, -1.0, -0.5), (0.8, 0.8, 0.8), (0.2, 0.2, 0.2), (0.25, 0.25, 0.25)))
+    g.add(light(2, (0, 2000, 800), (0.3, -1.0, -0.5), (0.8, 0.8, 0.8), (0.2, 0.2, 0.2), (0.25, 0.25, 0.25),
+                shadow=True))
     g.add(pod((0, -44, PLANE), kind=2))
     g.add(pod((600, -44, PLANE), kind=2))
     root.add(E("Objects"))

@@ -6,11 +6,15 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
 #include "logic/GameStateManager.h"
@@ -168,6 +172,35 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     SaveFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
 
     engine.Bus().Unsubscribe(&spy);
+    engine.Shutdown();
+}
+
+// The shipped levels are exactly what the game writes back: a level opened
+// and saved unchanged in the editor leaves its file as it was.
+TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    std::filesystem::create_directories(scratch.Path("Assets/Levels"));
+    GameEngine engine;
+    engine.Init();
+    for (const char* name : {"Meadow", "Hollow"}) {
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = name;
+        engine.Bus().Broadcast(go);
+        engine.RunFrame();
+        ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), name);
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        auto write = MakeMessage<MsgWriteLevel>();
+        write.level = engine.GetGameStateManager().CurrentState();
+        engine.Bus().Broadcast(write);
+        engine.GetSerializer().SetRootFolder("");
+        EXPECT_EQ(write.failed, 0);
+        const std::string file = std::string("Assets/Levels/") + name + ".xml";
+        std::ifstream in(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_TRUE(scratch.Read(file) == text.str()) << file << " changes when it is saved";
+    }
     engine.Shutdown();
 }
 
