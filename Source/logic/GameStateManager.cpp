@@ -209,6 +209,8 @@ void GameStateManager::Update(float) {
             return;
         }
 
+        ReportUnknownNextLevels(*level);
+
         // The first entry into the menu level is the game's start, which the
         // splash screens open; every later one is a return from play.
         if (level->m_name == kMenuLevel) {
@@ -227,6 +229,19 @@ void GameStateManager::Update(float) {
     }
     BroadcastEmpty(MsgResumeFromCheckpoint);
     BroadcastEmpty(MsgLevelStarted);
+}
+
+void GameStateManager::ReportUnknownNextLevels(const LevelState& level) {
+    auto all = MakeMessage<MsgGetAllObjects>();
+    Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        const auto* pod = dynamic_cast<const ZepaPod*>(all.objects[i]);
+        if (pod == nullptr || pod->IsDead() || pod->m_nextLevel.empty()) continue;
+        if (FindLevel(pod->m_nextLevel) == nullptr) {
+            std::printf("A pod of the level \"%s\" leads to \"%s\", which is no level; it will not be entered\n",
+                        level.m_name.c_str(), pod->m_nextLevel.c_str());
+        }
+    }
 }
 
 void GameStateManager::RestartCurrentLevel() {

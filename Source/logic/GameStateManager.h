@@ -71,6 +71,9 @@ private:
     // error is printed and the switch is refused, so a broken file never
     // costs the player the level that is running.
     bool LevelFileReadable(const LevelState& level) const;
+    // A pod that leads to a level the folder does not hold is named on the
+    // console when its level is read, not first when the player enters it.
+    void ReportUnknownNextLevels(const LevelState& level);
     void RestartCurrentLevel();
     void PlayMusicLooping(const std::string& name);
     void BroadcastEmpty(MessageId id);

@@ -30,6 +30,7 @@ struct WorldSpy {
     uint8_t challengeMode = 0;
     int32_t previousLevel = -1;
     LevelState* failRead = nullptr;
+    std::vector<Object*> objects;
     MessageBus* bus = nullptr;
 
     static void Callback(void* self, Message& m) { static_cast<WorldSpy*>(self)->Hear(m); }
@@ -51,6 +52,10 @@ struct WorldSpy {
             case MsgGetSound:
                 soundNames.emplace_back(As<MsgGetSound>(m).name);
                 As<MsgGetSound>(m).sound = &music;
+                break;
+            case MsgGetAllObjects:
+                As<MsgGetAllObjects>(m).objects = objects.data();
+                As<MsgGetAllObjects>(m).count = static_cast<int32_t>(objects.size());
                 break;
             case MsgGetCheckpoint:
                 As<MsgGetCheckpoint>(m).object = checkpoint;
@@ -231,6 +236,20 @@ TEST_F(GameStateManagerTest, LevelTheReaderCannotBuildIsNotAnnouncedAndTheLastLe
     Step();
     EXPECT_EQ(gsm().CurrentLevel(), Id("Forest"));
     EXPECT_EQ(spy.readLevels.back(), gsm().FindLevel("Forest"));
+}
+
+TEST_F(GameStateManagerTest, PodLeadingToNoLevelIsNamedWhenItsLevelIsRead) {
+    gsm().ScanLevels();
+    ZepaPod good(engine), bad(engine), none(engine);
+    good.m_nextLevel = "Swamp";
+    bad.m_nextLevel = "Overworld";
+    spy.objects = {&good, &bad, &none};
+    Go("Forest");
+    testing::internal::CaptureStdout();
+    Step();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("\"Overworld\", which is no level"), std::string::npos) << out;
+    EXPECT_EQ(out.find("Swamp"), std::string::npos) << out;
 }
 
 TEST_F(GameStateManagerTest, RestartPutsThePlayerAtThePodWithoutReadingTheLevel) {

@@ -17,6 +17,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/SoundEntry.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
 #include "objects/Model.h"
@@ -110,6 +111,12 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     ASSERT_NE(meadow->m_fog, nullptr);
     EXPECT_GT(meadow->m_fog->m_far, 0.0f);
     EXPECT_EQ(meadow->m_musicName, "Default");
+    auto music = MakeMessage<MsgGetLevelMusic>();
+    engine.Bus().Broadcast(music);
+    ASSERT_NE(music.sound, nullptr);
+    EXPECT_FALSE(music.sound->IsSilent()) << "Assets/Sounds/Musics/Default.ogg is loaded";
+    EXPECT_TRUE(music.sound->IsPlaying());
+    EXPECT_TRUE(music.sound->m_loop);
 
     const std::vector<Object*> first = LiveObjects(engine);
     const std::map<int32_t, int> counts = CountByType(first);
