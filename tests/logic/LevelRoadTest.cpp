@@ -182,6 +182,36 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     engine.Shutdown();
 }
 
+// A new level made from the shipped template is a level the game can start.
+TEST(LevelRoad, LevelMadeFromTheTemplateStarts) {
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    std::filesystem::create_directories(scratch.Path("Assets/Levels"));
+    std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets/Levels/LevelTemplate.txt",
+                               scratch.Path("Assets/Levels/LevelTemplate.txt"));
+    GameEngine engine;
+    engine.Init();
+    engine.RunFrame();
+    engine.GetGameStateManager().SetRootFolder(scratch.Path());
+    engine.GetSerializer().SetRootFolder(scratch.Path());
+    auto create = MakeMessage<MsgCreateLevel>();
+    create.name = "Fresh";
+    engine.Bus().Broadcast(create);
+    ASSERT_NE(create.level, nullptr);
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Fresh";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    LevelState* fresh = engine.GetGameStateManager().CurrentState();
+    ASSERT_EQ(fresh, create.level);
+    EXPECT_NE(fresh->m_light, nullptr);
+    EXPECT_NE(fresh->m_entryPod, nullptr);
+    ASSERT_NE(fresh->m_exitPod, nullptr);
+    EXPECT_EQ(fresh->m_exitPod->m_nextLevel, "Overworld");
+    EXPECT_EQ(CountByType(LiveObjects(engine)).count(ObjectType::Land), 0u);
+    engine.Shutdown();
+}
+
 // The shipped levels are exactly what the game writes back: a level opened
 // and saved unchanged in the editor leaves its file as it was.
 TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
