@@ -310,6 +310,8 @@ Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* eleme
     if (type == ObjectType::Switch || IsSwitchEvent(type)) {
         ReadSwitchBody(static_cast<Switch&>(*object), element);
         if (IsSwitchEvent(type)) LinkEventTargets(element, static_cast<Trigger&>(*object));
+        // A switch in the air has another shape, and with it another size.
+        object->ComputeBounds();
         object->Init();
         return object;
     }
@@ -381,6 +383,8 @@ Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* eleme
             if (IsTriggerEvent(type)) LinkEventTargets(element, static_cast<Trigger&>(*object));
             break;
     }
+    // The kind's own values may have changed the object's size.
+    object->ComputeBounds();
     object->Init();
     return object;
 }

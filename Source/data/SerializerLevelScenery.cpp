@@ -190,6 +190,7 @@ CameraTrigger* Serializer::ReadCameraTrigger(const TiXmlElement* element) {
     } else if (const TiXmlElement* parameters = xml::FirstChild(element, "Parameters")) {
         ReadCameraPose(parameters, camera->m_pose);
     }
+    camera->ComputeBounds();
     camera->Init();
     return camera;
 }
@@ -510,6 +511,8 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
         default:
             break;
     }
+    // The kind's own values may have changed the object's size.
+    object->ComputeBounds();
     object->Init();
     return object;
 }
