@@ -64,7 +64,7 @@ def write(path, element):
 
 # ---- The blocks every object element opens with ----------------------------
 
-def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0)):
+def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0), slow_down=0.0):
     o = E("Object")
     o.add(vec("Position", *position, 0))
     o.add(vec("Up", *up, 0))
@@ -72,7 +72,7 @@ def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1)
     o.add(vec("Scale", *scale))
     o.add(vec("Extent", *extent))
     o.add(vec("CameraOffset", 0, 0, 0))
-    o.set("CameraSlowDown", 0.0)
+    o.set("CameraSlowDown", float(slow_down))
     o.add(vec("Color", *color))
     o.set("Locked", 1)
     o.add(E("MountedObjects"))
@@ -80,8 +80,8 @@ def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1)
 
 
 def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), friction=0.0, restitution=0.0,
-                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0):
-    element.add(object_block(position, scale, extent, color))
+                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0):
+    element.add(object_block(position, scale, extent, color, slow_down=slow_down))
     if model is not None:
         element.add(model)
     elif mesh is not None:
@@ -119,16 +119,18 @@ def light(kind, position, direction, diffuse, specular, ambient, attenuation=(1,
 
 
 POD_EXTENT = (60.0, 68.0, 60.0)
+# The pods' camera slow-down, as the object-kind globals give every pod.
+POD_CAMERA_SPEED = 0.05
 
 
 def pod(position, kind=2, next_level="", exit_pod=False):
-    e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT)
+    e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED)
     e.set("Type", kind)
     e.set("Force", 400.0)
     e.set("FailForce", 0.0)
     e.add(vec("FailDirection", 0, 1, 0))
     e.set("FailType", 0)
-    e.set("CameraSpeed", 0.0)
+    e.set("CameraSpeed", POD_CAMERA_SPEED)
     e.set("PelicanCharge", 1)
     e.set("NextLevel", next_level)
     for flag in ("LevelPod", "ChallengePod", "ShopPod", "CreditsPod", "ChallengeExit", "ChallengeEntrance",
