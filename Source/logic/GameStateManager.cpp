@@ -1,6 +1,7 @@
 #include "logic/GameStateManager.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <new>
 #include <sstream>
@@ -90,8 +91,12 @@ LevelState* GameStateManager::CreateLevel(const std::string& name) {
     }
 
     const std::string templatePath = JoinPath(JoinPath(m_rootFolder, kLevelFolder), kTemplateName);
+    std::error_code error;
     std::ifstream in(templatePath, std::ios::binary);
-    if (!in) {
+    if (std::filesystem::exists(LevelPath(name), error)) {
+        // A file that came after the scan is a level already: it is listed, not replaced.
+        std::printf("%s exists already; it is listed as it is\n", LevelPath(name).c_str());
+    } else if (!in) {
         std::printf("Could not read %s; the level \"%s\" has no file yet\n", templatePath.c_str(), name.c_str());
     } else {
         std::ostringstream text;

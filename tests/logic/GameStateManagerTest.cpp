@@ -402,8 +402,11 @@ TEST_F(GameStateManagerTest, CreateLevelNeverOverwritesOrEscapesTheFolder) {
     for (const char* bad : {"../Escape", "a/b", "", "Two Words", "9Lives"}) {
         EXPECT_EQ(gsm().CreateLevel(bad), nullptr) << bad;
     }
+    scratch.Write("Assets/Levels/Late.xml", "<Late/>");
+    EXPECT_NE(gsm().CreateLevel("Late"), nullptr);
+    EXPECT_EQ(scratch.Read("Assets/Levels/Late.xml"), "<Late/>");
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(gsm().States().size(), 3u);
+    EXPECT_EQ(gsm().States().size(), 4u);
     EXPECT_FALSE(scratch.Exists("Assets/Escape.xml"));
 }
 
