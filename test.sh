@@ -20,8 +20,9 @@ cmake --build build-fuzz -j"$jobs" --target MeshFileFuzz AnimationClipFuzz
 export LIBGL_ALWAYS_SOFTWARE=1
 export SDL_AUDIODRIVER=dummy
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
-# The test program holds Mesa's driver open, so leaks inside it keep named
-# frames and match these suppressions.
+# The fast unwinder: the slow one deadlocks in libgcc when Mesa's shader
+# compiler registers its code while a stack is taken. The test program keeps
+# the GL driver loaded to the end, so the suppressions can name its libraries.
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

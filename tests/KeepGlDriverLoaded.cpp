@@ -1,18 +1,19 @@
-// Leak reports must be able to name the frames of Mesa's driver, which the GL
-// library unloads when a context goes away. Holding the driver open for the
-// whole test program keeps its addresses valid, so the known driver leaks
-// match their suppressions instead of failing the run with unnamed frames.
+// Every test that opens a window loads Mesa's driver, and the GL library
+// unloads it again when the context goes away.
 #include <dlfcn.h>
-
-#include <initializer_list>
 
 namespace {
 
-const bool kDriverHeld = [] {
-    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", "swrast_dri.so"}) {
-        if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr) return true;
+// The GL driver is unloaded before the leak check at exit runs; the driver's
+// own allocations it never frees are then reported against whatever lies at
+// those addresses by then, and no suppression by library name can match them.
+// Keeping the driver libraries loaded to the end lets the suppressions of
+// tests/lsan.supp name them.
+struct KeepGLDriverLoaded {
+    KeepGLDriverLoaded() {
+        const char* libraries[] = {"libGLX_mesa.so.0", "libglapi.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"};
+        for (const char* library : libraries) dlopen(library, RTLD_LAZY | RTLD_NODELETE);
     }
-    return false;
-}();
+} keepGLDriverLoaded;
 
 }  // namespace

@@ -55,9 +55,6 @@ void main()
     vec4 ray = u_inverse_projection * vec4(ndc, 1.0, 1.0);
     vec3 position = vec3(ray.xy, -1.0) * (normalDepth.w * u_far);
 
-    vec3 albedo = texture(u_diffuse, uv).rgb;
-    vec3 specularMap = texture(u_specular, uv).rgb;
-
     vec3 toLight;
     float attenuation = 1.0;
     if (u_light.m_type == 2) {
@@ -65,6 +62,12 @@ void main()
     } else {
         vec3 offset = u_light.m_position - position;
         float distance = length(offset);
+        // Most of a light's volume lies beyond its reach: stop before the
+        // texture reads there.
+        if (distance >= u_light.m_radius) {
+            out_color = vec4(0.0);
+            return;
+        }
         toLight = distance > 1e-6 ? offset / distance : normal;
         float denominator = u_light.m_constant_att + u_light.m_linear_att * distance +
                             u_light.m_quadratic_att * distance * distance;
@@ -81,6 +84,8 @@ void main()
         }
     }
 
+    vec3 albedo = texture(u_diffuse, uv).rgb;
+    vec3 specularMap = texture(u_specular, uv).rgb;
     float lambert = max(dot(normal, toLight), 0.0);
     vec3 view = SafeNormalize(-position);
     vec3 halfway = SafeNormalize(toLight + view);

@@ -23,17 +23,19 @@
 namespace {
 
 // The order in which the object kinds are read. The event kinds come last so
-// that everything they link to already exists.
+// that everything they link to already exists. A land basis is read after the
+// art-prop bases: the writer stores it, and a level that lost it at every
+// load would not survive its own save.
 constexpr const char* kReadOrder[] = {
     "LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "DeathTrigger", "Zepapod", "Land",
     "ZepaBall", "BoosterTube", "BoosterRing", "ArtProp", "Hornet", "VultureSpawner", "Snail", "Tiger",
     "Edge", "PortalTunnel", "Trampoline", "VacuumTube", "DeathBall", "LineCollection", "CircleCollection",
-    "CurveCollection", "ArtPropBasis", "Wall", "Gate", "BattleGate", "DirectiveTrigger", "SwitchGate",
+    "CurveCollection", "ArtPropBasis", "LandBasis", "Wall", "Gate", "BattleGate", "DirectiveTrigger", "SwitchGate",
     "Switch", "Light", "FogPlane", "Battle", "MoveSwitch", "CreateSwitch", "DestroySwitch", "MoveTrigger",
     "CreateTrigger", "DestroyTrigger", "CreateBattle", "MoveBattle", "DestroyBattle",
 };
 // Rows from this one on are the event kinds.
-constexpr std::size_t kFirstEventRow = 33;
+constexpr std::size_t kFirstEventRow = 34;
 
 constexpr const char* kOverworld = "Overworld";
 

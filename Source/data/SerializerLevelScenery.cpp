@@ -90,6 +90,7 @@ int32_t SceneryType(const std::string& name) {
         {"CircleCollection", ObjectType::CircleCollection},
         {"CurveCollection", ObjectType::CurveCollection},
         {"ArtPropBasis", ObjectType::ArtPropBasis},
+        {"LandBasis", ObjectType::LandBasis},
         {"DirectiveTrigger", ObjectType::DirectiveTrigger},
         {"FogPlane", ObjectType::FogPlane},
     };
@@ -377,6 +378,7 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
             ReadCollectionPart(element, static_cast<ShapeCollection&>(*object));
             break;
         case ObjectType::ArtPropBasis:
+        case ObjectType::LandBasis:
             ReadBasisPart(element, static_cast<Basis&>(*object));
             break;
         default:

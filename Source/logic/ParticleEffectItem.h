@@ -7,6 +7,7 @@
 #include "logic/LogicItem.h"
 
 class ParticleSystem;
+struct Particle;
 struct Texture;
 
 // The base of the particle effect items: it borrows one particle system from
@@ -15,7 +16,7 @@ struct Texture;
 class ParticleEffectItem : public LogicItem {
 public:
     // A system never holds more particles than this; a full one adds none.
-    static constexpr int kMaxParticles = 300;
+    static constexpr int32_t kMaxParticles = 300;
 
     ParticleEffectItem(GameEngine& engine, int32_t kind, Interactable* owner) : LogicItem(engine, kind, owner) {}
 
@@ -30,6 +31,9 @@ public:
     // Starts emitting in the item's own pattern.
     virtual void Emit();
     void ClearParticles();
+    // Adds one particle of the item's settings at the position, moving at the
+    // velocity; a full system (or none) adds nothing and answers false.
+    bool AddParticle(const Vector3& position, const Vector3& velocity, float angle);
 
     float m_lifeTime = 1.0f;
     float m_count = 0.0f;

@@ -447,6 +447,7 @@ void AttachWindow(SDL_Window* window, void* glContext) {
     state.window = window;
     // The OpenGL backend calls through GLEW; the renderer initialises it
     // again later, which is harmless.
+    glewExperimental = GL_TRUE;
     const GLenum glew = glewInit();
     DrainGlErrors();
     if (glew != GLEW_OK || !ImGui_ImplOpenGL3_Init(nullptr)) {
@@ -457,6 +458,9 @@ void AttachWindow(SDL_Window* window, void* glContext) {
     }
     // The SDL backend set the same key map; keep ours, which the events use.
     SetKeyMap(ImGui::GetIO());
+    // Shaders and the font texture are made now, at start-up, rather than in
+    // the first frame that shows a bar.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
     state.backends = true;
     DrainGlErrors();
 }
@@ -541,6 +545,14 @@ void DrawFrame() {
     DrawState& state = State();
     if (!state.context) return;
     ClearDrawnFlags();
+    // Most frames show no bar at all: they cost nothing.
+    const bool anyVisible = std::any_of(Registry().bars.begin(), Registry().bars.end(),
+                                        [](const std::unique_ptr<Bar>& bar) { return bar->visible; });
+    if (!anyVisible) {
+        for (bool& pressed : state.pressed) pressed = false;
+        state.keyboardWanted = false;
+        return;
+    }
     ImGuiIO& io = ImGui::GetIO();
     int framebuffer[2] = {0, 0};
     if (state.backends) {
@@ -580,7 +592,12 @@ void DrawFrame() {
     const ImGuiContext& imgui = *ImGui::GetCurrentContext();
     state.keyboardWanted = imgui.ActiveId != 0 && imgui.ActiveIdIsAlive == imgui.ActiveId;
     if (state.backends) {
+        // The bars go on the window, whatever target the renderer left bound.
+        GLint framebuffer = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
         DrainGlErrors();
     }
     RunPresses();

@@ -425,6 +425,7 @@ void Graphics::Update(float dt) {
     BeginPass(PassTimer::Objects);
     DrawObjects();
     CheckError(__LINE__);
+    BeginPass(PassTimer::Commands);
     RunRenderCommands();
     BeginPass(PassTimer::Ui);
     DrawUiQuads();
@@ -860,6 +861,8 @@ void Graphics::HandleMessage(Message& message) {
             m_levelLoading = false;
             break;
         case MsgGetTexture: {
+            // Textures live on the GPU: before the context exists there are none to give.
+            if (!m_initialised) break;
             auto& m = As<MsgGetTexture>(message);
             m.texture = GetTexture(m.path);
             break;

@@ -346,7 +346,9 @@ TEST_F(LevelElements, EveryKindComesBackWithItsValues) {
         Object* back = RoundTrip(kind);
         ASSERT_NE(back, nullptr);
         // Land sits where its outline is.
-        if (kind.type != ObjectType::Land) EXPECT_EQ(back->m_position.x, 123.0f);
+        if (kind.type != ObjectType::Land) {
+            EXPECT_EQ(back->m_position.x, 123.0f);
+        }
         kind.check(*back);
     }
 }

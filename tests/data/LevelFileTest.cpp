@@ -140,6 +140,7 @@ std::string RichLevel() {
         "<LineCollection>" + Blocks(180, "<Collection/>") +
             "<General/><BegPoint x=\"0\" y=\"0\" z=\"0\"/><EndPoint x=\"50\" y=\"0\" z=\"0\"/></LineCollection>\n"
         "<ArtPropBasis>" + Blocks(190, "<Basis Name=\"Rocks\"/>") + "</ArtPropBasis>\n"
+        "<LandBasis>" + Blocks(195, "<Basis Name=\"Hills\"/>") + "</LandBasis>\n"
         "<Wall TileCount=\"4\">" + Blocks(200) + "</Wall>\n"
         "<Gate TileCount=\"2\">" + Blocks(210) + "</Gate>\n"
         "<BattleGate TileCount=\"3\" BattleId=\"0\">" + Blocks(220) + "</BattleGate>\n"
@@ -185,7 +186,7 @@ TEST_F(LevelFile, ARoundTripKeepsEveryObjectThatIsNeitherDisabledNorMounted) {
                          ObjectType::DeathTrigger, ObjectType::ZepaBall, ObjectType::BoosterRing, ObjectType::ArtProp,
                          ObjectType::Snail, ObjectType::Tiger, ObjectType::Edge, ObjectType::Trampoline,
                          ObjectType::DeathBall, ObjectType::CircleCollection, ObjectType::LineCollection,
-                         ObjectType::ArtPropBasis, ObjectType::Wall, ObjectType::Gate, ObjectType::BattleGate,
+                         ObjectType::ArtPropBasis, ObjectType::LandBasis, ObjectType::Wall, ObjectType::Gate, ObjectType::BattleGate,
                          ObjectType::DirectiveTrigger, ObjectType::SwitchGate, ObjectType::MoveTrigger,
                          ObjectType::CreateBattle, ObjectType::MoveSwitch}) {
         EXPECT_EQ(OfType(type, false).size(), 1u) << "type " << type;

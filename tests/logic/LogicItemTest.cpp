@@ -12,6 +12,7 @@
 #include "objects/Interactable.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
+#include "rendering/ParticleSystem.h"
 
 namespace {
 
@@ -62,6 +63,27 @@ TEST_F(LogicItemTest, ParticleEffectsStartWithTheirDefaults) {
     effect->SetTexture("Unknown");
     EXPECT_EQ(effect->m_texture, nullptr);
     EXPECT_TRUE(effect->m_textureName.empty());
+}
+
+TEST_F(LogicItemTest, AnEffectBorrowsASystemAndFillsItUpToThreeHundred) {
+    auto* owner = CreateAs<Interactable>(ObjectType::ZepaBall);
+    auto* effect = static_cast<ParticleEffectItem*>(owner->GetOrAddItem(LogicItemType::PopEffect));
+    ASSERT_NE(effect->m_system, nullptr);
+    effect->m_bloom = 2.0f;
+    effect->m_color = Vector4(0.5f, 0.25f, 1.0f, 0.5f);
+    int added = 0;
+    for (int i = 0; i < 310; ++i) added += effect->AddParticle({1, 2, 3}, {0, 10, 0}, 45.0f) ? 1 : 0;
+    EXPECT_EQ(added, 300);
+    EXPECT_EQ(effect->m_system->ParticleCount(), 300);
+    const Particle& first = effect->m_system->m_particles.front();
+    EXPECT_FLOAT_EQ(first.color[0], 1.0f) << "bloom multiplies the colour";
+    EXPECT_FLOAT_EQ(first.color[3], 0.5f);
+    EXPECT_FLOAT_EQ(first.velocity.y, 10.0f);
+    EXPECT_FLOAT_EQ(first.age, 0.0f);
+    effect->ClearParticles();
+    EXPECT_EQ(effect->m_system->ParticleCount(), 0);
+    owner->Kill();
+    EXPECT_EQ(Spy().Count(MsgDestroyParticleSystem), 1);
 }
 
 TEST_F(LogicItemTest, PathEffectsBindToTheMoverOfTheirKind) {

@@ -198,3 +198,4 @@ std::vector<float> RenderRig::LightBufferPixel(int x, int y) {
 }
 
 }  // namespace rendertest
+

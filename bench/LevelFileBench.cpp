@@ -1,0 +1,190 @@
+// Reading and writing a level file of 500, 5,000 and 20,000 objects: a mix of
+// balls, poles, snails, land outlines, art props with logic items, and move
+// triggers that each act on a handful of objects, so that the trigger links,
+// the kind order and the object-kind globals all take part.
+//
+// The level is generated once per size by one engine and written to a
+// scratch folder; a load runs in a fresh engine each time (made and torn down
+// outside the timing), a save in an engine that holds the loaded level.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "data/Serializer.h"
+#include "engine/GameEngine.h"
+#include "logic/LevelState.h"
+#include "logic/LevitationItem.h"
+#include "logic/RotationItem.h"
+#include "objects/ObjectManager.h"
+#include "objects/ObjectType.h"
+#include "world/Land.h"
+#include "world/LaunchPole.h"
+#include "world/MoveTrigger.h"
+#include "world/Snail.h"
+#include "world/ZepaBall.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+// Objects per move trigger, and targets per trigger.
+constexpr int kObjectsPerTrigger = 50;
+constexpr int kTargetsPerTrigger = 5;
+
+class ScratchLevels {
+public:
+    ScratchLevels() {
+        char pattern[] = "/tmp/zepalune-levelbench-XXXXXX";
+        m_root = mkdtemp(pattern) != nullptr ? pattern : "/tmp/zepalune-levelbench";
+        std::filesystem::create_directories(m_root / "Assets/Levels");
+        std::filesystem::create_directories(m_root / "Data");
+        std::error_code error;
+        std::filesystem::copy_file(std::filesystem::path(ZEPALUNE_SOURCE_DIR) / "Data/GameObjectGlobals.xml",
+                                   m_root / "Data/GameObjectGlobals.xml", error);
+    }
+    ~ScratchLevels() {
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
+    }
+    std::string Root() const { return m_root.string(); }
+
+    // The level of that many objects, generated on first use.
+    std::string Level(int count) {
+        const std::string name = "Bench" + std::to_string(count);
+        if (m_made.count(count) == 0) {
+            Generate(name, count);
+            m_made[count] = true;
+        }
+        return name;
+    }
+
+private:
+    void Generate(const std::string& name, int count) {
+        auto engine = std::make_unique<GameEngine>();
+        engine->GetSerializer().SetRootFolder(Root());
+        engine->GetObjectManager().Init();
+        auto create = [&engine](int32_t type) {
+            auto message = MakeMessage<MsgCreateObject>();
+            message.type = type;
+            engine->Bus().Broadcast(message);
+            return message.object;
+        };
+        LevelState level(name);
+        level.m_entryPod = static_cast<ZepaPod*>(create(ObjectType::ZepaPod));
+        level.m_entryPod->m_entryPod = true;
+        level.m_exitPod = static_cast<ZepaPod*>(create(ObjectType::ZepaPod));
+        level.m_exitPod->m_exitPod = true;
+
+        std::vector<Interactable*> recent;
+        for (int i = 0; i < count; ++i) {
+            const float x = static_cast<float>(i) * 40.0f;
+            Object* object = nullptr;
+            switch (i % 10) {
+                case 0:
+                case 1:
+                case 2:
+                case 3:
+                    object = create(ObjectType::ZepaBall);
+                    break;
+                case 4:
+                    object = create(ObjectType::LaunchPole);
+                    static_cast<LaunchPole*>(object)->m_force = 600.0f;
+                    break;
+                case 5:
+                    object = create(ObjectType::Snail);
+                    static_cast<Snail*>(object)->m_pathEnd = Vector3(x + 300.0f, 0.0f, 0.0f);
+                    break;
+                case 6: {
+                    auto* land = static_cast<Land*>(create(ObjectType::Land));
+                    land->BuildShapes();
+                    for (int p = 0; p < 8; ++p) {
+                        land->AddVertex(x + 30.0f * static_cast<float>(p % 4), (p < 4 ? 0.0f : 80.0f), -200.0f);
+                    }
+                    land->ClosePolygon(false);
+                    object = land;
+                    break;
+                }
+                case 7: {
+                    auto* prop = static_cast<Interactable*>(create(ObjectType::ArtProp));
+                    static_cast<RotationItem*>(prop->GetOrAddItem(LogicItemType::Rotation))->m_totalAngle = 30.0f;
+                    static_cast<LevitationItem*>(prop->GetOrAddItem(LogicItemType::Levitation))->m_force = 5.0f;
+                    object = prop;
+                    break;
+                }
+                case 8:
+                    object = create(ObjectType::Trampoline);
+                    break;
+                default:
+                    object = create(ObjectType::BoosterRing);
+                    break;
+            }
+            if (object == nullptr) continue;
+            object->m_position = Vector4(x, 100.0f, -200.0f, 0.0f);
+            if (auto* interactable = dynamic_cast<Interactable*>(object)) recent.push_back(interactable);
+            if ((i + 1) % kObjectsPerTrigger == 0) {
+                auto* trigger = static_cast<MoveTrigger*>(create(ObjectType::MoveTrigger));
+                for (int t = 0; t < kTargetsPerTrigger && !recent.empty(); ++t) {
+                    recent[recent.size() - 1 - static_cast<std::size_t>(t * 7) % recent.size()]->AddTrigger(trigger);
+                }
+                recent.clear();
+            }
+        }
+        engine->GetSerializer().SaveLevel(level);
+        engine->GetObjectManager().Shutdown();
+    }
+
+    std::filesystem::path m_root;
+    std::map<int, bool> m_made;
+};
+
+ScratchLevels& Levels() {
+    static ScratchLevels levels;
+    return levels;
+}
+
+std::unique_ptr<GameEngine> MakeEngine() {
+    auto engine = std::make_unique<GameEngine>();
+    engine->GetSerializer().SetRootFolder(Levels().Root());
+    engine->GetObjectManager().Init();
+    return engine;
+}
+
+void BM_LoadLevel(benchmark::State& state) {
+    const std::string name = Levels().Level(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        LevelState level(name);
+        state.ResumeTiming();
+        if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
+        state.PauseTiming();
+        engine->GetObjectManager().Shutdown();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_SaveLevel(benchmark::State& state) {
+    const std::string name = Levels().Level(static_cast<int>(state.range(0)));
+    auto engine = MakeEngine();
+    LevelState level(name);
+    if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
+    for (auto _ : state) {
+        if (!engine->GetSerializer().SaveLevel(level)) state.SkipWithError("the level was not written");
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+    engine->GetObjectManager().Shutdown();
+}
+
+BENCHMARK(BM_LoadLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
