@@ -1,5 +1,7 @@
 #include "objects/Object.h"
 
+#include "physics/Collision.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -19,29 +21,6 @@ constexpr int32_t kTweakTypeFloat = 12;
 
 // acos of a dot product that rounding may have pushed just past +-1.
 float ClampedAcos(float value) { return std::acos(std::clamp(value, -1.0f, 1.0f)); }
-
-Vector4 RotateAboutZ(const Vector4& v, float degrees) {
-    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees) * v;
-}
-
-bool PointInOrientedBox(const Vector4& point, float margin, const Vector4& centre, float halfWidth,
-                        float halfHeight, float degrees) {
-    Vector4 local = RotateAboutZ(Vector4(point.x - centre.x, point.y - centre.y, point.z, 0.0f), -degrees);
-    return std::fabs(local.x) - margin <= halfWidth && std::fabs(local.y) - margin <= halfHeight;
-}
-
-// A segment parallel to the plane meets it nowhere (or everywhere); either way
-// there is no single point to answer, so the test fails instead of dividing by 0.
-bool IntersectSegmentPlane(float& t, Vector3& point, const Vector3& a, const Vector3& b, const Vector3& p,
-                           const Vector3& n) {
-    Vector3 ab(b.x - a.x, b.y - a.y, b.z - a.z);
-    float denominator = n.Dot(ab);
-    if (denominator == 0.0f || !std::isfinite(denominator)) return false;
-    t = n.Dot(Vector3(p.x - a.x, p.y - a.y, p.z - a.z)) / denominator;
-    if (t < 0.0f || t > 1.0f) return false;
-    point = Vector3(a.x + t * ab.x, a.y + t * ab.y, a.z + t * ab.z);
-    return true;
-}
 
 }  // namespace
 

@@ -21,5 +21,11 @@ public:
         m_type = ObjectType::Land;
     }
 
+    // Closes the outline, builds the terrain the land is drawn with from it,
+    // and grows the current level's bounds to take the land in.
+    void ClosePolygon(bool fix) override;
+    // The first land of a level sets the bounds; later ones only grow them.
+    void ExtendLevelBounds();
+
     std::vector<LandBlendZone> m_blendZones{};
 };

@@ -1,0 +1,391 @@
+#!/usr/bin/env python3
+"""Writes the shipped levels, the level template, the start-level file and the
+shape files of the models the levels use, in the layout the game's writer
+prints (so a level saved unchanged from the editor stays the same file).
+
+Run from the repository root: python3 tools/make_levels.py
+"""
+import math
+import os
+import struct
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+
+
+# ---- A small element tree printed the way the game's XML library prints ----
+
+class E:
+    def __init__(self, name, **attributes):
+        self.name = name
+        self.attributes = []
+        self.children = []
+        for key, value in attributes.items():
+            self.set(key, value)
+
+    def set(self, key, value):
+        self.attributes.append((key, value))
+        return self
+
+    def add(self, child):
+        self.children.append(child)
+        return child
+
+    def text(self, depth=0):
+        pad = "    " * depth
+        attrs = "".join(f' {k}="{fmt(v)}"' for k, v in self.attributes)
+        if not self.children:
+            return f"{pad}<{self.name}{attrs} />\n"
+        inner = "".join(c.text(depth + 1) for c in self.children)
+        return f"{pad}<{self.name}{attrs}>\n{inner}{pad}</{self.name}>\n"
+
+
+def fmt(value):
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, float):
+        # The game keeps every value as a 32-bit float.
+        return "%f" % struct.unpack("f", struct.pack("f", value))[0]
+    return str(value)
+
+
+def vec(name, x, y, z, w=None):
+    e = E(name, x=float(x), y=float(y), z=float(z))
+    if w is not None:
+        e.set("w", float(w))
+    return e
+
+
+def write(path, element):
+    path = os.path.join(ROOT, path)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "w") as out:
+        out.write(element.text())
+
+
+# ---- The blocks every object element opens with ----------------------------
+
+def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0), slow_down=0.0):
+    o = E("Object")
+    o.add(vec("Position", *position, 0))
+    o.add(vec("Up", *up, 0))
+    o.add(vec("Dir", 0, 0, 1, 0))
+    o.add(vec("Scale", *scale))
+    o.add(vec("Extent", *extent))
+    o.add(vec("CameraOffset", 0, 0, 0))
+    o.set("CameraSlowDown", float(slow_down))
+    o.add(vec("Color", *color))
+    o.set("Locked", 1)
+    o.add(E("MountedObjects"))
+    return o
+
+
+def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), friction=0.0, restitution=0.0,
+                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0):
+    element.add(object_block(position, scale, extent, color, slow_down=slow_down))
+    if model is not None:
+        element.add(model)
+    elif mesh is not None:
+        element.add(E("Model", RenderableType=1, Mesh=mesh))
+    else:
+        element.add(E("Model", RenderableType=0))
+    element.add(E("RigidBody", InverseMass=float(inverse_mass), Friction=float(friction),
+                  Restitution=float(restitution)))
+    element.set("TriggerCount", 0)
+    element.add(E("Items"))
+    return element
+
+
+# ---- Object kinds ----------------------------------------------------------
+
+def light(kind, position, direction, diffuse, specular, ambient, attenuation=(1, 0, 0), radius=1000.0,
+          bloom=1.0, shadow=False, inner=math.pi / 6, outer=math.pi / 3):
+    e = interactable(E("Light"), position, extent=(1.0, 1.0, 1.0))
+    e.set("Type", kind)
+    length = math.sqrt(sum(c * c for c in direction))
+    e.add(vec("Direction", *(c / length for c in direction)))
+    e.add(vec("Diffuse", *diffuse))
+    e.add(vec("Specular", *specular))
+    e.add(vec("Ambient", *ambient))
+    e.set("ConstantAtt", float(attenuation[0]))
+    e.set("LinearAtt", float(attenuation[1]))
+    e.set("QuadraticAtt", float(attenuation[2]))
+    e.set("InnerAngle", float(inner))
+    e.set("OuterAngle", float(outer))
+    e.set("TargetDistance", 300.0)
+    e.set("BloomFactor", float(bloom))
+    e.set("Radius", float(radius))
+    e.set("ShadowCaster", 1 if shadow else 0)
+    return e
+
+
+POD_EXTENT = (60.0, 68.0, 60.0)
+# The pods' camera slow-down, as the object-kind globals give every pod.
+POD_CAMERA_SPEED = 0.05
+
+
+def pod(position, kind=2, next_level="", exit_pod=False):
+    e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED)
+    e.set("Type", kind)
+    e.set("Force", 400.0)
+    e.set("FailForce", 0.0)
+    e.add(vec("FailDirection", 0, 1, 0))
+    e.set("FailType", 0)
+    e.set("CameraSpeed", POD_CAMERA_SPEED)
+    e.set("PelicanCharge", 1)
+    e.set("NextLevel", next_level)
+    for flag in ("LevelPod", "ChallengePod", "ShopPod", "CreditsPod", "ChallengeExit", "ChallengeEntrance",
+                 "Checkpoint"):
+        e.set(flag, 0)
+    e.add(vec("SleepPos", position[0], position[1] + 40, position[2]))
+    e.set("MedalCount", 0)
+    return e
+
+
+def fog(color, far, volume, cap):
+    e = E("Fog")
+    e.add(object_block((0, 0, -200), color=color))
+    e.set("Far", float(far))
+    e.set("Volume", float(volume))
+    e.set("Cap", float(cap))
+    return e
+
+
+# Mesh, and the half extents the mesh gives the ball.
+BALLS = {0: ("ZepaNormal", (20.0, 20.0, 20.0)), 1: ("ZepaGold", (24.0, 24.0, 24.0)),
+         2: ("ZepaDiamond", (24.0, 24.0, 20.784609))}
+
+
+def ball(position, kind=0):
+    mesh, extent = BALLS[kind]
+    e = interactable(E("ZepaBall"), position, mesh=mesh, extent=extent)
+    e.set("ZepaType", kind)
+    e.set("InBoosterTube", 0)
+    e.set("DiamondCollected", 0)
+    e.set("Sound", "Coin")
+    return e
+
+
+# The half extents the stone mesh gives a prop.
+STONE_EXTENT = (72.317154, 56.0, 66.759232)
+
+
+def art_prop(position, mesh, extent, kind=0):
+    e = interactable(E("ArtProp"), position, mesh=mesh, extent=extent, friction=0.6)
+    e.set("Type", kind)
+    return e
+
+
+def trampoline(position):
+    return interactable(E("Trampoline"), position, mesh="Trampoline", extent=(100.0, 10.0, 50.0),
+                        restitution=0.9)
+
+
+def perimeter_fraction(points, point):
+    """Where a point of the outline lies along it, from the first point."""
+    lengths = [math.dist(points[i][:2], points[(i + 1) % len(points)][:2]) for i in range(len(points))]
+    total = sum(lengths)
+    walked = 0.0
+    for i, length in enumerate(lengths):
+        a, b = points[i], points[(i + 1) % len(points)]
+        if length > 0:
+            t = ((point[0] - a[0]) * (b[0] - a[0]) + (point[1] - a[1]) * (b[1] - a[1])) / (length * length)
+            closest = (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t)
+            if 0.0 <= t <= 1.0 and math.dist(closest, point[:2]) < 1e-3:
+                return (walked + t * length) / total
+        walked += length
+    raise ValueError(f"{point} is not on the outline")
+
+
+def land(points, top, front, zones, depth=300.0, top_tile=(1.0, 1.0), front_tile=(1.0, 1.0)):
+    """A land piece: points in order around the outline at its front plane z;
+    zones are (begin point, end point, texture, blend amount), both points on
+    the outline and the zone running in the order of the points."""
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    centre = ((min(xs) + max(xs)) / 2, (min(ys) + max(ys)) / 2, points[0][2])
+    half = ((max(xs) - min(xs)) / 2, (max(ys) - min(ys)) / 2, depth / 2)
+    model = E("Model", RenderableType=3, TopTexture=top, FrontTexture=front)
+    for begin, end, texture, amount in zones:
+        model.add(E("TextureBlendZone", StartBlendZone=perimeter_fraction(points, begin),
+                    EndBlendZone=perimeter_fraction(points, end), BlendAmount=float(amount), TextureName=texture))
+    model.set("TopTileX", float(top_tile[0]))
+    model.set("TopTileY", float(top_tile[1]))
+    model.set("FrontTileX", float(front_tile[0]))
+    model.set("FrontTileY", float(front_tile[1]))
+
+    e = E("Land")
+    e.add(E("Collection"))
+    interactable(e, centre, model=model, scale=half, extent=half, friction=0.8)
+    e.add(E("General", TravelType=0, Speed=0.0, Separation=0.0))
+    for x, y, z in points:
+        e.add(E("Vertex", x=float(x), y=float(y), z=float(z)))
+    for begin, end, _, _ in zones:
+        zone = e.add(E("WorldBlendZone"))
+        zone.add(vec("BegPoint", *begin))
+        zone.add(vec("EndPoint", *end))
+        zone.set("ClockWise", 1)
+    return e
+
+
+def level(name, globals_children, medals, objects, music="Default"):
+    root = E(name)
+    g = root.add(E("Globals", TimeMedal=float(medals[0]), DeathMedal=float(medals[1]),
+                   ZepaballMedal=float(medals[2]), Music=music))
+    g.add(vec("Gravity", 0, 300, 0))
+    for child in globals_children:
+        g.add(child)
+    o = root.add(E("Objects"))
+    # The writer lists objects by kind in the reading order.
+    order = ["Zepapod", "Land", "ZepaBall", "ArtProp", "Trampoline", "Light"]
+    for kind in order:
+        for element in objects:
+            if element.name == kind:
+                o.add(element)
+    return root
+
+
+# ---- The levels ------------------------------------------------------------
+
+FRONT = -100.0   # the front plane of the ground; the play plane z = -200 lies inside it
+PLANE = -200.0
+
+
+def meadow():
+    """The first level: a grass meadow that rises over a rocky hill, a gap
+    with a trampoline, and a lava-lit island holding the exit pod."""
+    z = FRONT
+    ground = [(-1400, -80, z), (-200, -80, z), (300, -80, z), (700, 60, z), (1000, 220, z), (1300, 220, z),
+              (1600, 40, z), (1900, -80, z), (2300, -80, z), (2300, -700, z), (-1400, -700, z)]
+    ground_land = land(ground, "DefaultGroundBlend", "DefaultGround", [
+        ((300, -80, z), (1600, 40, z), "Rock", 0.35),
+        ((1900, -80, z), (2300, -80, z), "DefaultGround", 0.5),
+    ], top_tile=(2.0, 1.0), front_tile=(4.0, 4.0))
+
+    island = [(2700, -40, z), (3300, -40, z), (3700, -40, z), (3800, -300, z), (3300, -520, z), (2800, -380, z)]
+    island_land = land(island, "DefaultGroundBlend", "Rock", [
+        ((2700, -40, z), (3300, -40, z), "Lava", 0.4),
+    ], front_tile=(3.0, 3.0))
+
+    ledge = [(1050, 520, z), (1350, 520, z), (1300, 440, z), (1100, 440, z)]
+    ledge_land = land(ledge, "Rock", "Rock", [], depth=200.0)
+
+    objects = [ground_land, island_land, ledge_land]
+    # A line of balls over the first stretch, an arc over the hill, gold on
+    # the ledge and the diamond above the trampoline's jump.
+    for i in range(5):
+        objects.append(ball((150 + 90 * i, 10, PLANE)))
+    for i in range(7):
+        a = math.pi * (i + 1) / 8
+        objects.append(ball((1150 - 380 * math.cos(a), 260 + 200 * math.sin(a), PLANE)))
+    objects.append(ball((1150, 590, PLANE), kind=1))
+    objects.append(ball((1250, 590, PLANE), kind=1))
+    objects.append(ball((2150, 420, PLANE), kind=2))
+    objects.append(art_prop((-250, -50, -260), "Stone", STONE_EXTENT))
+    objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
+    objects.append(art_prop((1200, 255, -300), "Stone", STONE_EXTENT))
+    objects.append(trampoline((2100, -70, PLANE)))
+    objects.append(light(0, (60, 120, -120), (1, 0, 0), (1.0, 0.85, 0.6), (0.5, 0.45, 0.4), (0, 0, 0),
+                         attenuation=(1.0, 0.002, 0.00001), radius=700.0))
+    objects.append(light(0, (3000, 40, -150), (1, 0, 0), (1.0, 0.35, 0.1), (0.4, 0.2, 0.1), (0, 0, 0),
+                         attenuation=(1.0, 0.001, 0.00002), radius=600.0, bloom=1.5))
+    objects.append(light(1, (3500, 500, -200), (0, -1, 0), (0.8, 0.9, 1.0), (0.6, 0.6, 0.6), (0, 0, 0),
+                         attenuation=(1.0, 0.0005, 0.0), radius=900.0, inner=0.35, outer=0.6))
+
+    level_light = light(2, (0, 2000, 800), (0.35, -1.0, -0.45), (0.85, 0.82, 0.72), (0.3, 0.3, 0.3),
+                        (0.22, 0.24, 0.3), shadow=True)
+    globals_children = [
+        level_light,
+        pod((0, -44, PLANE), kind=2),
+        pod((3500, -4, PLANE), kind=2, next_level="Hollow"),
+        fog((0.55, 0.65, 0.78, 1.0), 5000.0, 0.3, 0.75),
+    ]
+    return level("Meadow", globals_children, (90, 2, 14), objects)
+
+
+def hollow():
+    """A small second level: one hollow of ground with a few balls."""
+    z = FRONT
+    ground = [(-900, -80, z), (-300, -160, z), (300, -160, z), (900, -80, z), (900, -600, z), (-900, -600, z)]
+    objects = [land(ground, "DefaultGround", "Rock", [((-300, -160, z), (300, -160, z), "Rock", 0.3)])]
+    for i in range(4):
+        objects.append(ball((-135 + 90 * i, -100, PLANE)))
+    objects.append(art_prop((500, -90, -300), "Stump", (30.0, 40.0, 30.0)))
+    objects.append(light(0, (0, 80, -150), (1, 0, 0), (0.6, 0.8, 1.0), (0.3, 0.3, 0.3), (0, 0, 0),
+                         attenuation=(1.0, 0.002, 0.0), radius=600.0))
+    globals_children = [
+        light(2, (0, 2000, 800), (-0.3, -1.0, -0.5), (0.6, 0.6, 0.75), (0.2, 0.2, 0.2), (0.18, 0.18, 0.25),
+              shadow=True),
+        pod((-600, -44, PLANE), kind=2),
+        pod((600, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("Hollow", globals_children, (45, 1, 4), objects)
+
+
+def template():
+    """What a new level starts with: globals with a light and both pods, and
+    no objects. The file is the inside of a level element; the game wraps it
+    in one named after the new level."""
+    root = E("Template")
+    g = root.add(E("Globals", TimeMedal=60.0, DeathMedal=3.0, ZepaballMedal=0.0, Music="Default"))
+    g.add(vec("Gravity", 0, 300, 0))
+    g.add(light(2, (0, 2000, 800), (0.3, -1.0, -0.5), (0.8, 0.8, 0.8), (0.2, 0.2, 0.2), (0.25, 0.25, 0.25),
+                shadow=True))
+    g.add(pod((0, -44, PLANE), kind=2))
+    g.add(pod((600, -44, PLANE), kind=2))
+    root.add(E("Objects"))
+    return "".join(child.text() for child in root.children)
+
+
+# ---- Shape files ------------------------------------------------------------
+
+def circle(radius, x=0.0, y=0.0):
+    e = E("CircleShape", Radius=float(radius))
+    e.add(vec("Center", x, y, 0, 0))
+    return e
+
+
+def box_shape(half_width, half_height, x=0.0, y=0.0, angle=0.0):
+    e = E("BoxShape", Angle=float(angle))
+    e.add(vec("Center", x, y, 0, 0))
+    e.add(vec("Scale", half_width, half_height, 0))
+    return e
+
+
+def polygon(points):
+    e = E("PolygonShape")
+    for x, y in points:
+        e.add(vec("Vertex", x, y, 0, 0))
+    return e
+
+
+def shape_file(folder, width, height, *shapes):
+    root = E("Shape", Width=float(width), Height=float(height))
+    basis = root.add(E("Basis"))
+    for shape in shapes:
+        basis.add(shape)
+    write(f"{folder}/Shape.xml", root)
+
+
+def shapes():
+    for name in ("Zepapod", "ZepapodGold"):
+        shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
+    shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
+    shape_file("Assets/GameObjects/ZepaGold", 48, 48, circle(24.0))
+    shape_file("Assets/GameObjects/ZepaDiamond", 48, 48, circle(24.0))
+    shape_file("Assets/GameObjects/Trampoline", 200, 20, box_shape(100.0, 10.0))
+    stone = [(80 * math.cos(2 * math.pi * k / 8), 56 * math.sin(2 * math.pi * k / 8)) for k in range(8)]
+    shape_file("Assets/Environment/Forest/Props/Stone", 160, 112, polygon(stone))
+    shape_file("Assets/Environment/Forest/Props/Stump", 60, 80, box_shape(30.0, 40.0))
+
+
+def main():
+    write("Assets/Levels/Meadow.xml", meadow())
+    write("Assets/Levels/Hollow.xml", hollow())
+    with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
+        out.write(template())
+    write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))
+    shapes()
+
+
+if __name__ == "__main__":
+    main()
