@@ -418,9 +418,13 @@ TEST_F(OverlayFiles, WordFilesThatDoNotReadLeaveTheRecordAlone) {
         EXPECT_TRUE(word.m_quads.empty());
     }
     Word unnamed;
+    Word escaping;
+    escaping.m_name = "../Escape";
     testing::internal::CaptureStdout();
     EXPECT_FALSE(serializer().SaveWord(unnamed));
+    EXPECT_FALSE(serializer().SaveWord(escaping));
     testing::internal::GetCapturedStdout();
+    EXPECT_FALSE(scratch.Exists("Assets/Escape.xml"));
 }
 
 TEST_F(OverlayFiles, TheWordRegisterListsXmlWordsHiddenAndFindsThemByName) {
