@@ -26,14 +26,15 @@ export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-# Each reader's fuzz target runs a few seconds from the generated files as
-# seeds; a crash or sanitizer report fails the run.
+# Each reader's fuzz target runs a fixed number of inputs from the generated
+# files as seeds, with a fixed seed, so every machine runs the same inputs;
+# a crash or sanitizer report fails the run.
 run_fuzz() {
   local target=$1 pattern=$2 corpus
   corpus="$(mktemp -d)"
   find Assets -name "$pattern" -exec cp {} "$corpus"/ \;
   echo "== fuzz $target"
-  "./build-fuzz/tests/fuzz/$target" -max_total_time="${FUZZ_SECONDS:-5}" -seed=1 -print_final_stats=0 \
+  "./build-fuzz/tests/fuzz/$target" -runs="${FUZZ_RUNS:-150000}" -seed=1 -print_final_stats=0 \
     -artifact_prefix="build-fuzz/$target-" "$corpus" 2>&1 | tail -n 3
   local result=${PIPESTATUS[0]}
   rm -rf "$corpus"
