@@ -567,10 +567,24 @@ void Graphics::DrawQuads(float dt) {
     }
 }
 
+void Graphics::CompactObjects() {
+    if (m_freedObjectSlots == 0) return;
+    std::size_t kept = 0;
+    for (Object* object : m_objects) {
+        if (object == nullptr) continue;
+        m_objectSlots[object] = kept;
+        m_objects[kept++] = object;
+    }
+    m_objects.resize(kept);
+    m_freedObjectSlots = 0;
+}
+
 void Graphics::DrawObjects() {
-    // By index: an object's drawing may announce new objects.
+    CompactObjects();
+    // By index: an object's drawing may announce new objects or kill others.
     for (std::size_t k = 0; k < m_objects.size(); ++k) {
         Object* object = m_objects[k];
+        if (object == nullptr) continue;
         if (!object->HasFlag(ObjectFlags::Visible) || object->HasFlag(ObjectFlags::Culled)) continue;
         object->Draw(*this);
         if (m_debugDraw) object->DebugDraw(*this);
@@ -660,6 +674,8 @@ void Graphics::Shutdown() {
     m_hidden.clear();
     m_batches.clear();
     m_objects.clear();
+    m_objectSlots.clear();
+    m_freedObjectSlots = 0;
     m_lights.clear();
     if (m_mutex != nullptr) SDL_DestroyMutex(m_mutex);
     m_mutex = nullptr;
@@ -842,14 +858,19 @@ void Graphics::HandleMessage(Message& message) {
             Object* object = As<MsgObjectCreated>(message).object;
             if (object == nullptr) break;
             if (object->m_type == ObjectType::Light) m_lights.push_back(object);
-            m_objects.push_back(object);
+            if (m_objectSlots.emplace(object, m_objects.size()).second) m_objects.push_back(object);
             break;
         }
         case MsgObjectKilled: {
             Object* object = As<MsgObjectKilled>(message).object;
             if (object == nullptr) break;
             if (object->m_type == ObjectType::Light) EraseFirst(m_lights, object);
-            EraseFirst(m_objects, object);
+            auto slot = m_objectSlots.find(object);
+            if (slot != m_objectSlots.end()) {
+                m_objects[slot->second] = nullptr;
+                m_objectSlots.erase(slot);
+                ++m_freedObjectSlots;
+            }
             break;
         }
         case MsgClearLevel:

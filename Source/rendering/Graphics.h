@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/Matrix4.h"
@@ -139,6 +140,8 @@ public:
     // announced to it, lights apart as well.
     const RenderableList& DrawnRenderables() const { return m_drawn; }
     const RenderableList& HiddenRenderables() const { return m_hidden; }
+    // Drawn objects in announcement order; a slot of an object killed since the
+    // last frame holds null until the next frame compacts the list.
     const std::vector<Object*>& RegisteredObjects() const { return m_objects; }
     const std::vector<Object*>& Lights() const { return m_lights; }
     UIQuad* UiQuadHead() const { return m_uiQuads; }
@@ -246,6 +249,7 @@ private:
     void ParticlePass();
     void DrawQuads(float dt);
     void DrawObjects();
+    void CompactObjects();
     void DrawUiQuads();
     void ResetState();
     void MarkDirty();
@@ -297,6 +301,10 @@ private:
     RenderableList m_hidden;
     std::vector<std::vector<Renderable*>> m_batches;
     std::vector<Object*> m_objects;
+    // Where each drawn object sits in m_objects, so a kill costs no search: a
+    // level clear kills thousands of objects at once.
+    std::unordered_map<Object*, std::size_t> m_objectSlots;
+    std::size_t m_freedObjectSlots = 0;
     std::vector<Object*> m_lights;
     UIQuad* m_uiQuads = nullptr;
     std::vector<UIQuad*> m_uiScratch;
