@@ -9,7 +9,7 @@ CollectionRegister::CollectionRegister(GameEngine& engine) : System(engine) {}
 void CollectionRegister::Init() {
     for (const FolderEntry& entry : ScanFolder(m_folder)) {
         if (entry.isFolder) continue;
-        const std::string name = AssetKey(entry.name);
+        const std::string name = FileKey(entry.name);
         auto read = MakeMessage<MsgReadCollection>();
         read.name = name.c_str();
         Broadcast(read);

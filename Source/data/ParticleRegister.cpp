@@ -1,8 +1,6 @@
 #include "data/ParticleRegister.h"
 
 #include "data/AssetNames.h"
-#include "platform/FolderScan.h"
-#include "platform/Paths.h"
 
 namespace {
 constexpr std::size_t kPngSuffixLength = 4;  // ".png"
@@ -11,15 +9,9 @@ constexpr std::size_t kPngSuffixLength = 4;  // ".png"
 ParticleRegister::ParticleRegister(GameEngine& engine) : System(engine) {}
 
 void ParticleRegister::Init() {
-    for (const FolderEntry& entry : ScanFolder(m_folder)) {
-        if (entry.isFolder || AssetExtension(entry.name) != "png") continue;
-        const std::string path = JoinPath(m_folder, entry.name);
-        auto get = MakeMessage<MsgGetTexture>();
-        get.path = path.c_str();
-        Broadcast(get);
-        if (get.texture == nullptr) continue;
-        m_textures.push_back(Entry{entry.name.substr(0, entry.name.size() - kPngSuffixLength), get.texture});
-    }
+    ForEachPngTexture(*this, m_folder, [this](const std::string& name, const std::string&, Texture* texture) {
+        m_textures.push_back(Entry{name.substr(0, name.size() - kPngSuffixLength), texture});
+    });
 }
 
 Texture* ParticleRegister::Find(const std::string& name) const {

@@ -8,7 +8,7 @@ RecordRegister::RecordRegister(GameEngine& engine) : System(engine) {}
 void RecordRegister::Init() {
     for (const FolderEntry& entry : ScanFolder(m_folder)) {
         if (entry.isFolder) continue;
-        const std::string name = AssetKey(entry.name);
+        const std::string name = FileKey(entry.name);
         auto read = MakeMessage<MsgReadRecord>();
         read.name = name.c_str();
         Broadcast(read);
