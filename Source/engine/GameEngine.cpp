@@ -119,7 +119,7 @@ void GameEngine::Init() {
     m_tweakBar.SetVisible(false);
 
     m_initialised = true;
-    m_dt = kFirstFrameDt;
+    m_dt = m_fixedDt > 0.0f ? m_fixedDt : kFirstFrameDt;
     m_reportClock = SDL_GetTicks();
     m_frameCount = 0;
 }
@@ -173,11 +173,15 @@ void GameEngine::RunFrame() {
 
     // Cap the frame by sleeping, never by busy waiting.
     uint32_t now = SDL_GetTicks();
-    while (now - frameStart < kFrameMs) {
-        SDL_Delay(1);
-        now = SDL_GetTicks();
+    if (m_fixedDt > 0.0f) {
+        m_dt = m_fixedDt;
+    } else {
+        while (now - frameStart < kFrameMs) {
+            SDL_Delay(1);
+            now = SDL_GetTicks();
+        }
+        m_dt = static_cast<float>(now - frameStart) / 1000.0f;
     }
-    m_dt = static_cast<float>(now - frameStart) / 1000.0f;
 
     ++m_frameCount;
     if (now - m_reportClock >= 1000) {

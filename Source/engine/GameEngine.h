@@ -79,6 +79,13 @@ public:
     bool EditMode() const { return m_editMode; }
     bool LargeWindow() const { return m_largeWindow; }
     float Dt() const { return m_dt; }
+    // Gives every frame this dt and skips the frame-cap sleep, so a test that
+    // counts frames sees the same game whatever the machine's load. 0 goes
+    // back to the measured frame time.
+    void SetFixedFrameDt(float dt) {
+        m_fixedDt = dt;
+        if (dt > 0.0f) m_dt = dt;
+    }
 
     // Records the names of the systems in the order Init and Shutdown reach
     // them ("Init Window", ...), for tests of the start-up order.
@@ -121,6 +128,7 @@ private:
     bool m_initialised = false;
     bool m_sdlStarted = false;
     float m_dt = kFirstFrameDt;
+    float m_fixedDt = 0.0f;
     uint32_t m_reportClock = 0;
     int m_frameCount = 0;
     std::vector<std::string>* m_trace = nullptr;

@@ -77,6 +77,8 @@ void Object::OnDestroy() {
 void Object::Kill() {
     if (IsDead()) return;
     SetFlag(ObjectFlags::Dead, true);
+    // Stored references read null already while the kill is announced.
+    m_referenceSlot.Release();
     auto killed = MakeMessage<MsgObjectKilled>();
     killed.object = this;
     Broadcast(killed);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Matrix4.h"
 #include "engine/Message.h"
 #include "engine/Vector3.h"
@@ -41,8 +42,9 @@ struct ObjectFlags {
 
 // The base of every game object, screen overlay and record. Objects live in
 // the ObjectManager's pool: it constructs them in place, links them into its
-// live list and destroys them in place after they were killed. Everyone else
-// holds plain pointers and lets go of them on MsgObjectKilled.
+// live list and destroys them in place after they were killed. Whoever keeps
+// an object beyond one call stores an ObjectPtr, which reads null from the
+// object's kill on.
 //
 // The fields are public because the systems that move, draw, read and edit
 // objects read and write them directly every frame.
@@ -124,6 +126,8 @@ public:
     bool HasFlag(uint32_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint32_t flag, bool on) { m_flags = on ? (m_flags | flag) : (m_flags & ~flag); }
     bool IsDead() const { return HasFlag(ObjectFlags::Dead); }
+    // The slot handle an ObjectPtr stores; made on first use.
+    SlotTable::Handle ReferenceHandle() { return m_referenceSlot.Handle(static_cast<Object*>(this)); }
     int32_t GetType() const { return m_type; }
     GameEngine& Engine() const { return *m_engine; }
 
@@ -157,6 +161,9 @@ public:
     // Links of the ObjectManager's live list; only the manager touches them.
     Object* m_previous = nullptr;
     Object* m_next = nullptr;
+
+private:
+    ReferenceSlot m_referenceSlot;
 
 protected:
     // The entry Audio keeps under the name, or null when there is none.

@@ -223,3 +223,15 @@ TEST(GameEngineFrameLoop, FramesAreCappedAndReportedOnceASecond) {
 }
 
 }  // namespace
+
+TEST(GameEngineFixedDt, EveryFrameGetsTheFixedDtWhateverTheFrameTook) {
+    ScopedFatalHandler fatal;
+    GameEngine engine;
+    engine.Init();
+    engine.SetFixedFrameDt(0.02f);
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.RunFrame();
+        EXPECT_FLOAT_EQ(engine.Dt(), 0.02f);
+    }
+    engine.Shutdown();
+}

@@ -210,6 +210,7 @@ TEST(EngineBarTest, EngineBarShowsWhenMadeVisible) {
     if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
     GameEngine engine;
     engine.Init();
+    engine.SetFixedFrameDt(0.016f);
     TweakBar& bar = engine.GetTweakBar();
     ASSERT_EQ(bar.Name(), "Engine");
     ASSERT_STREQ(bars::GetBarName(bar.GetBar()), "Engine");

@@ -88,6 +88,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     ScopedFatalHandler fatal;
     GameEngine engine;
     engine.Init();
+    engine.SetFixedFrameDt(0.016f);
     LifeSpy spy;
     engine.Bus().Subscribe(&spy, &LifeSpy::Callback);
     GameStateManager& gsm = engine.GetGameStateManager();
@@ -191,6 +192,7 @@ TEST(LevelRoad, LevelMadeFromTheTemplateStarts) {
                                scratch.Path("Assets/Levels/LevelTemplate.txt"));
     GameEngine engine;
     engine.Init();
+    engine.SetFixedFrameDt(0.016f);
     engine.RunFrame();
     engine.GetGameStateManager().SetRootFolder(scratch.Path());
     engine.GetSerializer().SetRootFolder(scratch.Path());
@@ -220,6 +222,7 @@ TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
     std::filesystem::create_directories(scratch.Path("Assets/Levels"));
     GameEngine engine;
     engine.Init();
+    engine.SetFixedFrameDt(0.016f);
     for (const char* name : {"Meadow", "Hollow"}) {
         auto go = MakeMessage<MsgGoToLevelNamed>();
         go.name = name;

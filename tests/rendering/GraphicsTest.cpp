@@ -375,6 +375,7 @@ TEST(GraphicsInEngine, EngineFrameDrawsTheSkyboxThroughThePipeline) {
     rendertest::ThrowingFatal fatal;
     GameEngine engine;
     engine.Init();
+    engine.SetFixedFrameDt(0.016f);
     Graphics& graphics = engine.GetGraphics();
     ASSERT_GT(graphics.Width(), 0);
     graphics.Update(0.016f);
