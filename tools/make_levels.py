@@ -141,6 +141,37 @@ def pod(position, kind=2, next_level="", exit_pod=False):
     return e
 
 
+def camera_pose(camera_type, position, zoom=0.0, angle=0.0, speed=30.0, cut_time=-1):
+    """One "Parameters" element: a camera pose, its position relative to the
+    trigger that holds it."""
+    e = E("Parameters", CameraType=camera_type)
+    e.add(vec("CamPosition", *position, 0))
+    e.set("Zoom", float(zoom))
+    e.set("Angle", float(angle))
+    e.set("Speed", float(speed))
+    e.set("CutTime", cut_time)
+    return e
+
+
+# Camera trigger kinds and the camera types their poses name.
+CAMERA_STATIC, CAMERA_TRANSITION, CAMERA_TARGET, CAMERA_TARGET_ZOOM, CAMERA_CUT_SCENE = 1, 2, 3, 4, 5
+CAMERA_CUT, CAMERA_FLIGHT, CAMERA_FROG = 2, 3, 5
+
+
+def camera_trigger(position, radius, half_height, kind, poses):
+    """A camera trigger: an invisible area radius wide either side of its
+    centre and half_height up and down, holding its own pose (or, for a cut
+    scene, its list of poses)."""
+    # Saved as the game saves it: the bounds of its area, drawn blue.
+    e = interactable(E("Camera"), position, scale=(radius, half_height, 1.0), extent=(radius, half_height, 1.0),
+                     color=(0, 0, 1, 1))
+    e.set("Type", kind)
+    e.set("Radius", float(radius))
+    for pose in poses:
+        e.add(pose)
+    return e
+
+
 def fog(color, far, volume, cap):
     e = E("Fog")
     # The fog colour is the object's colour; its alpha stays 0.
@@ -267,7 +298,7 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["Zepapod", "Land", "ZepaBall", "ArtProp", "Edge", "Trampoline", "Light"]
+    order = ["Camera", "Zepapod", "Land", "ZepaBall", "ArtProp", "Edge", "Trampoline", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -315,6 +346,12 @@ def meadow():
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
     objects.append(art_prop((1200, 255, -300), "Stone", STONE_EXTENT))
     objects.append(trampoline((2100, -70, PLANE)))
+    # Over the hill the view cuts to a wide set-up that takes in the hill
+    # and the ledge; past it the frog's own camera takes over again.
+    objects.append(camera_trigger((650, 150, PLANE), 150.0, 250.0, CAMERA_STATIC,
+                                  [camera_pose(CAMERA_CUT, (500, 200, 2200))]))
+    objects.append(camera_trigger((1800, 150, PLANE), 150.0, 250.0, CAMERA_TARGET,
+                                  [camera_pose(CAMERA_FROG, (0, 0, 0))]))
     # Grass along the top of the ground, from the start to the gap.
     objects.extend(edges_along(ground[:9]))
     objects.append(light(0, (60, 120, -120), (1, 0, 0), (1.0, 0.85, 0.6), (0.5, 0.45, 0.4), (0, 0, 0),

@@ -38,4 +38,15 @@ public:
     float m_rangeOffsetX = 0.0f;
     float m_rangeOffsetY = 0.0f;
     Vector3 m_gravity{};
+
+    // What the character cameras read; the character code keeps them.
+    // The game-over sequence runs: the camera closes in on the character.
+    uint8_t m_isGameOver = 0;
+    // The off-screen respawn is armed: the camera holds still.
+    uint8_t m_respawnArmed = 0;
+    // Vertical offset the character cameras add to their target point.
+    float m_cameraHeightOffset = 0.0f;
+    // The camera offset as the tuning file gave it; camera triggers that do
+    // not set their own put it back.
+    Vector3 m_keptCameraOffset{};
 };

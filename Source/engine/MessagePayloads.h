@@ -130,13 +130,15 @@ struct SetRecording { Record* source; int32_t value; const char* name; uint8_t o
 struct RecordRef { Record* record; };
 struct LoadLevel { int32_t level; uint8_t showWinScreen; };
 
-// The camera set-up record: the same values as a CameraPose.
+// The camera set-up record: the same values as a CameraPose. The followed
+// object has a full-width field of its own; the cut time keeps its word.
 struct CameraSetup {
     float x, y, z;
     float zoom;
     float angle;
     float speed;
     int32_t cutTime;     // -1 none
+    Object* target;      // the object a target camera (types 4 to 8) follows
     int32_t cameraType;  // 1 to 10
 };
 

@@ -96,6 +96,8 @@ void GameLogic::ReleaseTimers() {
     m_timers.Clear();
 }
 
+void GameLogic::Init() { m_cameraSwitch.Init(); }
+
 void GameLogic::Update(float dt) {
     m_cameraSwitch.Update(dt);
     const unsigned int ticks = SDL_GetTicks();
@@ -119,6 +121,7 @@ void GameLogic::UpdateObjects(float dt) {
 }
 
 void GameLogic::Shutdown() {
+    m_cameraSwitch.Shutdown();
     ReleaseTimers();
     m_currentCharacter = nullptr;
     m_interactables.clear();

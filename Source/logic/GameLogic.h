@@ -24,6 +24,8 @@ public:
     explicit GameLogic(GameEngine& engine);
     ~GameLogic() override;
 
+    // Starts the camera switch.
+    void Init() override;
     // The camera switch, then every borrowed timer, then every live object
     // that is active and neither dead nor culled.
     void Update(float dt) override;
