@@ -201,10 +201,55 @@ def ball(position, kind=0):
 STONE_EXTENT = (72.317154, 56.0, 66.759232)
 
 
-def art_prop(position, mesh, extent, kind=0):
-    e = interactable(E("ArtProp"), position, mesh=mesh, extent=extent, friction=0.6)
+def art_prop(position, mesh, extent, kind=0, scale=(1, 1, 1), friction=0.6, inverse_mass=0.0):
+    e = interactable(E("ArtProp"), position, mesh=mesh, extent=extent, friction=friction, scale=scale,
+                     inverse_mass=inverse_mass)
     e.set("Type", kind)
     return e
+
+
+def particle_block(texture, scale, color, life_time=0.0, bloom=1.0, count=0.0, force=0.0):
+    e = E("ParticleEffect", Texture=texture, Force=float(force), Count=float(count), LifeTime=float(life_time),
+          Damping=1.0, Bloom=float(bloom))
+    e.add(vec("Gravity", 0, 0, 0))
+    e.add(vec("Scale", *scale))
+    e.add(vec("Color", *color))
+    e.add(vec("Offset", 0, 0, 0, 0))
+    return e
+
+
+def items_of(element):
+    return next(child for child in element.children if child.name == "Items")
+
+
+def line_mover(element, begin, end, speed, travel_type=4, path=None):
+    """A line mover from begin to end on the element, with a particle path
+    laid along the line when path gives (texture, spacing, color)."""
+    items = items_of(element)
+    mover = items.add(E("LineMover"))
+    mover.add(E("General", TravelType=travel_type, Speed=float(speed)))
+    mover.add(vec("BegPoint", *begin))
+    mover.add(vec("EndPoint", *end))
+    if path is not None:
+        texture, spacing, color = path
+        effect = items.add(E("LinePathEffect"))
+        effect.add(particle_block(texture, (spacing, spacing, 1.0), color, bloom=1.5))
+    return element
+
+
+def rotation(element, speed, total_angle, clockwise=False):
+    items_of(element).add(E("Rotation", Speed=float(speed), TotalAngle=float(total_angle), ClockWise=clockwise))
+    return element
+
+
+def levitation(element, force, frequency, damping):
+    items_of(element).add(E("Levitation", Force=float(force), Frequency=float(frequency), Damping=float(damping)))
+    return element
+
+
+def target(element, priority):
+    items_of(element).add(E("Target", Priority=priority))
+    return element
 
 
 # The edge pieces' shared incline value (Data/GameObjectGlobals.xml) and the
@@ -352,6 +397,18 @@ def meadow():
                                   [camera_pose(CAMERA_CUT, (500, 200, 2200))]))
     objects.append(camera_trigger((1800, 150, PLANE), 150.0, 250.0, CAMERA_TARGET,
                                   [camera_pose(CAMERA_FROG, (0, 0, 0))]))
+    # A box platform that shuttles over the gap to the island along a path of
+    # sparks, and a stump that swings to and fro above the trampoline.
+    # The box mesh has no shape file, so the platform has no shapes to rub.
+    platform = art_prop((2380, -60, PLANE), "Box", (160.0, 13.125, 50.0), scale=(1.6, 0.35, 1.0), friction=0.0)
+    objects.append(line_mover(platform, (2380, -60, PLANE), (2620, -60, PLANE), 60.0,
+                              path=("spark", 12.0, (1.0, 0.85, 0.45, 1.0))))
+    # Items are listed in the order the reader makes them: the target first.
+    stump = target(art_prop((2150, 170, -260), "Stump", (30.0, 40.0, 30.0)), 1)
+    objects.append(rotation(stump, 40.0, 40.0))
+    # A stone that bobs above the island: pushed up for a second, down for the next.
+    objects.append(levitation(art_prop((2950, 220, -300), "Stone", STONE_EXTENT, inverse_mass=1.0), 60.0, math.pi,
+                              0.95))
     # Grass along the top of the ground, from the start to the gap.
     objects.extend(edges_along(ground[:9]))
     objects.append(light(0, (60, 120, -120), (1, 0, 0), (1.0, 0.85, 0.6), (0.5, 0.45, 0.4), (0, 0, 0),

@@ -21,6 +21,15 @@ public:
     // file was read). Calling it again adds nothing new.
     void CreateTuningBar();
 
+    // The lock-on choice (MsgLockOnTarget): the chosen object and the unit
+    // direction from the aim origin to it, or null and (0, 0, 0).
+    virtual void SetTarget(Object* target, float x, float y, float z) {
+        (void)target;
+        (void)x;
+        (void)y;
+        (void)z;
+    }
+
     TweakBar m_tweakBar;
     float m_explosionForce = 0.0f;
     float m_explosionCount = 0.0f;

@@ -2,8 +2,12 @@
 
 #include "logic/PathEffect.h"
 
-// Particles laid around a circle mover's path.
+// Particles laid round a circle in one turn, neighbours touching.
 class CirclePathEffect : public PathEffect {
 public:
-    CirclePathEffect(GameEngine& engine, Interactable* owner) : PathEffect(engine, LogicItemType::CirclePathEffect, owner) {}
+    CirclePathEffect(GameEngine& engine, Interactable* owner)
+        : PathEffect(engine, LogicItemType::CirclePathEffect, owner) {}
+
+protected:
+    void LayAlong(Shape& path, float spacing) override;
 };

@@ -9,6 +9,7 @@
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
 #include "logic/LogicItem.h"
+#include "logic/LockOn.h"
 #include "logic/LogicItemFactory.h"
 #include "objects/Interactable.h"
 #include "objects/Object.h"
@@ -19,11 +20,12 @@ GameLogic::GameLogic(GameEngine& engine)
     : System(engine),
       m_cameraSwitch(engine),
       m_timerPool(sizeof(FrameTimer), kTimersPerBlock),
-      m_itemPool(LogicItemFactory::LargestItemSize(), kItemsPerBlock) {}
+      m_itemPool(std::max(LogicItemFactory::LargestItemSize(), BehaviorPool::LargestBehaviorSize()), kItemsPerBlock) {}
 
 GameLogic::~GameLogic() {
     ReleaseTimers();
     ReleaseItems();
+    m_behaviors.ReleaseAll();
 }
 
 LogicItem* GameLogic::CreateLogicItem(int32_t kind, Interactable* owner) {
@@ -182,6 +184,30 @@ void GameLogic::HandleMessage(Message& message) {
         case MsgDestroyLogicItem:
             DestroyLogicItem(As<MsgDestroyLogicItem>(message).item);
             break;
+        // Lock-on and the behaviour pool live in files of their own.
+        case MsgLockOnTarget:
+            LockOn::FindLockOnTarget(*this, As<MsgLockOnTarget>(message));
+            break;
+        case MsgCreateBehavior: {
+            auto& request = As<MsgCreateBehavior>(message);
+            if (DeathBallBehavior* behavior = m_behaviors.CreateBehavior(request.kind, request.owner)) {
+                request.behavior = behavior;
+            }
+            break;
+        }
+        case MsgReleaseBehavior:
+            m_behaviors.ReleaseBehavior(As<MsgReleaseBehavior>(message).owner);
+            break;
+        case MsgLevelStarted: {
+            // Every listed object saves its start placement and starts its
+            // items (paths laid out, swings and bobs from their start). A copy:
+            // a start may list or unlist objects.
+            const std::vector<Interactable*> listed = m_interactables;
+            for (Interactable* interactable : listed) {
+                if (interactable != nullptr && !interactable->IsDead()) interactable->Start();
+            }
+            break;
+        }
         default:
             break;
     }

@@ -7,6 +7,7 @@
 #include "engine/BlockPool.h"
 #include "engine/PooledList.h"
 #include "engine/System.h"
+#include "logic/BehaviorPool.h"
 #include "logic/CameraSwitch.h"
 
 class Character;
@@ -46,6 +47,9 @@ public:
     // left alone.
     void DestroyLogicItem(LogicItem* item);
     std::size_t LogicItemCount() const { return m_items.Size(); }
+    // The pool the items and the death balls' behaviours are built in.
+    const BlockPool& ItemPool() const { return m_itemPool; }
+    BehaviorPool& Behaviors() { return m_behaviors; }
 
     const std::vector<Interactable*>& Interactables() const { return m_interactables; }
     bool IsEditorOn() const { return m_editorOn != 0; }
@@ -68,6 +72,8 @@ private:
     Character* m_currentCharacter = nullptr;
     BlockPool m_itemPool;
     PooledList<LogicItem*> m_items;
+    // Lends blocks of the item pool as death-ball behaviours.
+    BehaviorPool m_behaviors{m_itemPool};
     // Every announced object with the interactable flag, while enabled.
     std::vector<Interactable*> m_interactables;
     uint8_t m_editorOn = 0;

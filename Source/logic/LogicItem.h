@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
+
 class GameEngine;
 class Graphics;
 class Interactable;
@@ -41,12 +43,24 @@ constexpr bool IsMover(int32_t kind) { return kind >= LineMover && kind <= Polyg
 constexpr bool IsPathEffect(int32_t kind) {
     return kind == LinePathEffect || kind == CirclePathEffect || kind == CurvePathEffect || kind == PolygonPathEffect;
 }
+// The kinds that move or turn their owner's body.
+constexpr bool MovesOwner(int32_t kind) { return IsMover(kind) || kind == Rotation || kind == Levitation; }
 constexpr bool IsParticleEffect(int32_t kind) { return kind >= DeathSpiritEffect && kind <= TubeLaneEffect && kind != 14; }
 }  // namespace LogicItemType
 
 // How a mover travels its path: the "TravelType" of the files.
 namespace MovementType {
-enum : int32_t { Static = 0, ForthBack = 1, ForthStop = 2, ForthContinue = 3, BackForth = 4, WrapAround = 5 };
+// Returning is the movers' own state: a released pole heading home. Files
+// never hold it, and Reset turns it back into ForthBack.
+enum : int32_t {
+    Static = 0,
+    ForthBack = 1,
+    ForthStop = 2,
+    ForthContinue = 3,
+    BackForth = 4,
+    WrapAround = 5,
+    Returning = 6,
+};
 
 // Travel types 1 to 4 run a polygon path as an open line whose closing edge
 // is never used; 5 runs it as a closed loop; anything else leaves it alone.
@@ -60,7 +74,7 @@ constexpr bool ClosesPolygon(int32_t type) { return type == WrapAround; }
 // message to build and release them.
 class LogicItem {
 public:
-    LogicItem(GameEngine& engine, int32_t kind, Interactable* owner) : m_engine(&engine), m_kind(kind), m_owner(owner) {}
+    LogicItem(GameEngine& engine, int32_t kind, Interactable* owner);
     LogicItem(const LogicItem&) = delete;
     LogicItem& operator=(const LogicItem&) = delete;
     virtual ~LogicItem() = default;
@@ -72,18 +86,26 @@ public:
     virtual void Draw(Graphics&) {}
     virtual void Reset() {}
     // Gives back what the item borrowed from other systems; GameLogic calls
-    // it before the item goes back to the pool.
-    virtual void Release() {}
+    // it before the item goes back to the pool. Every override ends here, so
+    // a released item no longer reaches its owner.
+    virtual void Release() { m_owner.Reset(); }
 
     int32_t GetType() const { return m_kind; }
-    Interactable* GetOwner() const { return m_owner; }
+    // The owner, or null once it was killed or the item released.
+    Interactable* GetOwner() const;
     GameEngine& Engine() const { return *m_engine; }
 
 protected:
     void Broadcast(Message& message) const;
+    // Physics steps only solid and sensor bodies. An owner it does not step
+    // (scenery such as an art prop) is stepped here, once a frame by the
+    // first of its items that moves it, so movers, swings and bobs work on
+    // scenery too. It runs before the item sets this frame's velocity, as
+    // the physics step runs before the game rules.
+    void StepOwnerOutsidePhysics();
 
 private:
     GameEngine* m_engine;
     int32_t m_kind;
-    Interactable* m_owner;
+    ObjectPtr<Interactable> m_owner;
 };

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/BlockPool.h"
+#include "engine/Console.h"
 #include "logic/CircleMoverItem.h"
 #include "logic/CirclePathEffect.h"
 #include "logic/CurveMoverItem.h"
@@ -53,6 +54,12 @@ bool LogicItemFactory::Builds(int32_t kind) {
 }
 
 LogicItem* LogicItemFactory::Build(void* block, GameEngine& engine, int32_t kind, Interactable* owner) {
+    // Every item acts on its owner; one without an owner would reach for it
+    // on its first update.
+    if (owner == nullptr) {
+        ConsoleLine("LogicItem", "no item of kind %d is built without an owner", static_cast<int>(kind));
+        return nullptr;
+    }
     switch (kind) {
         case LogicItemType::LineMover: return Make<LineMoverItem>(block, engine, owner);
         case LogicItemType::CircleMover: return Make<CircleMoverItem>(block, engine, owner);
@@ -79,3 +86,13 @@ LogicItem* LogicItemFactory::Build(void* block, GameEngine& engine, int32_t kind
 }
 
 std::size_t LogicItemFactory::LargestItemSize() { return AllItemClasses::kLargestSize; }
+
+int32_t LogicItemFactory::PathEffectTypeOf(int32_t moverKind) {
+    switch (moverKind) {
+        case LogicItemType::LineMover: return LogicItemType::LinePathEffect;
+        case LogicItemType::CircleMover: return LogicItemType::CirclePathEffect;
+        case LogicItemType::CurveMover: return LogicItemType::CurvePathEffect;
+        case LogicItemType::PolygonMover: return LogicItemType::PolygonPathEffect;
+        default: return 0;
+    }
+}

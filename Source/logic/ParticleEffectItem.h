@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "engine/Vector3.h"
@@ -11,39 +12,55 @@ struct Particle;
 struct Texture;
 
 // The base of the particle effect items: it borrows one particle system from
-// Graphics for its whole life and keeps the settings its particles are made
-// with.
+// Graphics for its whole life, keeps the settings its particles are made
+// with and the point they start from, which follows the owner. The kinds
+// add their burst to Emit; the system moves, fades and draws the particles.
 class ParticleEffectItem : public LogicItem {
 public:
     // A system never holds more particles than this; a full one adds none.
     static constexpr int32_t kMaxParticles = 300;
+    // The clock step of one update.
+    static constexpr float kStep = 0.016f;
 
     ParticleEffectItem(GameEngine& engine, int32_t kind, Interactable* owner) : LogicItem(engine, kind, owner) {}
 
     // Borrows the particle system.
     void Init() override;
-    // Gives the particle system back.
+    void Update(float dt) override;
+    // Stops emitting and removes every particle.
+    void Reset() override;
+    // Removes the particles and gives the particle system back.
     void Release() override;
 
     // A null name does nothing; a name the particle register does not know
     // leaves the item without a texture.
     void SetTexture(const char* name);
-    // Starts emitting in the item's own pattern.
+    // Starts the effect: the origin follows the owner, the clock restarts,
+    // and the kinds lay their burst.
     virtual void Emit();
     void ClearParticles();
-    // Adds one particle of the item's settings at the position, moving at the
-    // velocity; a full system (or none) adds nothing and answers false.
-    bool AddParticle(const Vector3& position, const Vector3& velocity, float angle);
+    // origin = owner position + the owner's orientation applied to Offset.
+    void UpdateOrigin();
+    // Adds one particle of the item's settings (colour times Bloom, LifeTime,
+    // Gravity, Damping) and answers it for its push; null when the system is
+    // full or missing, which ends any burst.
+    Particle* EmitParticle(const Vector3& position, float angle, const Vector3& size, const Vector4& colour);
+    // Emitting: the effect is running.
+    bool IsEmitting() const { return m_emitting; }
+    int32_t ParticleCount() const;
 
     float m_lifeTime = 1.0f;
+    // Seconds since the last Emit.
+    float m_elapsed = 0.0f;
     float m_count = 0.0f;
     Vector4 m_offset{};
+    Vector4 m_origin{};
     Vector3 m_scale{1.0f, 1.0f, 1.0f};
     Vector4 m_color{1.0f, 1.0f, 1.0f, 1.0f};
     Vector3 m_gravity{};
     float m_force = 10.0f;
     float m_damping = 1.0f;
-    // Multiplies the colour of every particle made.
+    // Multiplies the colour's r, g and b of every particle made.
     float m_bloom = 1.0f;
 
     ParticleSystem* m_system = nullptr;
@@ -51,4 +68,16 @@ public:
     // The bare name the texture was asked by, kept for the files.
     std::string m_textureName;
     bool m_emitting = false;
+
+protected:
+    // For the bursts: once the effect runs and its last particle died, it
+    // is idle again.
+    void EndBurstWhenEmpty();
 };
+
+// The burst kinds seed the standard generator from the tick clock.
+void SeedParticleRandom();
+// The vector turned by degrees about an axis; a zero axis turns nothing.
+Vector3 TurnAbout(const Vector3& v, const Vector3& axis, float degrees);
+// A unit vector, or zero for a zero one.
+Vector3 UnitOrZero(const Vector3& v);

@@ -1,16 +1,33 @@
 #pragma once
 
+#include <cstdint>
+
 #include "logic/MoverItem.h"
 #include "physics/PolygonShape.h"
 
-// Carries its owner around a polygon. The path is the item's own polygon
-// unless the owner points it at another outline.
+// Carries its owner edge by edge around a polygon. The path is the item's
+// own polygon unless the owner points it at another outline. Forward travel
+// never walks the closing edge; wrap-around walks every edge and counts a
+// lap each time round.
 class PolygonMoverItem : public MoverItem {
 public:
     PolygonMoverItem(GameEngine& engine, Interactable* owner)
-        : MoverItem(engine, LogicItemType::PolygonMover, owner), m_polygon(&m_ownPolygon) {}
+        : MoverItem(engine, LogicItemType::PolygonMover, owner), m_polygon(&m_ownPolygon) {
+        m_ownPolygon.m_openPath = 1;
+    }
     Shape* GetPath() override { return m_polygon; }
+
+    void Start() override { m_edge = 0; }
+    void MoveForward() override;
+    void MoveBackward() override;
+    void MoveWrapAround() override;
 
     PolygonShape m_ownPolygon;
     PolygonShape* m_polygon;
+    int32_t m_edge = 0;
+
+private:
+    // The path's edges, or null when it has too few to walk (fewer than two).
+    const LineShape* CurrentEdge() const;
+    int32_t EdgeCount() const;
 };

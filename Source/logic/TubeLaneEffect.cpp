@@ -2,36 +2,29 @@
 
 namespace {
 
-// The unit normal of the curve in the xy plane at t; at a cusp, where the
-// tangent vanishes, the normal of the chord stands in.
-Vector3 NormalAt(const BezierSegment& segment, float t) {
-    Vector3 tangent = segment.TangentAt(t);
-    if (tangent.LengthSquared() == 0.0f) {
-        Vector3 chord = segment.m_controlPoints[3] - segment.m_controlPoints[0];
-        tangent = Vector3(chord.x, chord.y, 0.0f).Normalized();
-    }
-    return Vector3(tangent.y, -tangent.x, 0.0f);
-}
-
-BezierSegment OffsetSegment(const BezierSegment& segment, float distance) {
-    // The inner control points move with the normals at their ends, which
-    // keeps each lane's tangents parallel to the tube's at the joins.
-    Vector3 n0 = NormalAt(segment, 0.0f) * distance;
-    Vector3 n1 = NormalAt(segment, 1.0f) * distance;
-    const Vector3* p = segment.m_controlPoints;
-    return BezierSegment(p[0] + n0, p[1] + n0, p[2] + n1, p[3] + n1);
-}
+// The tangents are taken at thirds of the segment, one for each control point.
+constexpr float kControlPointParameter = 0.3333f;
 
 }  // namespace
 
 void TubeLaneEffect::BuildLanes(CurveShape* curve) {
-    m_curve = curve;
+    m_path = curve;
     m_laneA.Clear();
     m_laneB.Clear();
     if (curve == nullptr) return;
     for (const BezierSegment& segment : curve->m_segments) {
-        m_laneA.AddSegment(OffsetSegment(segment, kLaneOffset));
-        m_laneB.AddSegment(OffsetSegment(segment, -kLaneOffset));
+        Vector3 a[4];
+        Vector3 b[4];
+        for (int k = 0; k < 4; ++k) {
+            // The control points are moved, not the curve's points; a cusp's
+            // zero tangent leaves its point where it is.
+            const Vector3 tangent = segment.TangentAt(static_cast<float>(k) * kControlPointParameter);
+            const Vector3 normal(tangent.y, -tangent.x, tangent.z);
+            a[k] = segment.m_controlPoints[k] - normal * kLaneOffset;
+            b[k] = segment.m_controlPoints[k] + normal * kLaneOffset;
+        }
+        m_laneA.AddSegment(BezierSegment(a[0], a[1], a[2], a[3]));
+        m_laneB.AddSegment(BezierSegment(b[0], b[1], b[2], b[3]));
     }
     m_laneA.ComputeBounds(true);
     m_laneB.ComputeBounds(true);

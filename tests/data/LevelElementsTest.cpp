@@ -361,7 +361,8 @@ TEST_F(LevelElements, PolygonMoverTravelTypeOpensOrClosesItsPath) {
     } rows[] = {
         {"<General TravelType=\"5\"/>", 5, 0},
         {"<General TravelType=\"2\"/>", 2, 1},
-        {"<General/>", -1, 0},
+        // No travel type leaves the open flag the mover is built with.
+        {"<General/>", -1, 1},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.general);

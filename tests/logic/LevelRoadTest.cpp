@@ -123,7 +123,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     const std::map<int32_t, int> counts = CountByType(first);
     EXPECT_EQ(counts.at(ObjectType::Land), 3);
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
-    EXPECT_EQ(counts.at(ObjectType::ArtProp), 3);
+    EXPECT_EQ(counts.at(ObjectType::ArtProp), 6);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);
     EXPECT_EQ(counts.at(ObjectType::ZepaPod), 2);
     EXPECT_EQ(counts.at(ObjectType::Light), 4);

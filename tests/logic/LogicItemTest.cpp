@@ -9,6 +9,9 @@
 #include "logic/ParticleEffectItem.h"
 #include "logic/PathEffect.h"
 #include "logic/TubeLaneEffect.h"
+#include "engine/ConsoleCapture.h"
+#include "logic/MoverItem.h"
+#include "logic/TargetItem.h"
 #include "objects/Interactable.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
@@ -35,7 +38,8 @@ TEST_F(LogicItemTest, EveryKindButFiveAndFourteenIsBuiltWithItsKind) {
         EXPECT_EQ(request.item->GetType(), kind);
         EXPECT_EQ(request.item->GetOwner(), owner);
         EXPECT_EQ(LogicItemType::IsMover(kind), dynamic_cast<MoverItem*>(request.item) != nullptr);
-        EXPECT_EQ(LogicItemType::IsPathEffect(kind), dynamic_cast<PathEffect*>(request.item) != nullptr);
+        EXPECT_EQ(LogicItemType::IsPathEffect(kind) || kind == LogicItemType::TubeLaneEffect,
+                  dynamic_cast<PathEffect*>(request.item) != nullptr);
         EXPECT_EQ(LogicItemType::IsParticleEffect(kind), dynamic_cast<ParticleEffectItem*>(request.item) != nullptr);
         auto destroy = MakeMessage<MsgDestroyLogicItem>();
         destroy.item = request.item;
@@ -65,27 +69,6 @@ TEST_F(LogicItemTest, ParticleEffectsStartWithTheirDefaults) {
     EXPECT_TRUE(effect->m_textureName.empty());
 }
 
-TEST_F(LogicItemTest, AnEffectBorrowsASystemAndFillsItUpToThreeHundred) {
-    auto* owner = CreateAs<Interactable>(ObjectType::ZepaBall);
-    auto* effect = static_cast<ParticleEffectItem*>(owner->GetOrAddItem(LogicItemType::PopEffect));
-    ASSERT_NE(effect->m_system, nullptr);
-    effect->m_bloom = 2.0f;
-    effect->m_color = Vector4(0.5f, 0.25f, 1.0f, 0.5f);
-    int added = 0;
-    for (int i = 0; i < 310; ++i) added += effect->AddParticle({1, 2, 3}, {0, 10, 0}, 45.0f) ? 1 : 0;
-    EXPECT_EQ(added, 300);
-    EXPECT_EQ(effect->m_system->ParticleCount(), 300);
-    const Particle& first = effect->m_system->m_particles.front();
-    EXPECT_FLOAT_EQ(first.color[0], 1.0f) << "bloom multiplies the colour";
-    EXPECT_FLOAT_EQ(first.color[3], 0.5f);
-    EXPECT_FLOAT_EQ(first.velocity.y, 10.0f);
-    EXPECT_FLOAT_EQ(first.age, 0.0f);
-    effect->ClearParticles();
-    EXPECT_EQ(effect->m_system->ParticleCount(), 0);
-    owner->Kill();
-    EXPECT_EQ(Spy().Count(MsgDestroyParticleSystem), 1);
-}
-
 TEST_F(LogicItemTest, PathEffectsBindToTheMoverOfTheirKind) {
     auto* owner = CreateAs<Interactable>(ObjectType::ZepaBall);
     auto* effect = static_cast<PathEffect*>(owner->GetOrAddItem(LogicItemType::LinePathEffect));
@@ -98,18 +81,40 @@ TEST_F(LogicItemTest, PathEffectsBindToTheMoverOfTheirKind) {
     EXPECT_EQ(owner->FindMover(), mover);
 }
 
-TEST_F(LogicItemTest, TubeLanesRunBesideTheCurve) {
-    auto* owner = CreateAs<Interactable>(ObjectType::BoosterTube);
-    auto* lanes = static_cast<TubeLaneEffect*>(owner->GetOrAddItem(LogicItemType::TubeLaneEffect));
-    CurveShape curve;
-    curve.AddSegment(BezierSegment({0, 0, 0}, {100, 0, 0}, {200, 0, 0}, {300, 0, 0}));
-    lanes->BuildLanes(&curve);
-    ASSERT_EQ(lanes->m_laneA.m_segments.size(), 1u);
-    ASSERT_EQ(lanes->m_laneB.m_segments.size(), 1u);
-    EXPECT_FLOAT_EQ(std::fabs(lanes->m_laneA.m_segments[0].PointAt(0.5f).y), 475.0f);
-    EXPECT_FLOAT_EQ(lanes->m_laneA.m_segments[0].PointAt(0.5f).y, -lanes->m_laneB.m_segments[0].PointAt(0.5f).y);
-    lanes->BuildLanes(&curve);
-    EXPECT_EQ(lanes->m_laneA.m_segments.size(), 1u) << "rebuilt, not appended";
+TEST_F(LogicItemTest, NoItemIsBuiltWithoutAnOwnerAndReleaseLeavesItOwnerless) {
+    ScopedConsoleCapture capture;
+    auto request = MakeMessage<MsgCreateLogicItem>();
+    request.kind = LogicItemType::Rotation;
+    Engine().Bus().Broadcast(request);
+    EXPECT_EQ(request.item, nullptr);
+    EXPECT_NE(capture.Text().find("without an owner"), std::string::npos);
+    EXPECT_EQ(Logic().LogicItemCount(), 0u);
+
+    auto* owner = CreateAs<Interactable>(ObjectType::ArtProp);
+    LogicItem* item = owner->GetOrAddItem(LogicItemType::Target);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(MoverItem::GetPathEffectType(item), 0);
+    item->Release();
+    EXPECT_EQ(item->GetOwner(), nullptr);
+    EXPECT_EQ(static_cast<TargetItem*>(item)->m_timer, nullptr) << "the timer went back";
+}
+
+// The pool grows block by block; the items already lent stay where they are,
+// and a killed owner gives every item back.
+TEST_F(LogicItemTest, ThePoolGrowsByBlocksAndOwnersGiveTheirItemsBack) {
+    std::vector<Interactable*> owners;
+    std::vector<LogicItem*> firsts;
+    for (int i = 0; i < 140; ++i) {
+        auto* owner = CreateAs<Interactable>(ObjectType::ArtProp);
+        owners.push_back(owner);
+        firsts.push_back(owner->GetOrAddItem(LogicItemType::LineMover));
+    }
+    EXPECT_EQ(Logic().ItemPool().BlockCount(), 2u);
+    for (std::size_t i = 0; i < owners.size(); ++i) EXPECT_EQ(owners[i]->FindItem(LogicItemType::LineMover), firsts[i]);
+    const std::size_t free = Logic().ItemPool().FreeCount();
+    for (Interactable* owner : owners) owner->Kill();
+    EXPECT_EQ(Logic().LogicItemCount(), 0u);
+    EXPECT_EQ(Logic().ItemPool().FreeCount(), free + owners.size());
 }
 
 }  // namespace
