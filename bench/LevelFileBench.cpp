@@ -3,6 +3,8 @@
 // triggers that each act on a handful of objects, so that the trigger links,
 // the kind order and the object-kind globals all take part.
 //
+// A clear kills every object of a loaded level and reaps them.
+//
 // The level is generated once per size by one engine and written to a
 // scratch folder; a load runs in a fresh engine each time (made and torn down
 // outside the timing), a save in an engine that holds the loaded level.
@@ -170,6 +172,28 @@ void BM_LoadLevel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+// Clearing a loaded level: every object killed (MsgClearLevel) and reaped by
+// the manager's next update, with the renderables, particle systems, bodies
+// and listings each object gives back.
+void BM_ClearLevel(benchmark::State& state) {
+    const std::string name = Levels().Level(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        LevelState level(name);
+        if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
+        state.ResumeTiming();
+        auto clear = MakeMessage<MsgClearLevel>();
+        engine->Bus().Broadcast(clear);
+        engine->GetObjectManager().Update(0.016f);
+        state.PauseTiming();
+        engine->GetObjectManager().Shutdown();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 void BM_SaveLevel(benchmark::State& state) {
     const std::string name = Levels().Level(static_cast<int>(state.range(0)));
     auto engine = MakeEngine();
@@ -183,6 +207,7 @@ void BM_SaveLevel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ClearLevel)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,10 @@
 // Frames of the deferred renderer at 1170 x 760: one directional light, 16
 // point lights and 4 spot lights over geometry that fills the screen. Prints
-// frames per second and the GPU time of each pass (timer queries), in
-// milliseconds. Runs on whatever OpenGL the display offers (Mesa's software
-// renderer under Xvfb in CI).
+// frames per second, the time of each pass (between glFinish calls), in
+// milliseconds, the render-target switches of the bloom and composition
+// chain, and the fragments the light pass shades per light kind against the
+// fragments the lights reach (occlusion queries). Runs on whatever OpenGL the
+// display offers (Mesa's software renderer under Xvfb in CI).
 
 #include <benchmark/benchmark.h>
 
@@ -15,6 +17,7 @@
 
 #include "rendering/Graphics.h"
 #include "rendering/PassTimer.h"
+#include "rendering/ShaderProgram.h"
 #include "RenderTestSupport.h"
 #include "world/Light.h"
 
@@ -35,6 +38,10 @@ struct Scene {
             return false;
         }
         rig->AddWall(-300.0f, 5000.0f);
+        // The counting program of the light pass, kept with the bench.
+        rig->Gfx().CreateProgram("bench_light_reach", ZEPALUNE_SOURCE_DIR "/bench/light_reach.vs",
+                                 ZEPALUNE_SOURCE_DIR "/bench/light_reach.fs", nullptr);
+        if (ShaderProgram* reach = rig->Gfx().FindProgram("bench_light_reach")) LoadUniformLocations(*reach);
         rig->FinishLoading();
 
         Light* sun = rig->AddLight(Light::Kind::Directional);
@@ -64,14 +71,26 @@ struct Scene {
     void Close() { rig.reset(); }
 };
 
+// One scene for every run of the bench: a window and context made and
+// dropped for each run do not always come back.
+Scene& SharedScene() {
+    static Scene scene;
+    static const bool opened = scene.Open();
+    (void)opened;
+    return scene;
+}
+
 void BM_DeferredFrame(benchmark::State& state) {
-    Scene scene;
-    if (!scene.Open()) {
+    Scene& scene = SharedScene();
+    if (!scene.rig) {
         state.SkipWithError("no OpenGL window (is there a display?)");
-        scene.Close();
         return;
     }
     Graphics& graphics = scene.rig->Gfx();
+    // Argument 0 draws every light as the cube around its sphere (a volume
+    // that covers the screen from inside), 1 as its stencil-marked hull.
+    const bool hulls = state.range(0) != 0;
+    graphics.Deferred().SetVolumeProgram(hulls ? graphics.FindProgram("primitive") : nullptr);
     PassTimer timer;
     // Warm up: first-use loads and driver compilation stay out of the numbers.
     for (int k = 0; k < 3; ++k) graphics.Update(0.016f);
@@ -86,7 +105,8 @@ void BM_DeferredFrame(benchmark::State& state) {
     graphics.SetPassTimer(nullptr);
 
     double total = 0.0;
-    std::printf("\nGPU time per pass at %d x %d (1 directional, 16 point, 4 spot lights), %d frames:\n", kWidth,
+    std::printf("\nLight volumes: %s\n", hulls ? "stencil-marked hulls" : "cubes around the lights' spheres");
+    std::printf("Time per pass at %d x %d (1 directional, 16 point, 4 spot lights), %d frames:\n", kWidth,
                 kHeight, timer.Frames());
     for (int pass = 0; pass < PassTimer::Count; ++pass) {
         const double ms = timer.AverageMs(static_cast<PassTimer::Pass>(pass));
@@ -95,12 +115,51 @@ void BM_DeferredFrame(benchmark::State& state) {
         state.counters[std::string(PassTimer::Name(static_cast<PassTimer::Pass>(pass))) + "_ms"] = ms;
     }
     std::printf("  %-10s %8.3f ms\n", "all", total);
+    const int switches = graphics.Deferred().PostTargetSwitches();
+    std::printf("Render-target switches of the bloom and post chain per frame: %d\n", switches);
+    state.counters["post_switches"] = switches;
+
+    // Fragments, counted over a few frames apart from the timed ones.
+    constexpr int kCountedFrames = 2;
+    timer.Reset();
+    timer.SetReachProgram(graphics.FindProgram("bench_light_reach"));
+    graphics.SetPassTimer(&timer);
+    for (int k = 0; k < kCountedFrames; ++k) {
+        graphics.Update(0.016f);
+        timer.Collect();
+    }
+    graphics.SetPassTimer(nullptr);
+    timer.SetReachProgram(nullptr);
+    const double screen = static_cast<double>(kWidth) * kHeight * kCountedFrames;
+    double shadedAll = 0.0;
+    double reachedAll = 0.0;
+    std::printf("Light pass fragments per frame, in screens (%d x %d):\n", kWidth, kHeight);
+    for (int kind = 0; kind < PassTimer::kLightKinds; ++kind) {
+        const double shaded = static_cast<double>(timer.Shaded(kind)) / screen;
+        const double reached = static_cast<double>(timer.Reached(kind)) / screen;
+        shadedAll += shaded;
+        reachedAll += reached;
+        std::printf("  %-12s shaded %7.3f  reached %7.3f  ratio %6.2f\n", PassTimer::LightKindName(kind), shaded,
+                    reached, reached > 0.0 ? shaded / reached : 0.0);
+        state.counters[std::string(PassTimer::LightKindName(kind)) + "_shaded"] = shaded;
+    }
+    const double ratio = reachedAll > 0.0 ? shadedAll / reachedAll : 0.0;
+    std::printf("  %-12s shaded %7.3f  reached %7.3f  ratio %6.2f\n", "all", shadedAll, reachedAll, ratio);
+    state.counters["light_ratio"] = ratio;
+    graphics.Deferred().SetVolumeProgram(graphics.FindProgram("primitive"));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    scene.Close();
 }
 
-BENCHMARK(BM_DeferredFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_DeferredFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    // The scene's window and context go before the program's statics do.
+    SharedScene().Close();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 #version 330
-// One light volume: a cube around the light's sphere, or the whole screen for
-// a directional light.
+// One light volume: a hull around the light's reach (a sphere's for a point
+// light, a pyramid around a spot's cone) placed by u_projection, or the whole
+// screen for a directional light.
 
 struct Light {
     vec3 m_ambient_color;
@@ -21,9 +22,8 @@ struct Light {
 layout(location = 0) in vec3 a_position;
 
 uniform Light u_light;
+// Projection, camera and the hull's own placement in one.
 uniform mat4 u_projection;
-uniform float u_radius;
-uniform vec3 u_position;
 
 void main()
 {
@@ -33,7 +33,5 @@ void main()
         gl_Position = vec4(a_position.xy * 0.70710678, 0.0, 1.0);
         return;
     }
-    // Corners at +-sqrt(2) scaled to +-radius: the smallest cube around the
-    // light's sphere, so no pixel beyond the light's reach is shaded.
-    gl_Position = u_projection * vec4(a_position * (u_radius * 0.70710678) + u_position, 1.0);
+    gl_Position = u_projection * vec4(a_position, 1.0);
 }

@@ -4,10 +4,10 @@
 
 in vec2 v_texcoord;
 
-uniform sampler2D u_bloom0;
-uniform sampler2D u_bloom1;
-uniform sampler2D u_bloom2;
-uniform sampler2D u_bloom3;
+// The bloom levels side by side in one atlas, and each level's rectangle in
+// it (texels); a level is read clamped half a texel inside its rectangle.
+uniform sampler2D u_bloom;
+uniform vec4 u_bloom_rects[4];
 uniform sampler2D u_scene;
 uniform sampler2D u_specular;
 uniform float u_exposure;
@@ -21,12 +21,18 @@ uniform float u_fog_cap;
 
 out vec4 out_color;
 
+vec3 BloomLevel(int level, vec2 uv)
+{
+    vec4 rect = u_bloom_rects[level];
+    vec2 texel = clamp(rect.xy + uv * rect.zw, rect.xy + 0.5, rect.xy + rect.zw - 0.5);
+    return texture(u_bloom, texel / vec2(textureSize(u_bloom, 0))).rgb;
+}
+
 void main()
 {
     vec2 uv = vec2(v_texcoord.x, 1.0 - v_texcoord.y);
     vec3 scene = texture(u_scene, uv).rgb;
-    vec3 bloom = texture(u_bloom0, uv).rgb + texture(u_bloom1, uv).rgb + texture(u_bloom2, uv).rgb +
-                 texture(u_bloom3, uv).rgb;
+    vec3 bloom = BloomLevel(0, uv) + BloomLevel(1, uv) + BloomLevel(2, uv) + BloomLevel(3, uv);
     vec3 color = max((scene + bloom * u_bloom_factor) * u_exposure, vec3(0.0));
     // Reinhard with a white point at bright max: with a white point of 1 the
     // curve is the identity below white.

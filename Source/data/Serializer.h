@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -184,6 +185,10 @@ public:
     // False, with the parser's error on the console, when the file is missing
     // or does not parse; nothing of the level is built then.
     bool LoadLevel(LevelState& level);
+    // Parses a level file to check it, and keeps the document for the next
+    // LoadLevel of the same file, unchanged since, so that a switch of level
+    // parses its file once.
+    xml::LoadResult ParseLevelFile(const std::string& path);
     // Writes the level's globals and every object that is neither disabled
     // nor mounted; false when the file could not be written.
     bool SaveLevel(LevelState& level);
@@ -280,6 +285,14 @@ private:
     // the event triggers read with their ids, linked again at the end of a
     // read for objects made after them.
     std::string m_levelFile;
+    // The level document ParseLevelFile kept, taken (and so dropped) by the
+    // next LoadLevel.
+    struct ParsedLevel;
+    struct ParsedLevelDeleter {
+        void operator()(ParsedLevel* parsed) const;
+    };
+    std::unique_ptr<ParsedLevel, ParsedLevelDeleter> m_parsedLevel;
+    std::unique_ptr<TiXmlDocument> TakeParsedLevel(const std::string& path);
     bool m_snapshotTaken = false;
     bool m_snapshotStale = true;
     int32_t m_loadDepth = 0;

@@ -1,7 +1,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iterator>
+#include <memory>
 
 #include "data/Serializer.h"
 #include "logic/CameraPose.h"
@@ -45,6 +47,57 @@ std::string Serializer::LevelPath(const std::string& name) const {
     return FilePath(std::string(kLevelFolder) + "/" + name + ".xml");
 }
 
+namespace {
+
+// What tells a file's contents apart from one moment to the next, short of
+// reading it: its time of last change and its size.
+struct FileStamp {
+    std::filesystem::file_time_type time{};
+    std::uintmax_t size = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const std::string& path) {
+    std::error_code error;
+    FileStamp stamp;
+    stamp.time = std::filesystem::last_write_time(path, error);
+    if (error) return FileStamp{};
+    stamp.size = std::filesystem::file_size(path, error);
+    if (error) return FileStamp{};
+    return stamp;
+}
+
+}  // namespace
+
+struct Serializer::ParsedLevel {
+    std::string path;
+    FileStamp stamp;
+    std::unique_ptr<TiXmlDocument> document;
+};
+
+void Serializer::ParsedLevelDeleter::operator()(ParsedLevel* parsed) const { delete parsed; }
+
+xml::LoadResult Serializer::ParseLevelFile(const std::string& path) {
+    m_parsedLevel.reset();
+    auto document = std::make_unique<TiXmlDocument>();
+    const FileStamp stamp = StampOf(path);
+    const xml::LoadResult result = xml::LoadDocument(*document, path);
+    if (result == xml::LoadResult::kLoaded) {
+        m_parsedLevel.reset(new ParsedLevel{path, stamp, std::move(document)});
+    }
+    return result;
+}
+
+std::unique_ptr<TiXmlDocument> Serializer::TakeParsedLevel(const std::string& path) {
+    if (m_parsedLevel == nullptr) return nullptr;
+    std::unique_ptr<ParsedLevel> parsed(m_parsedLevel.release());
+    // Only the same file, unchanged since it was parsed, is taken.
+    std::error_code error;
+    if (!std::filesystem::equivalent(parsed->path, path, error) || error) return nullptr;
+    if (!(StampOf(path) == parsed->stamp) || parsed->stamp == FileStamp{}) return nullptr;
+    return std::move(parsed->document);
+}
+
 Object* Serializer::CreateObject(int32_t type) {
     auto create = MakeMessage<MsgCreateObject>();
     create.type = type;
@@ -83,8 +136,11 @@ bool Serializer::LoadLevel(LevelState& level) {
     const std::string name = level.GetName();
     if (!CheckSafeFileName(name, "level name")) return false;
     const std::string path = LevelPath(name);
-    TiXmlDocument document;
-    switch (xml::LoadDocument(document, path)) {
+    std::unique_ptr<TiXmlDocument> owned = TakeParsedLevel(path);
+    const xml::LoadResult parsed =
+        owned != nullptr ? xml::LoadResult::kLoaded : xml::LoadDocument(*(owned = std::make_unique<TiXmlDocument>()), path);
+    TiXmlDocument& document = *owned;
+    switch (parsed) {
         case xml::LoadResult::kLoaded:
             break;
         case xml::LoadResult::kMissing:

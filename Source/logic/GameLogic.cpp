@@ -36,15 +36,17 @@ LogicItem* GameLogic::CreateLogicItem(int32_t kind, Interactable* owner) {
         m_itemPool.Release(block);
         return nullptr;
     }
-    m_items.PushBack(item);
+    m_itemNodes[item] = m_items.PushBack(item);
     item->Init();
     return item;
 }
 
 void GameLogic::DestroyLogicItem(LogicItem* item) {
-    auto* node = m_items.FindIf([item](LogicItem* listed) { return listed == item; });
-    if (node == nullptr) return;
-    m_items.Erase(node);
+    // Found through the node map: a level clear destroys thousands of items.
+    auto found = m_itemNodes.find(item);
+    if (found == m_itemNodes.end()) return;
+    m_items.Erase(found->second);
+    m_itemNodes.erase(found);
     item->Release();
     item->~LogicItem();
     m_itemPool.Release(item);
@@ -57,18 +59,30 @@ void GameLogic::ReleaseItems() {
         m_itemPool.Release(item);
     }
     m_items.Clear();
+    m_itemNodes.clear();
 }
 
 void GameLogic::ListInteractable(Interactable* interactable) {
     if (interactable == nullptr) return;
-    if (std::find(m_interactables.begin(), m_interactables.end(), interactable) != m_interactables.end()) return;
+    const Object* key = interactable;
+    if (!m_interactableSlots.emplace(key, m_interactables.size()).second) return;
     m_interactables.push_back(interactable);
     if (m_editorOn) interactable->m_editor = 1;
 }
 
 void GameLogic::DropInteractable(const Object* object) {
-    auto found = std::find(m_interactables.begin(), m_interactables.end(), object);
-    if (found != m_interactables.end()) m_interactables.erase(found);
+    // The last one takes the dropped one's place: no search and no shift,
+    // so clearing a large level stays linear.
+    auto slot = m_interactableSlots.find(object);
+    if (slot == m_interactableSlots.end()) return;
+    const std::size_t index = slot->second;
+    m_interactableSlots.erase(slot);
+    if (index + 1 != m_interactables.size()) {
+        Interactable* last = m_interactables.back();
+        m_interactables[index] = last;
+        m_interactableSlots[static_cast<const Object*>(last)] = index;
+    }
+    m_interactables.pop_back();
 }
 
 FrameTimer* GameLogic::CreateTimer() {
@@ -77,15 +91,16 @@ FrameTimer* GameLogic::CreateTimer() {
     auto* timer = new (m_timerPool.Allocate()) FrameTimer{};
     timer->m_mode = FrameTimer::kOff;
     timer->m_inUse = 1;
-    m_timers.PushBack(timer);
+    m_timerNodes[timer] = m_timers.PushBack(timer);
     return timer;
 }
 
 void GameLogic::DestroyTimer(FrameTimer* timer) {
-    auto* node = m_timers.FindIf([timer](FrameTimer* listed) { return listed == timer; });
     // A timer that is not lent out is never released twice.
-    if (node == nullptr) return;
-    m_timers.Erase(node);
+    auto found = m_timerNodes.find(timer);
+    if (found == m_timerNodes.end()) return;
+    m_timers.Erase(found->second);
+    m_timerNodes.erase(found);
     timer->~FrameTimer();
     m_timerPool.Release(timer);
 }
@@ -96,6 +111,7 @@ void GameLogic::ReleaseTimers() {
         m_timerPool.Release(timer);
     }
     m_timers.Clear();
+    m_timerNodes.clear();
 }
 
 void GameLogic::Init() { m_cameraSwitch.Init(); }
@@ -127,6 +143,7 @@ void GameLogic::Shutdown() {
     ReleaseTimers();
     m_currentCharacter = nullptr;
     m_interactables.clear();
+    m_interactableSlots.clear();
 }
 
 void GameLogic::HandleMessage(Message& message) {

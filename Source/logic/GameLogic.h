@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/BlockPool.h"
@@ -69,12 +70,17 @@ private:
     CameraSwitch m_cameraSwitch;
     BlockPool m_timerPool;
     PooledList<FrameTimer*> m_timers;
+    // Each lent timer's and live item's node, so giving one back costs no search.
+    std::unordered_map<FrameTimer*, PooledList<FrameTimer*>::Node*> m_timerNodes;
     Character* m_currentCharacter = nullptr;
     BlockPool m_itemPool;
     PooledList<LogicItem*> m_items;
     // Lends blocks of the item pool as death-ball behaviours.
     BehaviorPool m_behaviors{m_itemPool};
+    std::unordered_map<LogicItem*, PooledList<LogicItem*>::Node*> m_itemNodes;
     // Every announced object with the interactable flag, while enabled.
+    // Listed interactables in no set order, and where each one sits.
     std::vector<Interactable*> m_interactables;
+    std::unordered_map<const Object*, std::size_t> m_interactableSlots;
     uint8_t m_editorOn = 0;
 };

@@ -7,7 +7,9 @@
 #include <sstream>
 
 #include "characters/Character.h"
+#include "data/Serializer.h"
 #include "data/XmlHelpers.h"
+#include "engine/GameEngine.h"
 #include "engine/SoundEntry.h"
 #include "objects/Object.h"
 #include "platform/AtomicFile.h"
@@ -154,8 +156,9 @@ void GameStateManager::ExitLevel() {
 
 bool GameStateManager::LevelFileReadable(const LevelState& level) const {
     const std::string path = LevelPath(level.m_name);
-    TiXmlDocument document;
-    switch (xml::LoadDocument(document, path)) {
+    // The reader keeps what is parsed here for the read that follows, so the
+    // file is parsed once per switch.
+    switch (Engine().GetSerializer().ParseLevelFile(path)) {
         case xml::LoadResult::kLoaded:
             return true;
         case xml::LoadResult::kMissing:

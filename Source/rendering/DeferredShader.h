@@ -4,6 +4,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 #include "engine/Matrix4.h"
 #include "engine/Vector3.h"
@@ -27,6 +28,13 @@ public:
     static constexpr int kShadowMaps = 6;
     static constexpr int kBloomLevels = 4;
     static constexpr int kBloomSize = 512;
+    // The levels lie side by side in one row, largest first.
+    static constexpr int kBloomAtlasWidth = kBloomSize + kBloomSize / 2 + kBloomSize / 4 + kBloomSize / 8;
+    struct BloomRect {
+        int x, y, size;
+    };
+    // Where a bloom level lies in the atlas, in texels.
+    static BloomRect BloomLevelRect(int level);
 
     DeferredShader() = default;
     ~DeferredShader() = default;
@@ -36,6 +44,21 @@ public:
     void SetPrograms(const ShaderProgram* light, const ShaderProgram* bright, const ShaderProgram* blur,
                      const ShaderProgram* results, const ShaderProgram* emissive);
     void SetStateCache(GLStateCache* cache) { m_cache = cache; }
+    // The plain program that marks the light hulls in the stencil; without
+    // it every light covers the screen.
+    void SetVolumeProgram(const ShaderProgram* program) { m_volumeProgram = program; }
+    // An occlusion query (0: none) that DrawLight runs around its shading
+    // draw alone, for the benchmark's fragment counts.
+    void SetShadeQuery(GLuint query) { m_shadeQuery = query; }
+
+    // The shape drawn for a light: the screen (directional), a pyramid
+    // around a spot's cone, or a sphere hull around its reach.
+    enum class Volume { Screen, Pyramid, Sphere };
+    static Volume VolumeOf(const LightData& light);
+    // The hull's model matrix (world space) for the light.
+    static Matrix4 VolumeModel(const LightData& light);
+    // How far from the light its hull reaches at most.
+    static float HullReach(const LightData& light);
     void SetShadowMapSize(int size) { m_shadowMapSize = size; }
 
     // (Re)builds every target for the viewport size. Shadow maps and bloom
@@ -45,6 +68,10 @@ public:
     void Release();
 
     void BindGBuffer();
+    // With the geometry buffer bound: draws go to the emissive target alone,
+    // or to all four again.
+    void DrawToEmissiveOnly();
+    void DrawToAllGBufferTargets();
     void BindShadowTarget(int index);
     // The light-accumulation buffer as the target, its colour cleared (the
     // depth is the scene's and stays).
@@ -54,6 +81,11 @@ public:
                    const Matrix4& modelView, const Matrix4& cameraToWorld, const Matrix4& projection,
                    float nearPlane, float farPlane);
     void UploadLight(const LightData& light, const Matrix4& modelView);
+    // Counts what a light reaches (benchmark): the reach program over the
+    // whole screen with the light's uniforms, colour writes off.
+    void DrawLightReach(const ShaderProgram& reach, const Matrix4& lightProjection, const Matrix4& lightView,
+                        const LightData& light, const Matrix4& modelView, const Matrix4& cameraToWorld,
+                        const Matrix4& projection, float nearPlane, float farPlane);
     void DrawEmissivePass();
     // Bright pass, blur, composition into the window (framebuffer 0).
     void PostProcess(const Vector3& fogColor, float fogFar, float fogCap);
@@ -70,7 +102,8 @@ public:
     int Height() const { return m_height; }
     GLuint GBufferTexture(int index) const { return m_gbufferTextures[index]; }
     GLuint LightTexture() const { return m_lightTexture; }
-    GLuint BloomTexture(int level) const { return m_bloomTexturesA[level]; }
+    // The bloom atlas the composition reads.
+    GLuint BloomAtlas() const { return m_bloomTextureA; }
     GLuint ShadowTexture(int index) const { return m_shadowTextures[index]; }
     // The internal format each kind of target ended up with.
     GLenum GBufferFormat() const { return m_gbufferFormat; }
@@ -78,6 +111,8 @@ public:
     GLenum BloomFormat() const { return m_bloomFormat; }
     GLenum ShadowFormat() const { return m_shadowFormat; }
     float Exposure() const { return m_exposure; }
+    // Framebuffer binds of the last bloom and composition chain.
+    int PostTargetSwitches() const { return m_postTargetSwitches; }
 
     // Attaches a new colour texture to the bound framebuffer, trying the
     // formats in order until the framebuffer is complete; answers the format
@@ -86,6 +121,15 @@ public:
                                     std::initializer_list<GLenum> formats, GLint filter, const char* name);
 
 private:
+    void UploadLight(const ShaderProgram& program, const LightData& light, const Matrix4& modelView);
+    void PrepareLightProgram(const ShaderProgram& program, const Matrix4& lightProjection, const Matrix4& lightView,
+                             const LightData& light, const Matrix4& modelView, const Matrix4& cameraToWorld,
+                             const Matrix4& projection, float nearPlane, float farPlane);
+    void FinishLightProgram();
+    void DrawCube();
+    void DrawHull(GLuint buffer, const std::vector<GLushort>& indices);
+    void BindPostTarget(GLuint framebuffer);
+    void SetBloomRect(const ShaderProgram& program, int level);
     void DrawFullScreenQuad(const ShaderProgram& program);
     void BindTexture(int unit, GLuint texture);
     void CheckError(int line);
@@ -114,12 +158,21 @@ private:
     GLuint m_lightFramebuffer = 0;
     GLuint m_lightTexture = 0;
 
-    std::array<GLuint, kBloomLevels> m_bloomFramebuffersA{};
-    std::array<GLuint, kBloomLevels> m_bloomFramebuffersB{};
-    std::array<GLuint, kBloomLevels> m_bloomTexturesA{};
-    std::array<GLuint, kBloomLevels> m_bloomTexturesB{};
+    // Two atlases of every bloom level: the bright pass and the second blur
+    // direction write A, the first blur direction writes B.
+    GLuint m_bloomFramebufferA = 0;
+    GLuint m_bloomFramebufferB = 0;
+    GLuint m_bloomTextureA = 0;
+    GLuint m_bloomTextureB = 0;
 
     GLuint m_lightVolumeBuffer = 0;
+    const ShaderProgram* m_volumeProgram = nullptr;
+    GLuint m_shadeQuery = 0;
+    GLuint m_sphereBuffer = 0;
+    GLuint m_pyramidBuffer = 0;
+    std::vector<GLushort> m_sphereIndices;
+    std::vector<GLushort> m_pyramidIndices;
+    int m_postTargetSwitches = 0;
 
     GLenum m_gbufferFormat = 0;
     GLenum m_lightFormat = 0;

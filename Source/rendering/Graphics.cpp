@@ -177,6 +177,7 @@ void Graphics::Init() {
     BuildPrograms();
     m_deferred.SetPrograms(FindProgram("deferred_pass2"), FindProgram("bright_pass"), FindProgram("blur_pass"),
                            FindProgram("deferred_results"), FindProgram("emissive_pass"));
+    m_deferred.SetVolumeProgram(FindProgram("primitive"));
     m_skyboxProgram = FindProgram("skybox");
 
     for (Texture*& face : m_skybox) {
@@ -465,11 +466,15 @@ void Graphics::DrawSkybox() {
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, kSkyboxTexcoords);
     program.SetMatrix4(Uniform::ModelViewProjection, m_projection * local.m_viewMatrix);
     program.SetInt(Uniform::Texture, 0);
+    // Only the emissive target changes: the others hold the zeros the
+    // geometry buffer was cleared to, which is what the sky leaves there.
+    m_deferred.DrawToEmissiveOnly();
     for (int face = 0; face < 6; ++face) {
         m_cache.BindTexture2D(GL_TEXTURE0, m_skybox[face]->m_texture);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, kSkyboxFaces[face]);
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
+    m_deferred.DrawToAllGBufferTargets();
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
     glUseProgram(0);
@@ -531,8 +536,22 @@ void Graphics::LightPass() {
         // here: that would be a full shadow-map clear per light and frame for
         // a target no pass reads. The matrices are set up all the same.
         LightMatrices(data, cameraPosition, m_near, m_far, m_lightProjection, m_lightView.Top());
+        const ShaderProgram* reach = m_passTimer != nullptr ? m_passTimer->ReachProgram() : nullptr;
+        m_deferred.SetShadeQuery(reach != nullptr ? m_passTimer->FragmentQuery() : 0);
         m_deferred.DrawLight(m_lightProjection, m_lightView.Top(), data, m_modelView.Top(), m_cameraToWorld,
                              m_projection, m_near, m_far);
+        m_deferred.SetShadeQuery(0);
+        if (reach != nullptr) {
+            GLuint shaded = 0;
+            glGetQueryObjectuiv(m_passTimer->FragmentQuery(), GL_QUERY_RESULT, &shaded);
+            glBeginQuery(GL_SAMPLES_PASSED, m_passTimer->FragmentQuery());
+            m_deferred.DrawLightReach(*reach, m_lightProjection, m_lightView.Top(), data, m_modelView.Top(),
+                                      m_cameraToWorld, m_projection, m_near, m_far);
+            glEndQuery(GL_SAMPLES_PASSED);
+            GLuint reached = 0;
+            glGetQueryObjectuiv(m_passTimer->FragmentQuery(), GL_QUERY_RESULT, &reached);
+            m_passTimer->AddFragments(data.type, shaded, reached);
+        }
         m_lightView.Pop();
         light->m_position.w = 0.0f;
     }

@@ -193,7 +193,8 @@ public:
 
     ParticleSystem* CreateParticleSystem();
     void DestroyParticleSystem(ParticleSystem* system);
-    const std::vector<ParticleSystem*>& ParticleSystems() const { return m_particleSystems; }
+    // The live particle systems in creation order.
+    const std::vector<ParticleSystem*>& ParticleSystems();
 
     // The render-command queue, run and emptied once a frame after the
     // objects have drawn; guarded by the mutex.
@@ -232,11 +233,17 @@ private:
     void RebuildMeshBatches();
     void DrawMeshBatch(const std::vector<Renderable*>& batch, const ShaderProgram& program, float dt);
     void DrawParticleSystems();
+    void CompactParticleSystems();
     void ReleaseRenderableResources();
 
     std::map<std::string, std::unique_ptr<Mesh>> m_meshes;
     std::map<std::string, std::unique_ptr<AnimationClip>> m_animations;
+    // In creation order (the order they draw in); a destroyed one leaves an
+    // empty slot until the next compaction, and its place is found through
+    // m_particleSlots, so destroying one costs no search.
     std::vector<ParticleSystem*> m_particleSystems;
+    std::unordered_map<ParticleSystem*, std::size_t> m_particleSlots;
+    std::size_t m_freedParticleSlots = 0;
     std::vector<RenderCommand> m_renderCommands;
     std::vector<Tool*> m_toolDraws;
     bool m_wireframe = false;

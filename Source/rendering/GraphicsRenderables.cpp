@@ -48,15 +48,37 @@ AnimationClip* Graphics::GetAnimation(const char* path) {
 
 ParticleSystem* Graphics::CreateParticleSystem() {
     auto* system = m_pool.Construct<ParticleSystem>(Engine(), FindProgram("particle_draw"), FindProgram("particle_update"));
+    m_particleSlots.emplace(system, m_particleSystems.size());
     m_particleSystems.push_back(system);
     return system;
 }
 
 void Graphics::DestroyParticleSystem(ParticleSystem* system) {
-    auto found = std::find(m_particleSystems.begin(), m_particleSystems.end(), system);
-    if (found == m_particleSystems.end()) return;
-    m_particleSystems.erase(found);
+    // No search: a level clear destroys thousands at once. The slot stays
+    // empty (the draw order of the others is kept) until the next compaction.
+    auto slot = m_particleSlots.find(system);
+    if (slot == m_particleSlots.end()) return;
+    m_particleSystems[slot->second] = nullptr;
+    m_particleSlots.erase(slot);
+    ++m_freedParticleSlots;
     m_pool.Destroy(system);
+}
+
+void Graphics::CompactParticleSystems() {
+    if (m_freedParticleSlots == 0) return;
+    std::size_t kept = 0;
+    for (ParticleSystem* system : m_particleSystems) {
+        if (system == nullptr) continue;
+        m_particleSlots[system] = kept;
+        m_particleSystems[kept++] = system;
+    }
+    m_particleSystems.resize(kept);
+    m_freedParticleSlots = 0;
+}
+
+const std::vector<ParticleSystem*>& Graphics::ParticleSystems() {
+    CompactParticleSystems();
+    return m_particleSystems;
 }
 
 void Graphics::RebuildMeshBatches() {
@@ -86,12 +108,17 @@ void Graphics::DrawParticleSystems() {
     m_cache.BindVertexArray(0);
     m_cache.BindBuffer(GL_ARRAY_BUFFER, 0);
     Texture* white = GetTexture(kWhiteTexture);
+    CompactParticleSystems();
     for (ParticleSystem* system : m_particleSystems) system->UpdateAndDraw(white);
 }
 
 void Graphics::ReleaseRenderableResources() {
-    for (ParticleSystem* system : m_particleSystems) m_pool.Destroy(system);
+    for (ParticleSystem* system : m_particleSystems) {
+        if (system != nullptr) m_pool.Destroy(system);
+    }
     m_particleSystems.clear();
+    m_particleSlots.clear();
+    m_freedParticleSlots = 0;
     m_meshes.clear();
     m_animations.clear();
     m_renderCommands.clear();

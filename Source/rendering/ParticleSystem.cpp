@@ -20,19 +20,23 @@ void ParticleSystem::SetPlayerLocator(PlayerLocator locator) { g_playerLocator =
 
 ParticleSystem::ParticleSystem(GameEngine& engine, ShaderProgram* drawProgram, ShaderProgram* updateProgram)
     : m_engine(&engine), m_drawProgram(drawProgram), m_updateProgram(updateProgram) {
-    std::memset(m_texCoords, 0, sizeof m_texCoords);
-    std::memset(m_colors, 0, sizeof m_colors);
     m_corners[0] = Vector4(-0.5f, -0.5f, 0.0f, 1.0f);
     m_corners[1] = Vector4(0.5f, -0.5f, 0.0f, 1.0f);
     m_corners[2] = Vector4(0.5f, 0.5f, 0.0f, 1.0f);
     m_corners[3] = Vector4(-0.5f, 0.5f, 0.0f, 1.0f);
-    m_particles.reserve(kMaxParticles);
 }
 
 void ParticleSystem::Clear() { m_particles.clear(); }
 
 bool ParticleSystem::AddParticle(const Particle& particle) {
     if (m_particles.size() >= static_cast<std::size_t>(kMaxParticles)) return false;
+    const std::size_t corners = 4 * (m_particles.size() + 1);
+    if (m_positions.size() < corners) {
+        // New corners start cleared.
+        m_positions.resize(corners);
+        m_texCoords.resize(corners);
+        m_colors.resize(corners);
+    }
     ClearQuad(m_particles.size());
     m_particles.push_back(particle);
     return true;
@@ -40,31 +44,32 @@ bool ParticleSystem::AddParticle(const Particle& particle) {
 
 void ParticleSystem::ClearQuad(std::size_t index) {
     if (index >= static_cast<std::size_t>(kMaxParticles)) return;
+    if (4 * index + 4 > m_positions.size()) return;
     for (std::size_t k = 4 * index; k < 4 * index + 4; ++k) {
         m_positions[k] = Vector3();
-        std::memset(m_texCoords[k], 0, sizeof m_texCoords[k]);
-        std::memset(m_colors[k], 0, sizeof m_colors[k]);
+        m_texCoords[k] = {0.0f, 0.0f};
+        m_colors[k] = {0.0f, 0.0f, 0.0f, 0.0f};
     }
 }
 
 void ParticleSystem::MoveQuad(std::size_t from, std::size_t to) {
-    if (from >= static_cast<std::size_t>(kMaxParticles) || to >= static_cast<std::size_t>(kMaxParticles)) return;
+    if (4 * std::max(from, to) + 4 > m_positions.size()) return;
     for (std::size_t k = 0; k < 4; ++k) {
         m_positions[4 * to + k] = m_positions[4 * from + k];
-        std::memcpy(m_texCoords[4 * to + k], m_texCoords[4 * from + k], sizeof m_texCoords[0]);
-        std::memcpy(m_colors[4 * to + k], m_colors[4 * from + k], sizeof m_colors[0]);
+        m_texCoords[4 * to + k] = m_texCoords[4 * from + k];
+        m_colors[4 * to + k] = m_colors[4 * from + k];
     }
 }
 
 void ParticleSystem::BuildQuad(std::size_t index, const Particle& particle) {
-    if (index >= static_cast<std::size_t>(kMaxParticles)) return;
+    if (4 * index + 4 > m_positions.size()) return;
     Matrix4 m = Matrix4::TranslationOf(particle.position) *
                 Matrix4::AxisAngle(Vector3(0.0f, 0.0f, 1.0f), particle.angle) *
                 Matrix4::Scaling(particle.size[0], particle.size[1], particle.size[2]);
     for (std::size_t k = 0; k < 4; ++k) {
         const std::size_t v = 4 * index + k;
         m_positions[v] = (m * m_corners[k]).Xyz();
-        std::memcpy(m_colors[v], particle.color, sizeof m_colors[v]);
+        std::memcpy(m_colors[v].data(), particle.color, sizeof m_colors[v]);
         m_texCoords[v][0] = kCornerTexCoords[k][0];
         m_texCoords[v][1] = kCornerTexCoords[k][1];
     }
@@ -99,16 +104,16 @@ void ParticleSystem::UpdateAndDraw(Texture* defaultTexture) {
 }
 
 void ParticleSystem::Draw(Texture* defaultTexture) const {
-    const std::size_t count = std::min(m_particles.size(), static_cast<std::size_t>(kMaxParticles));
+    const std::size_t count = std::min(m_particles.size(), m_positions.size() / 4);
     if (count == 0) return;
     Texture* texture = m_texture != nullptr ? m_texture : defaultTexture;
     if (texture != nullptr) glBindTexture(GL_TEXTURE_2D, texture->m_texture);
     glEnableVertexAttribArray(0);
     glEnableVertexAttribArray(1);
     glEnableVertexAttribArray(2);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), m_positions);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, m_texCoords);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, 0, m_colors);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), m_positions.data());
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(m_texCoords[0]), m_texCoords.data());
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(m_colors[0]), m_colors.data());
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * count));
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -53,9 +54,12 @@ public:
     Texture* m_texture = nullptr;
     ShaderProgram* m_drawProgram;
     ShaderProgram* m_updateProgram;
-    Vector3 m_positions[4 * kMaxParticles];
-    float m_texCoords[4 * kMaxParticles][2];
-    float m_colors[4 * kMaxParticles][4];
+    // Four corners a particle, grown with the particles (never past
+    // kMaxParticles) and kept when they die: a level makes a system for many
+    // of its objects, and most of them never hold a particle.
+    std::vector<Vector3> m_positions;
+    std::vector<std::array<float, 2>> m_texCoords;
+    std::vector<std::array<float, 4>> m_colors;
     Vector4 m_corners[4];
 
 private:

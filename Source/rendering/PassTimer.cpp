@@ -5,50 +5,56 @@ namespace {
 constexpr const char* kPassNames[PassTimer::Count] = {"skybox",    "geometry", "lights", "emissive",
                                                       "particles", "quads",    "bright", "blur",
                                                       "compose",   "objects",  "commands", "ui"};
+constexpr const char* kLightKindNames[PassTimer::kLightKinds] = {"point", "spot", "directional"};
 
 }  // namespace
 
 PassTimer::PassTimer() {
-    glGenQueries(Count, m_queries.data());
+    glGenQueries(1, &m_fragmentQuery);
     Reset();
 }
 
 PassTimer::~PassTimer() {
     End();
-    glDeleteQueries(Count, m_queries.data());
+    glDeleteQueries(1, &m_fragmentQuery);
 }
 
 const char* PassTimer::Name(Pass pass) { return kPassNames[pass]; }
 
+const char* PassTimer::LightKindName(int kind) {
+    return kind >= 0 && kind < kLightKinds ? kLightKindNames[kind] : "other";
+}
+
 void PassTimer::Begin(Pass pass) {
     End();
-    glBeginQuery(GL_TIME_ELAPSED, m_queries[pass]);
+    glFinish();
     m_running = pass;
-    m_used[pass] = true;
+    m_start = Clock::now();
 }
 
 void PassTimer::End() {
     if (m_running < 0) return;
-    glEndQuery(GL_TIME_ELAPSED);
+    glFinish();
+    m_totalNs[m_running] += std::chrono::duration<double, std::nano>(Clock::now() - m_start).count();
     m_running = -1;
 }
 
 void PassTimer::Collect() {
     End();
-    for (int pass = 0; pass < Count; ++pass) {
-        if (!m_used[pass]) continue;
-        GLuint64 elapsed = 0;
-        glGetQueryObjectui64v(m_queries[pass], GL_QUERY_RESULT, &elapsed);
-        m_totalNs[pass] += static_cast<double>(elapsed);
-        m_used[pass] = false;
-    }
     ++m_frames;
 }
 
 void PassTimer::Reset() {
-    m_used.fill(false);
     m_totalNs.fill(0.0);
     m_frames = 0;
+    m_shaded.fill(0);
+    m_reached.fill(0);
+}
+
+void PassTimer::AddFragments(int kind, uint64_t shaded, uint64_t reached) {
+    if (kind < 0 || kind >= kLightKinds) return;
+    m_shaded[kind] += shaded;
+    m_reached[kind] += reached;
 }
 
 double PassTimer::AverageMs(Pass pass) const {

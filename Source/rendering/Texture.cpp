@@ -55,7 +55,8 @@ bool Texture::Load(const std::string& path, Texture& texture) {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // No mipmaps: the minification filter is linear, so they would never be
+    // sampled, and building them is most of a start on a software renderer.
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(previous));
 
     texture.m_width = width;

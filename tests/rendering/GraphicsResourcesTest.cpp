@@ -279,7 +279,8 @@ TEST_F(GraphicsResources, ResizeRebuildsTheScreenTargetsOnly) {
     EXPECT_EQ(40, size(deferred.GBufferTexture(2), GL_TEXTURE_WIDTH));
     EXPECT_EQ(30, size(deferred.LightTexture(), GL_TEXTURE_HEIGHT));
     EXPECT_EQ(2048, size(deferred.ShadowTexture(5), GL_TEXTURE_WIDTH));
-    EXPECT_EQ(64, size(deferred.BloomTexture(3), GL_TEXTURE_WIDTH));
+    EXPECT_EQ(DeferredShader::kBloomAtlasWidth, size(deferred.BloomAtlas(), GL_TEXTURE_WIDTH));
+    EXPECT_EQ(DeferredShader::kBloomSize, size(deferred.BloomAtlas(), GL_TEXTURE_HEIGHT));
     EXPECT_NEAR(300.0f * 40.0f / 30.0f, Gfx().UiHalfWidth(), 1e-3f);
     Gfx().Resize(64, 48);
     EXPECT_EQ(64, size(deferred.GBufferTexture(0), GL_TEXTURE_WIDTH));

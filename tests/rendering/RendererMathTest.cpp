@@ -248,3 +248,68 @@ TEST(RendererInverseProjection, MapsTheFarCornerBackToTheViewRay) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every point a light reaches lies inside the hull its volume is drawn with:
+// points sampled over the light's reach, taken into the hull's own space,
+// fall in the unit sphere (point lights, wide spots) or in the unit cone from
+// the apex down to z = -1 (the pyramid's base polygon holds that cone).
+TEST(RendererLightVolumes, EveryReachedPointLiesInsideTheLightsHull) {
+    struct Case {
+        int32_t type;
+        Vector3 direction;
+        float outer;
+        DeferredShader::Volume volume;
+    };
+    const Case cases[] = {
+        {LightData::Point, Vector3(1, 0, 0), 0.5f, DeferredShader::Volume::Sphere},
+        {LightData::Spot, Vector3(0, 0, -1), 0.4f, DeferredShader::Volume::Pyramid},
+        {LightData::Spot, Vector3(0.3f, -1.0f, 0.2f), 0.9f, DeferredShader::Volume::Pyramid},
+        {LightData::Spot, Vector3(0, 1, 0), 0.2f, DeferredShader::Volume::Pyramid},  // straight up
+        {LightData::Spot, Vector3(1, 0, 0), 1.4f, DeferredShader::Volume::Sphere},   // too wide for a pyramid
+        {LightData::Spot, Vector3(0, 0, 0), 0.4f, DeferredShader::Volume::Sphere},   // no direction
+        {LightData::Directional, Vector3(0, -1, 0), 0.4f, DeferredShader::Volume::Screen},
+    };
+    for (const Case& c : cases) {
+        LightData light;
+        light.type = c.type;
+        light.position = Vector3(40.0f, -25.0f, -300.0f);
+        light.direction = c.direction;
+        light.outerAngle = c.outer;
+        light.radius = 180.0f;
+        ASSERT_EQ(DeferredShader::VolumeOf(light), c.volume) << "type " << c.type << " outer " << c.outer;
+        if (c.volume == DeferredShader::Volume::Screen) continue;
+        const Matrix4 toHull = DeferredShader::VolumeModel(light).Inverse();
+        const Vector3 axis = c.direction.Length() > 0.0f ? c.direction.Normalized() : Vector3(1, 0, 0);
+        int inside = 0;
+        for (int i = 0; i < 20; ++i) {
+            for (int j = 0; j < 40; ++j) {
+                for (float reach : {0.2f, 0.7f, 0.999f}) {
+                    // Directions over the whole sphere; a spot keeps those
+                    // inside its outer cone.
+                    const float polar = 3.14159265f * (static_cast<float>(i) + 0.5f) / 20.0f;
+                    const float around = 6.2831853f * static_cast<float>(j) / 40.0f;
+                    const Vector3 d(std::sin(polar) * std::cos(around), std::sin(polar) * std::sin(around),
+                                    std::cos(polar));
+                    if (c.type == LightData::Spot && c.direction.Length() > 0.0f &&
+                        d.Dot(axis) <= std::cos(c.outer)) {
+                        continue;
+                    }
+                    const Vector3 q = toHull.TransformPoint(light.position + d * (reach * light.radius));
+                    if (c.volume == DeferredShader::Volume::Sphere) {
+                        EXPECT_LE(q.Length(), 1.0f + 1e-4f);
+                    } else {
+                        EXPECT_LE(q.z, 1e-4f);
+                        EXPECT_GE(q.z, -1.0f - 1e-4f);
+                        EXPECT_LE(std::sqrt(q.x * q.x + q.y * q.y), -q.z + 1e-4f);
+                    }
+                    ++inside;
+                }
+            }
+        }
+        EXPECT_GT(inside, 10) << "too few samples inside the reach";
+    }
+}
+
+}  // namespace
