@@ -41,8 +41,34 @@ run_fuzz() {
   return "$result"
 }
 
+# The sanitizer-built game itself, as a player runs it: a few seconds on the
+# start level, a switch to the second level, then the window closed. Any
+# sanitizer or leak report fails the run; the game's own suppressions name
+# system libraries only. It runs in a scratch copy of the data trees.
+run_game_sanitized() {
+  local scratch output result root="$PWD"
+  scratch="$(mktemp -d)"
+  cp -r Assets Data "$scratch"/
+  echo "== sanitizer-built game"
+  set +e
+  output="$(cd "$scratch" && ZEPALUNE_QUIT_AFTER_FRAMES=60 ZEPALUNE_SWITCH_LEVEL=Hollow \
+    ZEPALUNE_SWITCH_LEVEL_FRAME=30 ZEPALUNE_NO_MESSAGE_BOX=1 \
+    LSAN_OPTIONS="suppressions=$root/tests/lsan-game.supp:print_suppressions=0" \
+    timeout -k 10 600 "$root/build-sanitize/zepalune" 2>&1)"
+  result=$?
+  set -e
+  rm -rf "$scratch"
+  if [ "$result" -ne 0 ] || grep -qE "Sanitizer|runtime error:" <<<"$output"; then
+    grep -vE " lasted [0-9]+ milliseconds$|^[0-9]+ fps$" <<<"$output" | tail -n 60
+    echo "the sanitizer-built game did not end clean (exit code $result)"
+    return 1
+  fi
+  echo "clean"
+}
+
 run_tests() {
   status=0
+  run_game_sanitized || status=1
   run_fuzz MeshFileFuzz '*.mesh' || status=1
   run_fuzz AnimationClipFuzz '*.anim' || status=1
   echo "== tests (plain build)"

@@ -278,6 +278,9 @@ protected:
     // object's children are neither written nor read.
     void WriteMountedObjects(TiXmlElement& mounted, const Object& object);
     void ReadMountedObjects(const TiXmlElement& mounted, Object& object);
+    // Objects mounted on objects deeper than this are refused with a console
+    // line: no level needs a longer chain, and every link costs a walk.
+    static constexpr int kMaxMountDepth = 32;
 
 private:
     // The level routines' own state: the file being read (for the console

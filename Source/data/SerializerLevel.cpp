@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/CameraPose.h"
 #include "logic/LevelState.h"
 #include "objects/ObjectType.h"
@@ -604,4 +605,12 @@ void Serializer::WriteMountedObjects(TiXmlElement& mounted, const Object& object
     }
 }
 
-void Serializer::ReadMountedObjects(const TiXmlElement& mounted, Object& object) { LoadObjects(&mounted, &object); }
+void Serializer::ReadMountedObjects(const TiXmlElement& mounted, Object& object) {
+    // The top level of a level's objects is load depth 1.
+    if (m_loadDepth > kMaxMountDepth) {
+        ConsoleLine("Level", "Mounted objects nest deeper than %d levels; the deeper ones are not loaded",
+                    kMaxMountDepth);
+        return;
+    }
+    LoadObjects(&mounted, &object);
+}

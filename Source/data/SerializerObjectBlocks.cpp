@@ -1,5 +1,6 @@
 #include "data/Serializer.h"
 #include "objects/Model.h"
+#include "platform/Paths.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/MeshRenderable.h"
 #include "rendering/QuadRenderable.h"
@@ -95,6 +96,7 @@ void Serializer::ReadModelPart(const TiXmlElement* element, Model& model) {
         }
     } else if (auto* quad = dynamic_cast<QuadRenderable*>(model.GetRenderable())) {
         const std::string path = xml::ReadText(block, "Texture");
-        quad->SetTexture(path.empty() ? nullptr : path.c_str());
+        const bool usable = !path.empty() && CheckAssetPath(path, "texture");
+        quad->SetTexture(usable ? path.c_str() : nullptr);
     }
 }

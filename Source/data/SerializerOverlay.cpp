@@ -139,7 +139,7 @@ UIQuad* Serializer::ReadUiElement(const TiXmlElement* ui, const std::string& fil
     quad->m_height = scale.y;
     // An image written without a texture comes back without one; an empty
     // path is never asked for.
-    if (path[0] != '\0') {
+    if (path[0] != '\0' && CheckAssetPath(path, "texture")) {
         auto texture = MakeMessage<MsgGetTexture>();
         texture.path = path;
         Broadcast(texture);

@@ -7,9 +7,12 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <vector>
 
+#include "engine/Console.h"
 #include "platform/AtomicFile.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 
 namespace xml {
 
@@ -228,11 +231,93 @@ BezierSegment ReadCurve(const TiXmlElement* curve) {
     return segment;
 }
 
+namespace {
+
+// Skips past the first occurrence of the terminator, or to the end.
+std::size_t SkipPast(std::string_view text, std::size_t from, std::string_view terminator) {
+    const std::size_t found = text.find(terminator, from);
+    return found == std::string_view::npos ? text.size() : found + terminator.size();
+}
+
+// The end of a start tag: the '>' after its attributes, quoted values skipped.
+std::size_t SkipTag(std::string_view text, std::size_t from, bool& selfClosing) {
+    char quote = 0;
+    for (std::size_t i = from; i < text.size(); ++i) {
+        const char c = text[i];
+        if (quote != 0) {
+            if (c == quote) quote = 0;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '>') {
+            selfClosing = i > from && text[i - 1] == '/';
+            return i + 1;
+        }
+    }
+    selfClosing = true;
+    return text.size();
+}
+
+}  // namespace
+
+bool NestsDeeperThan(std::string_view text, int limit) {
+    int depth = 0;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const std::size_t open = text.find('<', i);
+        if (open == std::string_view::npos) break;
+        const std::string_view rest = text.substr(open);
+        if (rest.starts_with("<!--")) {
+            i = SkipPast(text, open + 4, "-->");
+        } else if (rest.starts_with("<![CDATA[")) {
+            i = SkipPast(text, open + 9, "]]>");
+        } else if (rest.starts_with("<?")) {
+            i = SkipPast(text, open + 2, "?>");
+        } else if (rest.starts_with("<!")) {
+            i = SkipPast(text, open + 2, ">");
+        } else if (rest.starts_with("</")) {
+            if (depth > 0) --depth;
+            i = SkipPast(text, open + 2, ">");
+        } else {
+            bool selfClosing = false;
+            i = SkipTag(text, open + 1, selfClosing);
+            if (!selfClosing && ++depth > limit) return true;
+        }
+    }
+    return false;
+}
+
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     const std::string file = NormalizePath(path);
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) return LoadResult::kMissing;
-    if (document.LoadFile(file.c_str())) return LoadResult::kLoaded;
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!regular_file::Read(file, regular_file::kXmlCap, bytes, reason)) {
+        // Many data files are optional: only one that is there but cannot be
+        // read is worth a line.
+        std::string missing;
+        if (regular_file::CheckPath(file, regular_file::kXmlCap, missing) == regular_file::Check::kMissing) {
+            return LoadResult::kMissing;
+        }
+        ConsoleLine(file.c_str(), "the file %s", reason.c_str());
+        return LoadResult::kUnparsable;
+    }
+    // The parser recurses once per level of nesting; a hostile file must not
+    // reach the end of the stack.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (NestsDeeperThan(text, kMaxDepth)) {
+        ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
+        return LoadResult::kUnparsable;
+    }
+    // The library's own file reader decides the byte-order mark and the line
+    // endings; it reads the bytes already checked, from memory.
+    // An empty file gets the parser's own "document empty" error.
+    if (bytes.empty()) {
+        document.Parse("");
+    } else {
+        std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");
+        const bool loaded = memory != nullptr && document.LoadFile(memory);
+        if (memory != nullptr) std::fclose(memory);
+        if (loaded) return LoadResult::kLoaded;
+    }
     std::printf("Could not read %s: %s (line %d, column %d)\n", file.c_str(), document.ErrorDesc(),
                 document.ErrorRow(), document.ErrorCol());
     return LoadResult::kUnparsable;

@@ -144,9 +144,19 @@ BezierSegment ReadCurve(const TiXmlElement* curve);
 
 enum class LoadResult { kLoaded, kMissing, kUnparsable };
 
+// The deepest nesting of elements a document may have: the parser recurses
+// once per level, and the shipped files nest fewer than ten deep.
+constexpr int kMaxDepth = 256;
+
+// True when the elements of the text nest deeper than the limit (comments,
+// declarations, character data and quoted attribute values are skipped).
+bool NestsDeeperThan(std::string_view text, int limit);
+
 // Loads a document from a path (either separator). A file that is not there
-// answers kMissing quietly, since many data files are optional; one that does
-// not parse prints a console line with the parser's error and line.
+// answers kMissing quietly, since many data files are optional; one that is
+// not a regular file, is larger than the cap for XML files, nests deeper than
+// kMaxDepth or does not parse prints a console line with the reason (the
+// parser's error and line) and answers kUnparsable.
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path);
 
 // The bytes TinyXML's printer gives for the document: the byte-order mark

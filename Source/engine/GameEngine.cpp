@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "platform/AtomicFile.h"
 #include "platform/BarLayer.h"
 #include "platform/Display.h"
 #include "platform/Fatal.h"
@@ -76,6 +77,9 @@ void GameEngine::Init() {
     bars::Init();
     m_tweakBar.SetBar(bars::NewBar("Engine"), "Engine");
     m_workerPool.Create();
+    // A write cut short by an earlier run leaves its temporary file behind.
+    RemoveStaleTemporaries("Data");
+    RemoveStaleTemporaries("Assets");
 
     InitSystem(m_window, "Window");
     InitSystem(m_audio, "Audio");

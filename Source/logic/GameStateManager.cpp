@@ -5,6 +5,7 @@
 #include <fstream>
 #include <new>
 #include <sstream>
+#include <vector>
 
 #include "characters/Character.h"
 #include "data/Serializer.h"
@@ -15,6 +16,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FolderScan.h"
 #include "platform/Paths.h"
+#include "platform/RegularFile.h"
 #include "world/ZepaPod.h"
 
 namespace {
@@ -94,15 +96,17 @@ LevelState* GameStateManager::CreateLevel(const std::string& name) {
 
     const std::string templatePath = JoinPath(JoinPath(m_rootFolder, kLevelFolder), kTemplateName);
     std::error_code error;
-    std::ifstream in(templatePath, std::ios::binary);
+    std::vector<uint8_t> templateBytes;
+    std::string templateReason;
+    const bool readable = regular_file::Read(templatePath, regular_file::kXmlCap, templateBytes, templateReason);
     if (std::filesystem::exists(LevelPath(name), error)) {
         // A file that came after the scan is a level already: it is listed, not replaced.
         std::printf("%s exists already; it is listed as it is\n", LevelPath(name).c_str());
-    } else if (!in) {
+    } else if (!readable) {
         std::printf("Could not read %s; the level \"%s\" has no file yet\n", templatePath.c_str(), name.c_str());
     } else {
         std::ostringstream text;
-        text << '<' << name << ">\n" << in.rdbuf();
+        text << '<' << name << ">\n" << std::string(templateBytes.begin(), templateBytes.end());
         std::string contents = text.str();
         if (contents.back() != '\n') contents += '\n';
         contents += "</" + name + ">\n";

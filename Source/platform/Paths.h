@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -17,3 +18,15 @@ bool IsSafeFileName(std::string_view name);
 
 // Like IsSafeFileName, but prints a console line naming the use when it is not.
 bool CheckSafeFileName(std::string_view name, const char* what);
+
+// The longest path a data file may name for an asset.
+constexpr std::size_t kMaxAssetPathLength = 260;
+
+// True when a path from a data file names a file inside the Assets tree: it
+// starts with "Assets/" (either separator), has no empty, "." or ".." part,
+// no NUL, and is at most kMaxAssetPathLength characters long. An absolute
+// path or one that climbs out is never opened.
+bool IsAssetPath(std::string_view path);
+
+// Like IsAssetPath, but prints a console line naming the use when it is not.
+bool CheckAssetPath(std::string_view path, const char* what);

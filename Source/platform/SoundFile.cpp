@@ -1,6 +1,9 @@
 #include "platform/SoundFile.h"
 
 #include <sndfile.h>
+#include <unistd.h>
+
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -15,7 +18,15 @@ constexpr sf_count_t kChunkFrames = 4096;
 bool DecodeSoundFile(const std::string& path, DecodedSound& sound, std::string& error) {
     sound = DecodedSound{};
     SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    // The file is opened by the checked opener: a folder or pipe named as a
+    // sound would otherwise hang or feed the decoder for ever.
+    std::string reason;
+    const int fd = regular_file::OpenDescriptor(path, regular_file::kSoundCap, reason);
+    if (fd < 0) {
+        error = "the file " + reason;
+        return false;
+    }
+    SNDFILE* file = sf_open_fd(fd, SFM_READ, &info, SF_TRUE);
     if (file == nullptr) {
         error = sf_strerror(nullptr);
         return false;
@@ -26,6 +37,14 @@ bool DecodeSoundFile(const std::string& path, DecodedSound& sound, std::string& 
         sf_close(file);
         return false;
     }
+    // libsndfile answers the largest count when it cannot tell the length (a
+    // garbage or cut tail); such a count, or one past the cap, is refused
+    // before it is multiplied by anything.
+    if (info.frames < 0 || info.frames > kMaxSamples / info.channels) {
+        error = "unknown or absurd frame count (" + std::to_string(static_cast<long long>(info.frames)) + ")";
+        sf_close(file);
+        return false;
+    }
     // Float files are scaled to the full 16-bit range rather than clipped.
     sf_command(file, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
 
@@ -33,7 +52,7 @@ bool DecodeSoundFile(const std::string& path, DecodedSound& sound, std::string& 
     // lie, and only what was decoded is kept.
     const int channels = info.channels;
     std::vector<int16_t> samples;
-    if (info.frames > 0 && info.frames * channels <= kMaxSamples) {
+    if (info.frames > 0) {
         samples.reserve(static_cast<size_t>(info.frames * channels));
     }
     int64_t frames = 0;

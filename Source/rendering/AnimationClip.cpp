@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/RegularFile.h"
 #include "rendering/ByteReader.h"
 
 namespace {
@@ -40,19 +41,19 @@ std::string AnimationClip::NameFromPath(const std::string& path) {
 
 bool AnimationClip::LoadFile(const std::string& path) {
     m_name = NameFromPath(path);
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
     std::vector<uint8_t> bytes;
-    bool read = std::fseek(file, 0, SEEK_END) == 0;
-    long size = read ? std::ftell(file) : -1;
-    read = read && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (read) {
-        bytes.resize(static_cast<std::size_t>(size));
-        read = bytes.empty() || std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    std::string reason;
+    if (!regular_file::Read(path, regular_file::kAnimationCap, bytes, reason)) {
+        // A clip that is not there stays quiet, as before; anything else that
+        // cannot be read says why.
+        std::string missing;
+        if (regular_file::CheckPath(path, regular_file::kAnimationCap, missing) != regular_file::Check::kMissing) {
+            std::printf("Animation %s refused: the file %s.\n", path.c_str(), reason.c_str());
+        }
+        return false;
     }
-    std::fclose(file);
-    std::string error = "the file could not be read whole";
-    if (!read || !LoadBytes(bytes.data(), bytes.size(), error)) {
+    std::string error;
+    if (!LoadBytes(bytes.data(), bytes.size(), error)) {
         std::printf("Animation %s refused: %s.\n", path.c_str(), error.c_str());
         return false;
     }

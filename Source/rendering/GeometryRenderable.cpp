@@ -132,7 +132,9 @@ void GeometryRenderable::LoadArtTextures(const char* name) {
         return;
     }
     m_scratch.name = entry->folderName;
-    auto load = [this](const std::string& path) { return path.empty() ? nullptr : m_graphics->GetTexture(path.c_str()); };
+    auto load = [this](const std::string& path) {
+        return path.empty() ? nullptr : m_graphics->GetArtTexture(path.c_str());
+    };
     m_scratch.diffuse = load(entry->diffuse);
     m_scratch.specular = load(entry->specular);
     m_scratch.normal = load(entry->normal);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "objects/Model.h"
 #include "objects/ObjectType.h"
@@ -248,6 +249,25 @@ Texture* Graphics::GetTexture(const char* path) {
     CheckError(__LINE__);
     m_textures.emplace(path, texture);
     return texture;
+}
+
+Texture* Graphics::GetArtTexture(const char* path) {
+    if (path == nullptr) return nullptr;
+    auto found = m_textures.find(path);
+    if (found != m_textures.end()) return found->second;
+    if (m_refusedTextures.count(path) == 0) {
+        Texture* texture = m_pool.Construct<Texture>();
+        std::string reason;
+        if (Texture::Load(path, *texture, &reason)) {
+            CheckError(__LINE__);
+            m_textures.emplace(path, texture);
+            return texture;
+        }
+        m_pool.Destroy(texture);
+        m_refusedTextures.insert(path);
+        ConsoleLine("Texture", "%.300s refused: %s; the default texture stands in", path, reason.c_str());
+    }
+    return GetTexture(kWhiteTexture);
 }
 
 void Graphics::SetPerspective(float width, float height, float fieldOfView, float nearPlane, float farPlane) {
@@ -686,6 +706,7 @@ void Graphics::Shutdown() {
         CheckError(__LINE__);
     }
     m_textures.clear();
+    m_refusedTextures.clear();
     m_skybox.fill(nullptr);
     while (m_uiQuads != nullptr) DestroyUiQuad(m_uiQuads);
     m_deferred.Release();
@@ -904,7 +925,7 @@ void Graphics::HandleMessage(Message& message) {
             // Textures live on the GPU: before the context exists there are none to give.
             if (!m_initialised) break;
             auto& m = As<MsgGetTexture>(message);
-            m.texture = GetTexture(m.path);
+            m.texture = GetArtTexture(m.path);
             break;
         }
         case MsgCreateRenderable:

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <unordered_map>
@@ -80,6 +81,11 @@ public:
     // Resource caches: loaded on first use, kept until shutdown. A texture
     // that cannot be read takes the fatal path ("PNG loading error").
     Texture* GetTexture(const char* path);
+    // A texture named by a data file (a level's art, an overlay, a word): one
+    // that cannot be used (missing, damaged, empty, past the size limits)
+    // gives the white texture as a stand-in, with one console line per path,
+    // and the game goes on.
+    Texture* GetArtTexture(const char* path);
     ShaderObject* GetShaderObject(const std::string& path, ShaderKind kind);
     // Links and caches a program under the name unless the name is cached.
     void CreateProgram(const std::string& name, const char* vertex, const char* fragment, const char* geometry);
@@ -301,6 +307,7 @@ private:
     bool m_initialised = false;
 
     std::map<std::string, Texture*> m_textures;
+    std::set<std::string> m_refusedTextures;
     std::map<std::string, ShaderObject> m_shaderObjects;
     std::map<std::string, ShaderProgram> m_programs;
 

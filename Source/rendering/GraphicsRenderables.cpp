@@ -9,6 +9,7 @@
 #include "engine/GameEngine.h"
 #include "objects/Model.h"
 #include "platform/Fatal.h"
+#include "platform/RegularFile.h"
 #include "rendering/AnimationClip.h"
 #include "rendering/Graphics.h"
 #include "rendering/Mesh.h"
@@ -19,13 +20,19 @@ Mesh* Graphics::GetMesh(const char* path) {
     if (path == nullptr) return nullptr;
     auto found = m_meshes.find(path);
     if (found != m_meshes.end()) return found->second.get();
-    std::FILE* file = std::fopen(path, "rb");
-    if (file == nullptr) {
+    // A folder, pipe or oversized file is refused as a damaged mesh is; only
+    // a mesh that is not there at all takes the fatal path.
+    std::string reason;
+    std::FILE* file = regular_file::Open(path, regular_file::kMeshCap, reason);
+    std::string missing;
+    if (file == nullptr &&
+        regular_file::CheckPath(path, regular_file::kMeshCap, missing) == regular_file::Check::kMissing) {
         char message[700];
         std::snprintf(message, sizeof message, "Can't open %s. Game will now terminate.", path);
         FatalError(message, "Mesh loading error");
     }
-    auto mesh = std::make_unique<Mesh>(file, path);
+    if (file == nullptr) reason = "the file " + reason;
+    auto mesh = std::make_unique<Mesh>(file, path, file == nullptr ? reason : std::string());
     Mesh* raw = mesh.get();
     m_meshes.emplace(path, std::move(mesh));
     // The buffers of the cache's path order are those a mesh batch binds.

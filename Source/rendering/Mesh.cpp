@@ -23,7 +23,8 @@ bool ReadWholeFile(std::FILE* file, std::vector<uint8_t>& bytes) {
 
 }  // namespace
 
-Mesh::Mesh(std::FILE* file, std::string path) : m_file(file), m_path(std::move(path)) {}
+Mesh::Mesh(std::FILE* file, std::string path, std::string openError)
+    : m_file(file), m_openError(std::move(openError)), m_path(std::move(path)) {}
 
 Mesh::~Mesh() {
     DeleteBuffers();
@@ -44,7 +45,7 @@ void Mesh::BeginUpload() {
     std::string error;
     m_refused = false;
     if (!ReadWholeFile(m_file, bytes)) {
-        error = "the file could not be read whole";
+        error = m_openError.empty() ? "the file could not be read whole" : m_openError;
         m_refused = true;
     } else if (!m_pending.Parse(bytes.data(), bytes.size(), error)) {
         m_refused = true;
@@ -76,12 +77,12 @@ void Mesh::BeginUpload() {
 void Mesh::ReadData() {
     // Without BeginUpload (tools and tests that need no context) the file is
     // read and checked here, and only the copies are filled.
-    if (m_file != nullptr && m_pending.m_vertices.empty() && m_pending.m_indices.empty() &&
+    if ((m_file != nullptr || !m_openError.empty()) && m_pending.m_vertices.empty() && m_pending.m_indices.empty() &&
         m_pending.m_bones.empty() && !m_refused && m_vertexBuffer == 0) {
         std::vector<uint8_t> bytes;
         std::string error;
         if (!ReadWholeFile(m_file, bytes)) {
-            error = "the file could not be read whole";
+            error = m_openError.empty() ? "the file could not be read whole" : m_openError;
             m_refused = true;
         } else if (!m_pending.Parse(bytes.data(), bytes.size(), error)) {
             m_refused = true;

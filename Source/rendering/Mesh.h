@@ -20,7 +20,9 @@ class Mesh {
 public:
     // Takes the open file (closed by ReadData or the destructor); the path
     // names the mesh in console lines.
-    Mesh(std::FILE* file, std::string path);
+    // A null file with an open error is a mesh refused before it was read:
+    // it draws nothing and says why once.
+    Mesh(std::FILE* file, std::string path, std::string openError = {});
     ~Mesh();
     Mesh(const Mesh&) = delete;
     Mesh& operator=(const Mesh&) = delete;
@@ -42,6 +44,7 @@ public:
     std::vector<MeshBone> m_bones;
     std::vector<MeshVertex> m_vertices;
     std::FILE* m_file = nullptr;
+    std::string m_openError;
     void* m_mappedVertices = nullptr;
     void* m_mappedIndices = nullptr;
     bool m_uploaded = false;

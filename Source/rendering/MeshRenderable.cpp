@@ -50,7 +50,9 @@ void MeshRenderable::SetArt(const char* name) {
     m_artFolder = entry->folderPath;
     m_artValue = entry->category;
     if (!entry->mesh.empty()) m_mesh = m_graphics->GetMesh(entry->mesh.c_str());
-    auto load = [this](const std::string& path) { return path.empty() ? nullptr : m_graphics->GetTexture(path.c_str()); };
+    auto load = [this](const std::string& path) {
+        return path.empty() ? nullptr : m_graphics->GetArtTexture(path.c_str());
+    };
     m_diffuse = load(entry->diffuse);
     m_normal = load(entry->normal);
     m_specular = load(entry->specular);

@@ -1,11 +1,11 @@
 #include "rendering/ShaderProgram.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 #include <vector>
 
 #include "platform/Fatal.h"
+#include "platform/RegularFile.h"
 
 namespace {
 
@@ -36,12 +36,12 @@ GLenum GLKind(ShaderKind kind) {
 
 // The file's text with every "\r\n" read as "\n", as a text-mode read does.
 bool ReadShaderText(const std::string& path, std::string& text) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) return false;
-    std::ostringstream contents;
-    contents << file.rdbuf();
-    if (file.bad()) return false;
-    const std::string raw = contents.str();
+    // A folder or pipe in place of a shader is as fatal as a missing one,
+    // but never blocks the start.
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!regular_file::Read(path, regular_file::kShaderCap, bytes, reason)) return false;
+    const std::string raw(bytes.begin(), bytes.end());
     text.clear();
     text.reserve(raw.size());
     for (std::size_t k = 0; k < raw.size(); ++k) {

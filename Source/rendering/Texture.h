@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <cstdint>
 #include <string>
 
 // One image file uploaded as an OpenGL 2D texture. The texture cache of
@@ -21,7 +22,12 @@ struct Texture {
 
     // Fills the record from the file. False when the image cannot be read;
     // nothing is uploaded then.
-    static bool Load(const std::string& path, Texture& texture);
+    // A file that is not a regular file, is past the image cap, is a PNG whose
+    // header claims more than kMaxSide pixels a side, or is wider or taller
+    // than the driver allows, is refused before it is decoded; the reason
+    // says why when one is asked for.
+    static bool Load(const std::string& path, Texture& texture, std::string* reason = nullptr);
+    static constexpr uint32_t kMaxSide = 16384;
     // The name a path gives: "Assets/Menu/play.png" gives "play".
     static std::string NameOf(const std::string& path);
     void Release();

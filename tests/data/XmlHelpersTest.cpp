@@ -177,4 +177,50 @@ TEST(XmlDocuments, AWriteIntoAMissingFolderLeavesNoFileAndSaysSo) {
     EXPECT_FALSE(scratch.Exists("NoSuchFolder"));
 }
 
+// The parser recurses once per level: a file nested thousands deep is
+// refused before it is parsed, with a line, and the shipped depth reads.
+TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
+    struct Row {
+        std::string text;
+        bool deep;
+    };
+    const auto nest = [](int depth, const std::string& open, const std::string& close) {
+        std::string text;
+        for (int i = 0; i < depth; ++i) text += open;
+        for (int i = 0; i < depth; ++i) text += close;
+        return text;
+    };
+    const Row rows[] = {
+        {nest(xml::kMaxDepth, "<a>", "</a>"), false},
+        {nest(xml::kMaxDepth + 1, "<a>", "</a>"), true},
+        {nest(5000, "<a x='1'>", "</a>"), true},
+        {nest(5000, "<a/>", ""), false},
+        {nest(5000, "<a x=\"/>\">", "</a>"), true},
+        {"<r>" + nest(5000, "<!-- <a> -->", "") + "</r>", false},
+        {"<r><![CDATA[" + nest(5000, "<a>", "") + "]]></r>", false},
+        {"<?xml version=\"1.0\"?><!DOCTYPE r><r>" + nest(300, "<b>", "</b>") + "</r>", true},
+        {nest(5000, "<a>", ""), true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(xml::NestsDeeperThan(row.text, xml::kMaxDepth), row.deep) << row.text.substr(0, 60);
+    }
+
+    ScratchTree scratch;
+    scratch.Write("Data/deep.xml", nest(100000, "<Object>", "</Object>"));
+    scratch.Write("Data/fine.xml", nest(40, "<Object>", "</Object>"));
+    scratch.Write("Data/empty.xml", "");
+    std::filesystem::create_directories(scratch.Path("Data/folder.xml"));
+    TiXmlDocument deep, fine, empty, folder;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(xml::LoadDocument(deep, scratch.Path("Data/deep.xml")), xml::LoadResult::kUnparsable);
+    EXPECT_EQ(xml::LoadDocument(fine, scratch.Path("Data/fine.xml")), xml::LoadResult::kLoaded);
+    EXPECT_EQ(xml::LoadDocument(empty, scratch.Path("Data/empty.xml")), xml::LoadResult::kUnparsable);
+    EXPECT_EQ(xml::LoadDocument(folder, scratch.Path("Data/folder.xml")), xml::LoadResult::kUnparsable);
+    const std::string lines = testing::internal::GetCapturedStdout();
+    EXPECT_NE(lines.find("deep.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("empty.xml: Error document empty"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("folder.xml: the file is a folder"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("fine.xml"), std::string::npos) << lines;
+}
+
 }  // namespace

@@ -74,4 +74,27 @@ TEST(SoundFile, KeepsOnlyTheFramesThatWereThere) {
     EXPECT_EQ(sound.samples.size(), 300u);
 }
 
+// An Ogg stream cut short or with a garbage tail has no length libsndfile
+// can tell, and it answers the largest count: that is refused, never
+// multiplied into a buffer size.
+TEST(SoundFile, RefusesAnUnknownFrameCount) {
+    ScratchFolder folder;
+    ASSERT_TRUE(
+        WriteSoundFile(folder.File("whole.ogg"), Tone(44100 * 20, 0.013), 1, 44100, SF_FORMAT_OGG | SF_FORMAT_VORBIS));
+    std::ifstream whole(folder.File("whole.ogg"), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    WriteBytes(folder.File("cut.ogg"), bytes.substr(0, bytes.size() * 3 / 4));
+    WriteBytes(folder.File("tail.ogg"), bytes.substr(0, bytes.size() * 3 / 4) + std::string(4000, '\x7f'));
+    DecodedSound sound;
+    std::string error;
+    ASSERT_TRUE(DecodeSoundFile(folder.File("whole.ogg"), sound, error)) << error;
+    for (const char* name : {"cut.ogg", "tail.ogg"}) {
+        SCOPED_TRACE(name);
+        error.clear();
+        EXPECT_FALSE(DecodeSoundFile(folder.File(name), sound, error));
+        EXPECT_NE(error.find("unknown or absurd frame count"), std::string::npos) << error;
+        EXPECT_TRUE(sound.samples.empty());
+    }
+}
+
 }  // namespace

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <GL/glew.h>
+#include <sys/stat.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -12,6 +14,7 @@
 #include "rendering/DeferredShader.h"
 #include "rendering/GLStateCache.h"
 #include "rendering/Graphics.h"
+#include "rendering/Mesh.h"
 #include "rendering/ShaderProgram.h"
 #include "objects/Model.h"
 #include "rendering/Texture.h"
@@ -157,6 +160,82 @@ TEST_F(GraphicsResources, UnreadablePngTakesTheFatalPath) {
     }
     EXPECT_EQ(before, Gfx().TextureCount()) << "a failed load is not cached";
     EXPECT_EQ(nullptr, Gfx().GetTexture(nullptr));
+}
+
+// Art a data file names is never a reason to end the game: whatever is wrong
+// with the file, the white texture stands in, with one line per path.
+TEST_F(GraphicsResources, UnusableArtTexturesGiveTheStandInWithOneLine) {
+    std::string header("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\x00\x03\x0d\x40\x00\x02\x49\xf0\x08\x06\0\0\0", 29);
+    struct Row {
+        std::string path;
+        const char* reason;
+    };
+    const std::string pipe = std::string(ZEPALUNE_BINARY_DIR) + "/art-pipe.png";
+    std::filesystem::remove(pipe);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    const std::string folder = std::string(ZEPALUNE_BINARY_DIR) + "/art-folder.png";
+    std::filesystem::create_directories(folder);
+    const Row rows[] = {
+        {WriteFile("art-damaged.png", "\x89PNG\r\n\x1a\n and then nothing"), "the image cannot be decoded"},
+        {WriteFile("art-empty.png", ""), "the image cannot be decoded"},
+        {WriteFile("art-huge.png", header + std::string(100, '\0')), "the image claims 200000 x 150000 pixels"},
+        {pipe, "the file is not a regular file"},
+        {folder, "the file is a folder"},
+        {std::string(ZEPALUNE_BINARY_DIR) + "/art-missing.png", "the file is missing"},
+    };
+    Texture* white = Gfx().GetTexture(Graphics::kWhiteTexture);
+    const std::size_t before = Gfx().TextureCount();
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.path);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(Gfx().GetArtTexture(row.path.c_str()), white);
+        EXPECT_EQ(Gfx().GetArtTexture(row.path.c_str()), white);
+        const std::string lines = testing::internal::GetCapturedStdout();
+        EXPECT_NE(lines.find(row.reason), std::string::npos) << lines;
+        EXPECT_NE(lines.find("the default texture stands in"), std::string::npos) << lines;
+        EXPECT_EQ(lines.find('\n'), lines.size() - 1) << "one line, however often it is asked for:\n" << lines;
+    }
+    EXPECT_EQ(before, Gfx().TextureCount());
+    // The same path through the message the readers send.
+    auto get = MakeMessage<MsgGetTexture>();
+    get.path = rows[0].path.c_str();
+    Gfx().HandleMessage(get);
+    EXPECT_EQ(get.texture, white);
+    // A good image still loads as itself.
+    Texture* panel = Gfx().GetArtTexture("Assets/UI/panel.png");
+    ASSERT_NE(panel, nullptr);
+    EXPECT_NE(panel, white);
+    std::filesystem::remove(pipe);
+    std::filesystem::remove(folder);
+}
+
+// A folder or pipe in place of a mesh or a clip is refused as a damaged file
+// is: the mesh draws nothing, the clip is null, and nothing waits or allocates
+// for a length a folder claims.
+TEST_F(GraphicsResources, MeshAndClipThatAreNotFilesAreRefused) {
+    const std::string base = std::string(ZEPALUNE_BINARY_DIR) + "/not-a-file";
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/folder.mesh");
+    std::filesystem::create_directories(base + "/folder.anim");
+    ASSERT_EQ(::mkfifo((base + "/pipe.mesh").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((base + "/pipe.anim").c_str(), 0644), 0);
+    for (const char* name : {"folder", "pipe"}) {
+        SCOPED_TRACE(name);
+        const std::string mesh = base + "/" + name + ".mesh";
+        const std::string clip = base + "/" + name + ".anim";
+        testing::internal::CaptureStdout();
+        Mesh* refused = Gfx().GetMesh(mesh.c_str());
+        EXPECT_EQ(Gfx().GetAnimation(clip.c_str()), nullptr);
+        const std::string lines = testing::internal::GetCapturedStdout();
+        ASSERT_NE(refused, nullptr);
+        EXPECT_TRUE(refused->WasRefused());
+        EXPECT_EQ(refused->m_indexCount, 0);
+        const char* reason = std::string(name) == "folder" ? "the file is a folder" : "the file is not a regular file";
+        EXPECT_NE(lines.find("Mesh " + mesh + " refused: " + reason + "; it draws nothing."), std::string::npos)
+            << lines;
+        EXPECT_NE(lines.find("Animation " + clip + " refused: " + reason + "."), std::string::npos) << lines;
+    }
+    std::filesystem::remove_all(base);
 }
 
 TEST_F(GraphicsResources, ShaderFailuresTakeTheFatalPathWithTheirCaptions) {
