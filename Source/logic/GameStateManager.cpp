@@ -10,6 +10,7 @@
 #include "characters/Character.h"
 #include "data/Serializer.h"
 #include "data/XmlHelpers.h"
+#include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "engine/SoundEntry.h"
 #include "objects/Object.h"
@@ -150,6 +151,13 @@ void GameStateManager::ExitLevel() {
     // Back to the level the challenge, shop or credits level was entered from.
     auto previous = MakeMessage<MsgGetPreviousLevel>();
     Broadcast(previous);
+    if (StateAt(previous.value) == nullptr) {
+        // No level to go back to: the player respawns at the checkpoint.
+        ConsoleLine("GameStateManager", "no previous level to go back to; restarting at the checkpoint");
+        m_nextLevel = LevelStateId::RestartLevel;
+        m_restartAtCheckpoint = true;
+        return;
+    }
     auto load = MakeMessage<MsgLoadLevel>();
     load.level = previous.value;
     load.showWinScreen = 0;
@@ -263,11 +271,17 @@ void GameStateManager::RestartCurrentLevel() {
         auto checkpoint = MakeMessage<MsgGetCheckpoint>();
         Broadcast(checkpoint);
         pod = checkpoint.object;
+        if (auto* respawn = dynamic_cast<ZepaPod*>(pod)) {
+            respawn->RespawnPlayer();
+        } else {
+            ConsoleLine("GameStateManager", "the level \"%s\" has no checkpoint to respawn at", level->m_name.c_str());
+        }
     } else {
         pod = level->m_entryPod;
         auto checkpoint = MakeMessage<MsgSetCheckpoint>();
         checkpoint.object = pod;
         Broadcast(checkpoint);
+        if (level->m_entryPod != nullptr) level->m_entryPod->StartLevelHere();
     }
     PlayMusicLooping(level->m_musicName);
 

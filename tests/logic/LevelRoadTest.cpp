@@ -125,7 +125,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
     EXPECT_EQ(counts.at(ObjectType::ArtProp), 6);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);
-    EXPECT_EQ(counts.at(ObjectType::ZepaPod), 2);
+    EXPECT_EQ(counts.at(ObjectType::ZepaPod), 3);
     EXPECT_EQ(counts.at(ObjectType::Light), 4);
     EXPECT_EQ(meadow->m_totalBallCount, 15);
     for (Object* object : first) {
@@ -223,7 +223,7 @@ TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
     GameEngine engine;
     engine.Init();
     engine.SetFixedFrameDt(0.016f);
-    for (const char* name : {"Meadow", "Hollow"}) {
+    for (const char* name : {"Meadow", "Hollow", "Overworld"}) {
         auto go = MakeMessage<MsgGoToLevelNamed>();
         go.name = name;
         engine.Bus().Broadcast(go);

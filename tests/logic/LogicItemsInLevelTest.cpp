@@ -91,6 +91,9 @@ TEST(LogicItemsInLevel, MeadowPlatformShuttlesStumpSwingsAndStoneBobs) {
     engine.RunFrame();
     ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
     ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), "Meadow");
+    // The items start with the level, once the start pod has opened.
+    for (int frame = 0; frame < 600 && !engine.GetGameLogic().IsLevelStarted(); ++frame) engine.RunFrame();
+    ASSERT_TRUE(engine.GetGameLogic().IsLevelStarted());
 
     Interactable* platform = FindWithItem(engine, LogicItemType::LineMover);
     Interactable* stump = FindWithItem(engine, LogicItemType::Rotation);

@@ -13,6 +13,7 @@
 #include "characters/Frog.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "logic/GameLogic.h"
 #include "logic/CameraType.h"
 #include "logic/TargetCamera.h"
 #include "objects/ObjectType.h"
@@ -84,28 +85,24 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     ASSERT_EQ(triggers.size(), 2u);
     for (CameraTrigger* trigger : triggers) EXPECT_EQ(trigger->m_shapes.size(), 1u);
 
-    // The current character: a frog on the gameplay plane with a body that
-    // takes part in the area tests.
-    auto create = MakeMessage<MsgCreateObject>();
-    create.type = ObjectType::Frog;
-    engine.Bus().Broadcast(create);
-    auto* frog = dynamic_cast<Frog*>(create.object);
+    // The current character: the level's own frog, once its pod has let it
+    // out, held on the gameplay plane (no mass: the test moves it) with a body
+    // that takes part in the area tests.
+    Frog* frog = nullptr;
+    for (int frame = 0; frame < 600 && frog == nullptr; ++frame) {
+        engine.RunFrame();
+        Character* current = engine.GetGameLogic().GetCurrentCharacter();
+        if (current != nullptr && current->HasFlag(ObjectFlags::Active)) frog = dynamic_cast<Frog*>(current);
+    }
     ASSERT_NE(frog, nullptr);
-    frog->SetFlag(ObjectFlags::Sensor, true);
-    frog->m_position = Vector4(150.0f, 150.0f, -200.0f, 1.0f);
-    auto* body = static_cast<CircleShape*>(frog->AddShape(ShapeKind::Circle));
-    ASSERT_NE(body, nullptr);
-    body->m_radius = 40.0f;
-    body->SetPosition(frog->m_position);
+    frog->m_inverseMass = 0.0f;
+    frog->m_velocity = Vector3();
+    frog->SetPosition(150.0f, 150.0f, -200.0f, 1.0f);
+    ASSERT_FALSE(frog->m_shapes.empty());
     frog->ComputeBoundingRadius();
-    auto collidable = MakeMessage<MsgSetCollidable>();
-    collidable.body = frog;
-    collidable.on = 1;
-    engine.Bus().Broadcast(collidable);
     frog->m_cameraOffset = Vector3(0.0f, 60.0f, 1000.0f);
     frog->m_keptCameraOffset = frog->m_cameraOffset;
     frog->m_cameraSlowDown = 0.08f;
-    *engine.GetGameLogic().GetPlayerSlot() = frog;
 
     // The start pod hands the view to the frog's camera.
     auto follow = MakeMessage<MsgSwitchCamera>();
