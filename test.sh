@@ -6,12 +6,12 @@ cd "$(dirname "$0")"
 bash tools/install-deps.sh
 
 jobs="$(nproc)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPALUNE_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_SANITIZE=ON -DZEPALUNE_BENCH=OFF >/dev/null
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_SANITIZE=ON -DZEPALUNE_BENCH=OFF -DZEPALUNE_WERROR=ON >/dev/null
 cmake --build build-sanitize -j"$jobs"
 # The fuzz targets of the binary readers need clang and libFuzzer.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_FUZZ=ON \
+CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=Debug -DZEPALUNE_FUZZ=ON -DZEPALUNE_WERROR=ON \
   -DZEPALUNE_TESTS=OFF -DZEPALUNE_BENCH=OFF >/dev/null
 cmake --build build-fuzz -j"$jobs" --target MeshFileFuzz AnimationClipFuzz
 

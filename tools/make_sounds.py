@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Writes the small original sounds the game ships with into Assets/Sounds.
+"""Writes the small sounds of our own the game ships with into Assets/Sounds.
 
 The sounds are synthesised here (sine tones with short envelopes), so the
 repository holds no recorded material. They are encoded with the system's

@@ -4,6 +4,7 @@
 #include <deque>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "characters/Character.h"
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
@@ -67,7 +68,7 @@ public:
     std::deque<Vector3> m_tongueAnchors{};
     // The sensor mass at the tip of the tongue, made by Init; triggers that
     // ignore the tongue look for its circle among their contacts.
-    Mass* m_tongueTip = nullptr;
+    ObjectPtr<Mass> m_tongueTip;
 
     // What the frog camera reads; the movement code keeps them.
     uint8_t m_falling = 0;

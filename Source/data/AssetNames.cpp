@@ -1,6 +1,7 @@
 #include "data/AssetNames.h"
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
+#include "engine/System.h"
 #include "platform/FolderScan.h"
 #include "platform/Paths.h"
 
@@ -11,7 +12,7 @@ void ForEachPngTexture(const System& system, const std::string& folder,
         const std::string path = JoinPath(folder, entry.name);
         auto get = MakeMessage<MsgGetTexture>();
         get.path = path.c_str();
-        system.Engine().Bus().Broadcast(get);
+        EngineBus(system.Engine()).Broadcast(get);
         if (get.texture != nullptr) visit(entry.name, path, get.texture);
     }
 }

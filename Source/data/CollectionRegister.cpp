@@ -20,14 +20,14 @@ void CollectionRegister::Init() {
 const std::vector<Object*>& CollectionRegister::GetCollections(int32_t type) {
     m_result.clear();
     for (const auto& [name, collection] : m_collections) {
-        if (type == 0 || collection->GetType() == type) m_result.push_back(collection);
+        if (collection && (type == 0 || collection->GetType() == type)) m_result.push_back(collection.Get());
     }
     return m_result;
 }
 
 Object* CollectionRegister::Find(const std::string& name) const {
     auto found = m_collections.find(name);
-    return found != m_collections.end() ? found->second : nullptr;
+    return found != m_collections.end() ? found->second.Get() : nullptr;
 }
 
 void CollectionRegister::HandleMessage(Message& message) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/System.h"
 
 class Object;
@@ -21,15 +22,16 @@ public:
 
     void SetFolder(const std::string& folder) { m_folder = folder; }
 
-    // Every collection (type 0) or every collection of that object type, in
+    // Every live collection (type 0) or every one of that object type, in
     // name order. The list stays valid until the next call.
     const std::vector<Object*>& GetCollections(int32_t type);
     // The collection of that name, or null.
     Object* Find(const std::string& name) const;
-    const std::map<std::string, Object*>& Collections() const { return m_collections; }
+    const std::map<std::string, ObjectPtr<Object>>& Collections() const { return m_collections; }
 
 private:
     std::string m_folder = kFolder;
-    std::map<std::string, Object*> m_collections;
+    std::map<std::string, ObjectPtr<Object>> m_collections;
+    // The last answer, made afresh from the live references on every call.
     std::vector<Object*> m_result;
 };

@@ -17,10 +17,18 @@ void OverlayRegister::Init() {
 }
 
 Overlay* OverlayRegister::Find(int32_t type) const {
-    for (Overlay* overlay : m_overlays) {
-        if (overlay->GetType() == type) return overlay;
+    for (const ObjectPtr<Overlay>& overlay : m_overlays) {
+        if (overlay && overlay->GetType() == type) return overlay.Get();
     }
     return nullptr;
+}
+
+std::vector<Overlay*> OverlayRegister::Overlays() const {
+    std::vector<Overlay*> live;
+    for (const ObjectPtr<Overlay>& overlay : m_overlays) {
+        if (overlay) live.push_back(overlay.Get());
+    }
+    return live;
 }
 
 void OverlayRegister::HandleMessage(Message& message) {

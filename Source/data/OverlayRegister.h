@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/System.h"
 
 class Overlay;
@@ -21,9 +22,10 @@ public:
     void SetFolder(const std::string& folder) { m_folder = folder; }
     // The first listed overlay of that type id, or null.
     Overlay* Find(int32_t type) const;
-    const std::vector<Overlay*>& Overlays() const { return m_overlays; }
+    // The listed overlays that are still alive.
+    std::vector<Overlay*> Overlays() const;
 
 private:
     std::string m_folder = kFolder;
-    std::vector<Overlay*> m_overlays;
+    std::vector<ObjectPtr<Overlay>> m_overlays;
 };

@@ -1,9 +1,8 @@
 #include "data/Serializer.h"
 
-#include <cstdio>
-
 #include "characters/Character.h"
 #include "data/SaveFile.h"
+#include "engine/Console.h"
 #include "logic/LevelState.h"
 #include "objects/Interactable.h"
 #include "objects/Record.h"
@@ -48,7 +47,7 @@ void Serializer::HandleMessage(Message& message) {
             // A bar that was never built would replace the tuning file with
             // an empty one.
             if (m.character->m_tweakBar.Variables().empty()) {
-                std::printf("The %s tuning bar holds no values; Data/%s.xml is left as it is\n",
+                ConsoleLine("Serializer", "The %s tuning bar holds no values; Data/%s.xml is left as it is",
                             m.character->m_tweakBar.Name().c_str(), m.character->m_tweakBar.Name().c_str());
                 break;
             }

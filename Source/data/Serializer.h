@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "data/XmlHelpers.h"
 #include "engine/System.h"
+#include "engine/XmlHelpers.h"
 
 class Character;
 class Battle;

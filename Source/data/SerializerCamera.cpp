@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/CameraPose.h"
 
 // The "Parameters" element (one camera pose, shared with the camera elements
@@ -81,7 +80,7 @@ void Serializer::LoadStartLevelId() {
     const std::string name = xml::ReadText(xml::FirstElement(&document), "StartLevel");
     // No level change is asked for with an empty name.
     if (name.empty()) {
-        std::printf("%s names no StartLevel\n", kStartLevelPath);
+        ConsoleLine("Serializer", "%s names no StartLevel", kStartLevelPath);
         return;
     }
     auto go = MakeMessage<MsgGoToLevelNamed>();

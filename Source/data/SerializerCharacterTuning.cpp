@@ -1,4 +1,3 @@
-#include <cstdio>
 #include <map>
 #include <string>
 
@@ -7,6 +6,7 @@
 #include "characters/Snake.h"
 #include "data/CharacterTuningKeys.h"
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 
 // Data/Pelican.xml, Data/Frog.xml, Data/Snake.xml: the tuning-bar files of the
@@ -33,8 +33,8 @@ void ReadTuningKeys(const TiXmlElement* root, Character& character, const char* 
         int32_t value = field;
         if (!xml::QueryInt(element, key.attribute, value)) continue;
         if (key.IsBounded() && (value < key.low || value > key.high)) {
-            std::printf("%s: %s %d lies outside %d to %d; %d is kept\n", path, key.attribute, value, key.low,
-                        key.high, field);
+            ConsoleLine(path, "%s %d lies outside %d to %d; %d is kept", key.attribute, value, key.low, key.high,
+                        field);
             continue;
         }
         field = value;

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "objects/Basis.h"
 #include "objects/ObjectType.h"
 #include "platform/Paths.h"
@@ -55,12 +54,12 @@ Object* Serializer::LoadCollection(const std::string& name) {
     const int32_t type = xml::ReadInt(root, "Type", -1);
     const char* kind = CollectionElementName(type);
     if (kind == nullptr) {
-        std::printf("%s: the type %d is no group of art props or land; nothing is made\n", path.c_str(), type);
+        ConsoleLine(path.c_str(), "the type %d is no group of art props or land; nothing is made", type);
         return nullptr;
     }
     const TiXmlElement* element = xml::FirstChild(root, kind);
     if (element == nullptr) {
-        std::printf("%s: the file has no \"%s\" element; nothing is made\n", path.c_str(), kind);
+        ConsoleLine(path.c_str(), "the file has no \"%s\" element; nothing is made", kind);
         return nullptr;
     }
 

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "platform/Paths.h"
 #include "world/Directive.h"
@@ -33,7 +32,8 @@ Directive* Serializer::LoadDirective(const std::string& path) {
     const int32_t type = xml::ReadInt(root, "Type", -1);
     const char* kind = DirectiveElement(type);
     if (kind == nullptr) {
-        if (root != nullptr) std::printf("%s: directive type %d is none of 90, 91, 93; nothing is made\n", path.c_str(), type);
+        if (root != nullptr) ConsoleLine(path.c_str(), "directive type %d is none of 90, 91, 93; nothing is made",
+                                         type);
         return nullptr;
     }
     auto create = MakeMessage<MsgCreateObject>();

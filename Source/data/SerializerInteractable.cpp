@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/LogicItem.h"
 #include "objects/Interactable.h"
 #include "physics/RigidBody.h"
@@ -81,8 +80,8 @@ void Serializer::ReadInteractablePart(const TiXmlElement* element, Object& objec
             ++attributes;
         }
         if (count > attributes) {
-            std::printf("%s: a \"%s\" element claims %d trigger ids but holds %d attributes; read %d\n",
-                        m_levelFile.c_str(), name, count, attributes, attributes);
+            ConsoleLine(m_levelFile.c_str(), "a \"%s\" element claims %d trigger ids but holds %d attributes; read %d",
+                        name, count, attributes, attributes);
             count = attributes;
         }
         for (int32_t i = 0; i < count; ++i) {

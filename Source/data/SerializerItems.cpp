@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/CircleMoverItem.h"
 #include "logic/CurveMoverItem.h"
 #include "logic/LevitationItem.h"
@@ -33,7 +32,7 @@ void WriteGeneral(TiXmlElement& element, const MoverItem& mover) {
 void ReadGeneral(const TiXmlElement* element, MoverItem& mover) {
     const TiXmlElement* general = xml::FirstChild(element, "General");
     if (general == nullptr) {
-        std::printf("A \"%s\" element has no \"General\"; the mover keeps its travel type and speed\n",
+        ConsoleLine("Serializer", "A \"%s\" element has no \"General\"; the mover keeps its travel type and speed",
                     element->Value());
         return;
     }
@@ -174,7 +173,8 @@ void Serializer::ReadItems(Interactable& interactable, const TiXmlElement* eleme
                 ReadGeneral(child, mover);
                 const TiXmlElement* polygon = xml::FirstChild(child, "PolygonShape");
                 if (polygon == nullptr) {
-                    std::printf("A \"PolygonMover\" element has no \"PolygonShape\"; the path was left as it is\n");
+                    ConsoleLine("Serializer",
+                                "A \"PolygonMover\" element has no \"PolygonShape\"; the path was left as it is");
                 } else if (mover.m_polygon != nullptr) {
                     // The open-path flag belongs to the travel type just read.
                     const uint8_t open = mover.m_polygon->m_openPath;
@@ -215,7 +215,8 @@ void Serializer::ReadItems(Interactable& interactable, const TiXmlElement* eleme
                 if (effect.BindToMover()) {
                     effect.Emit();
                 } else {
-                    std::printf("A \"%s\" has no mover of its kind to follow; it does not emit\n", entry.name);
+                    ConsoleLine("Serializer", "A \"%s\" has no mover of its kind to follow; it does not emit",
+                                entry.name);
                 }
                 break;
             }
@@ -246,7 +247,7 @@ void Serializer::WriteParticleBlock(TiXmlElement& effect, const ParticleEffectIt
 void Serializer::ReadParticleBlock(const TiXmlElement* effect, ParticleEffectItem& item) {
     const TiXmlElement* block = xml::FirstChild(effect, "ParticleEffect");
     if (block == nullptr) {
-        std::printf("A \"%s\" element has no \"ParticleEffect\"; the effect keeps its values\n",
+        ConsoleLine("Serializer", "A \"%s\" element has no \"ParticleEffect\"; the effect keeps its values",
                     effect != nullptr ? effect->Value() : "?");
         return;
     }

@@ -25,8 +25,9 @@
 
 namespace {
 
-// The order in which the object kinds are read. The event kinds come last so
-// that everything they link to already exists. A land basis is read after the
+// The order in which the object kinds are read. The kinds that link to other
+// objects (the battles and the event kinds) come last so that everything they
+// link to already exists. A land basis is read after the
 // art-prop bases: the writer stores it, and a level that lost it at every
 // load would not survive its own save.
 constexpr const char* kReadOrder[] = {
@@ -37,8 +38,6 @@ constexpr const char* kReadOrder[] = {
     "Switch", "Light", "FogPlane", "Battle", "MoveSwitch", "CreateSwitch", "DestroySwitch", "MoveTrigger",
     "CreateTrigger", "DestroyTrigger", "CreateBattle", "MoveBattle", "DestroyBattle",
 };
-// Rows from this one on are the event kinds.
-constexpr std::size_t kFirstEventRow = 34;
 
 constexpr const char* kOverworld = "Overworld";
 
@@ -103,13 +102,13 @@ Object* Serializer::CreateObject(int32_t type) {
     auto create = MakeMessage<MsgCreateObject>();
     create.type = type;
     Broadcast(create);
-    if (create.object == nullptr) std::printf("%s: no object of type %d could be made\n", m_levelFile.c_str(), type);
+    if (create.object == nullptr) ConsoleLine(m_levelFile.c_str(), "no object of type %d could be made", type);
     return create.object;
 }
 
 void Serializer::ReportMissing(const char* element, const char* child) const {
-    std::printf("%s: a \"%s\" element has no \"%s\"; that part was skipped\n",
-                m_levelFile.empty() ? "level file" : m_levelFile.c_str(), element != nullptr ? element : "?", child);
+    ConsoleLine(m_levelFile.empty() ? "level file" : m_levelFile.c_str(),
+                "a \"%s\" element has no \"%s\"; that part was skipped", element != nullptr ? element : "?", child);
 }
 
 void Serializer::RefreshObjectList() {
@@ -145,7 +144,7 @@ bool Serializer::LoadLevel(LevelState& level) {
         case xml::LoadResult::kLoaded:
             break;
         case xml::LoadResult::kMissing:
-            std::printf("Could not read %s: the file is missing\n", path.c_str());
+            ConsoleLine("Serializer", "Could not read %s: the file is missing", path.c_str());
             return false;
         case xml::LoadResult::kUnparsable:
             // The loader has printed the parser's error.
@@ -153,7 +152,7 @@ bool Serializer::LoadLevel(LevelState& level) {
     }
     const TiXmlElement* root = xml::FirstElement(&document);
     if (root == nullptr) {
-        std::printf("Could not read %s: the document has no root element\n", path.c_str());
+        ConsoleLine("Serializer", "Could not read %s: the document has no root element", path.c_str());
         return false;
     }
 
@@ -192,7 +191,7 @@ bool Serializer::LoadLevel(LevelState& level) {
         } else {
             ReportMissing("Globals", "Zepapod");
         }
-        if (ZepaPod* exit = level.m_exitPod) {
+        if (ZepaPod* exit = level.m_exitPod.Get()) {
             exit->m_exitPod = true;
             exit->SetMesh("ZepapodGold");
             if (exit->m_nextLevel.empty()) exit->m_nextLevel = kOverworld;
@@ -256,7 +255,7 @@ void Serializer::ChooseStartPod(LevelState& level) {
     const bool modeOn = challenge.value != 0 || shop.value != 0 || credits.value != 0;
     const bool overworld = level.GetName() == kOverworld;
 
-    ZepaPod* start = level.m_entryPod;
+    ZepaPod* start = level.m_entryPod.Get();
     ZepaPod* returnPod = nullptr;
     if (overworld || modeOn) {
         if (modeOn && m_returnPending == 0) {
@@ -294,7 +293,7 @@ void Serializer::ChooseStartPod(LevelState& level) {
     }
 
     if (start == nullptr) {
-        std::printf("%s: the level has no entry pod to start at\n", m_levelFile.c_str());
+        ConsoleLine(m_levelFile.c_str(), "the level has no entry pod to start at");
         return;
     }
     start->m_entryPod = true;
@@ -318,7 +317,7 @@ void Serializer::LoadObjects(const TiXmlElement* element, Object* parent) {
     for (std::size_t row = 0; row < std::size(kReadOrder); ++row) {
         const char* name = kReadOrder[row];
         for (const TiXmlElement* child : xml::Children(element, name)) {
-            if (row >= kFirstEventRow) {
+            if (ObjectKind::Has(ObjectKind::FromName(name), ObjectKind::kLinksOnLoad)) {
                 // One snapshot serves every event of the top level; an event
                 // mounted on an object is read while the level is still being
                 // built, so it takes one of its own.
@@ -428,7 +427,8 @@ bool Serializer::SaveLevel(LevelState& level) {
     const std::string name = level.GetName();
     if (!CheckSafeFileName(name, "level name")) return false;
     if (!xml::IsXmlName(name)) {
-        std::printf("The level \"%s\" was not written: its name cannot name an XML element\n", name.c_str());
+        ConsoleLine("Serializer", "The level \"%s\" was not written: its name cannot name an XML element",
+                    name.c_str());
         return false;
     }
     m_savingLevel = &level;
@@ -437,17 +437,17 @@ bool Serializer::SaveLevel(LevelState& level) {
     if (level.m_light == nullptr) {
         level.m_light = dynamic_cast<Light*>(CreateObject(ObjectType::Light));
         if (level.m_light != nullptr) {
-            std::printf("The level \"%s\" had no level light; a directional one was added\n", name.c_str());
+            ConsoleLine("Serializer", "The level \"%s\" had no level light; a directional one was added", name.c_str());
             level.m_light->m_lightType = Light::Kind::Directional;
             level.m_light->SetShadowCaster(true);
             level.m_light->Init();
         }
     }
-    for (ZepaPod** pod : {&level.m_entryPod, &level.m_exitPod}) {
+    for (ObjectPtr<ZepaPod>* pod : {&level.m_entryPod, &level.m_exitPod}) {
         if (*pod != nullptr && !(pod == &level.m_exitPod && *pod == level.m_entryPod)) continue;
         *pod = dynamic_cast<ZepaPod*>(CreateObject(ObjectType::ZepaPod));
         if (*pod == nullptr) continue;
-        std::printf("The level \"%s\" had no %s pod; one was added at the origin\n", name.c_str(),
+        ConsoleLine("Serializer", "The level \"%s\" had no %s pod; one was added at the origin", name.c_str(),
                     pod == &level.m_entryPod ? "entry" : "exit");
         (*pod)->m_characterKind = 2;
         (*pod)->m_pelicanCharge = true;
@@ -467,12 +467,12 @@ bool Serializer::SaveLevel(LevelState& level) {
     // The globals' light and pods are written even when mounted on an
     // object: without them the file could not start.
     if (level.m_light != nullptr) WriteLight(*globals, *level.m_light);
-    if (ZepaPod* entry = level.m_entryPod) {
+    if (ZepaPod* entry = level.m_entryPod.Get()) {
         entry->m_entryPod = false;
         if (!entry->m_exitPod) WriteZepaPod(*globals, *entry);
         entry->m_entryPod = true;
     }
-    if (ZepaPod* exit = level.m_exitPod) {
+    if (ZepaPod* exit = level.m_exitPod.Get()) {
         // The file keeps the plain mesh name; the exit pod shows the gold one.
         exit->m_exitPod = false;
         exit->SetMesh("Zepapod");
@@ -481,7 +481,7 @@ bool Serializer::SaveLevel(LevelState& level) {
         exit->m_exitPod = true;
         exit->SetMesh("ZepapodGold");
     }
-    if (Fog* fog = level.m_fog; fog != nullptr && !fog->HasParent()) {
+    if (Fog* fog = level.m_fog.Get(); fog != nullptr && !fog->HasParent()) {
         TiXmlElement* element = xml::AddElement(*globals, "Fog");
         WriteObjectPart(*element, *fog);
         xml::WriteFloat(*element, "Far", fog->m_far);

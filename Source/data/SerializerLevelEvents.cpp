@@ -20,15 +20,9 @@
 
 namespace {
 
-bool IsSwitchEvent(int32_t type) {
-    return type == ObjectType::CreateSwitch || type == ObjectType::MoveSwitch || type == ObjectType::DestroySwitch;
-}
-bool IsTriggerEvent(int32_t type) {
-    return type == ObjectType::MoveTrigger || type == ObjectType::CreateTrigger || type == ObjectType::DestroyTrigger;
-}
-bool IsBattleEvent(int32_t type) {
-    return type == ObjectType::CreateBattle || type == ObjectType::MoveBattle || type == ObjectType::DestroyBattle;
-}
+bool IsSwitchEvent(int32_t type) { return ObjectKind::Has(type, ObjectKind::kSwitchEvent); }
+bool IsTriggerEvent(int32_t type) { return ObjectKind::Has(type, ObjectKind::kTriggerEvent); }
+bool IsBattleEvent(int32_t type) { return ObjectKind::Has(type, ObjectKind::kBattleEvent); }
 
 int32_t BattleIdOf(const Object* object) {
     switch (object->GetType()) {
@@ -93,9 +87,7 @@ void Serializer::ReadSwitchBody(Switch& item, const TiXmlElement* element) {
 }
 
 void Serializer::WriteTriggerId(TiXmlElement& element, Trigger& trigger) {
-    for (Interactable* target : trigger.m_targets) {
-        if (target != nullptr) target->m_pendingTriggerIds.push_back(m_nextTriggerId);
-    }
+    for (Interactable* target : trigger.LiveTargets()) target->m_pendingTriggerIds.push_back(m_nextTriggerId);
     xml::WriteInt(element, "Id", m_nextTriggerId);
     ++m_nextTriggerId;
 }
@@ -103,7 +95,8 @@ void Serializer::WriteTriggerId(TiXmlElement& element, Trigger& trigger) {
 void Serializer::WriteBattleBody(TiXmlElement& element, Battle& battle) {
     WriteInteractablePart(element, battle);
     const int32_t id = m_nextBattleId;
-    for (Object* member : battle.m_members) {
+    for (const ObjectPtr<Object>& entry : battle.m_members) {
+        Object* member = entry.Get();
         if (member == nullptr) continue;
         switch (member->GetType()) {
             // Ground enemies are written among the objects, carrying the id.
@@ -259,7 +252,7 @@ bool Serializer::WriteEventElement(TiXmlElement& parent, Object& object) {
             // The gate's battle is the first battle among its triggers; a
             // gate that no battle opens stores no battle.
             int32_t battleId = -1;
-            for (Trigger* trigger : gate.m_triggers) {
+            for (Trigger* trigger : gate.GetTriggers()) {
                 if (trigger != nullptr && trigger->GetType() == ObjectType::Battle) {
                     battleId = static_cast<Battle*>(trigger)->m_battleId;
                     break;
@@ -273,7 +266,7 @@ bool Serializer::WriteEventElement(TiXmlElement& parent, Object& object) {
             xml::WriteInt(*element, "TileCount", gate.m_tileCount);
             // Only the gate's own switches: an event acting on the gate is
             // written among the events and would come back as a switch.
-            for (Trigger* trigger : gate.m_triggers) {
+            for (Trigger* trigger : gate.GetTriggers()) {
                 if (trigger != nullptr && trigger->GetType() == ObjectType::Switch) {
                     WriteSwitchBody(*xml::AddElement(*element, "Switch"), static_cast<Switch&>(*trigger));
                 }

@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <cstring>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/CameraPose.h"
 #include "objects/Basis.h"
 #include "objects/CircleCollection.h"
@@ -135,7 +135,7 @@ void Serializer::ReadCollectionPart(const TiXmlElement* element, ShapeCollection
     collection.SetSpeed(xml::ReadFloat(general, "Speed"));
     float separation = xml::ReadFloat(general, "Separation");
     if (separation < 0.0f) {
-        std::printf("%s: a \"%s\" has the separation %g; members are laid out without one\n", m_levelFile.c_str(),
+        ConsoleLine(m_levelFile.c_str(), "a \"%s\" has the separation %g; members are laid out without one",
                     element->Value(), static_cast<double>(separation));
         separation = 0.0f;
     }
@@ -344,7 +344,7 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
         // death triggers: any other number would build some other object.
         const int32_t type = xml::ReadInt(element, "DeathTriggerType", -1);
         if (type != ObjectType::LogicalDeathTrigger && type != ObjectType::DeathTrigger) {
-            std::printf("%s: a \"DeathTrigger\" with the type %d was skipped\n", m_levelFile.c_str(), type);
+            ConsoleLine(m_levelFile.c_str(), "a \"DeathTrigger\" with the type %d was skipped", type);
             return nullptr;
         }
         Object* trigger = CreateObject(type);
@@ -422,20 +422,19 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
             auto& ball = static_cast<ZepaBall&>(*object);
             ball.m_inBoosterTube = xml::ReadBool(element, "InBoosterTube");
             if (!ball.m_inBoosterTube && ball.m_tubeCompanion != nullptr) {
-                Object* companion = ball.m_tubeCompanion;
+                Object* companion = ball.m_tubeCompanion.Get();
                 ball.m_tubeCompanion = nullptr;
                 ball.RemoveChild(companion);
                 companion->Kill();
             }
-            int32_t kind = xml::ReadInt(element, "ZepaType", -1);
+            int32_t ballKind = xml::ReadInt(element, "ZepaType", -1);
             // Only the three kinds have art and a size; a ball of no kind
             // is a normal one.
-            if (kind < 0 || kind > 2) {
-                std::printf("%s: a \"ZepaBall\" has the kind %d; it is read as a normal ball\n", m_levelFile.c_str(),
-                            kind);
-                kind = 0;
+            if (ballKind < 0 || ballKind > 2) {
+                ConsoleLine(m_levelFile.c_str(), "a \"ZepaBall\" has the kind %d; it is read as a normal ball", ballKind);
+                ballKind = 0;
             }
-            ball.SetBallType(kind);
+            ball.SetBallType(ballKind);
             ball.m_diamondCollected = xml::ReadBool(element, "DiamondCollected");
             const std::string sound = xml::ReadText(element, "Sound");
             if (!sound.empty()) ball.SetSound(sound.c_str());

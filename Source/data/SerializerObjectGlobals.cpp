@@ -1,7 +1,7 @@
 #include <algorithm>
-#include <cstdio>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "logic/LevitationItem.h"
 #include "logic/PathEffect.h"
 #include "logic/ShieldEffect.h"
@@ -117,7 +117,7 @@ bool Serializer::SaveGameObjectGlobals() {
             break;
         case xml::LoadResult::kMissing:
             // The first save makes the file, so that the values are kept.
-            std::printf("%s did not exist; it is made from the level's objects\n", path.c_str());
+            ConsoleLine("Serializer", "%s did not exist; it is made from the level's objects", path.c_str());
             document = TiXmlDocument();
             break;
         case xml::LoadResult::kUnparsable:

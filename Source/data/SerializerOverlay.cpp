@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <utility>
 #include <vector>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "platform/Paths.h"
 #include "rendering/Texture.h"
@@ -103,7 +103,7 @@ std::vector<FloatSetting> FloatSettings(Overlay& overlay) {
 // has no letter to drop and is added under a letter alone.
 void DropSuffix(std::string& name, const std::string& file) {
     if (name.empty()) {
-        std::printf("%s: a \"Word\" has no name; it is named by its letter alone\n", file.c_str());
+        ConsoleLine(file.c_str(), "a \"Word\" has no name; it is named by its letter alone");
         return;
     }
     name.pop_back();
@@ -123,7 +123,7 @@ void Serializer::WriteUiElement(TiXmlElement& parent, const UIQuad& quad) {
 UIQuad* Serializer::ReadUiElement(const TiXmlElement* ui, const std::string& file) {
     const char* path = xml::AttributeText(ui, "Texture");
     if (path == nullptr) {
-        std::printf("%s: a \"UI\" has no \"Texture\"; the image is skipped\n", file.c_str());
+        ConsoleLine(file.c_str(), "a \"UI\" has no \"Texture\"; the image is skipped");
         return nullptr;
     }
     auto create = MakeMessage<MsgCreateUiQuad>();
@@ -173,8 +173,8 @@ bool Serializer::SaveOverlay(Overlay& overlay, const std::string& name) {
     if (!CheckSafeFileName(name, "overlay")) return false;
     const char* kind = OverlayElementName(overlay.GetType());
     if (kind == nullptr) {
-        std::printf("Overlay %s has the type %d, which no overlay file holds; it is not written\n", name.c_str(),
-                    overlay.GetType());
+        ConsoleLine("Serializer", "Overlay %s has the type %d, which no overlay file holds; it is not written",
+                    name.c_str(), overlay.GetType());
         return false;
     }
     TiXmlDocument document;
@@ -228,12 +228,12 @@ Overlay* Serializer::LoadOverlay(const std::string& fileName) {
     const int32_t type = xml::ReadInt(root, "Type", -1);
     const char* kind = OverlayElementName(type);
     if (kind == nullptr) {
-        std::printf("%s: the type %d is no screen; no overlay is made\n", file.c_str(), type);
+        ConsoleLine(file.c_str(), "the type %d is no screen; no overlay is made", type);
         return nullptr;
     }
     const TiXmlElement* element = xml::FirstChild(root, kind);
     if (element == nullptr) {
-        std::printf("%s: the file has no \"%s\" element; no overlay is made\n", file.c_str(), kind);
+        ConsoleLine(file.c_str(), "the file has no \"%s\" element; no overlay is made", kind);
         return nullptr;
     }
     auto create = MakeMessage<MsgCreateObject>();
@@ -241,7 +241,7 @@ Overlay* Serializer::LoadOverlay(const std::string& fileName) {
     Broadcast(create);
     auto* overlay = dynamic_cast<Overlay*>(create.object);
     if (overlay == nullptr) {
-        std::printf("%s: no screen of type %d could be made\n", file.c_str(), type);
+        ConsoleLine(file.c_str(), "no screen of type %d could be made", type);
         return nullptr;
     }
 

@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "objects/Record.h"
 #include "platform/Paths.h"
@@ -43,7 +42,7 @@ Record* Serializer::LoadRecord(const std::string& name) {
     create.type = ObjectType::Record;
     Broadcast(create);
     if (create.object == nullptr || create.object->GetType() != ObjectType::Record) {
-        std::printf("No record object could be made for %s\n", RecordPath(name).c_str());
+        ConsoleLine("Serializer", "No record object could be made for %s", RecordPath(name).c_str());
         return nullptr;
     }
     auto* record = static_cast<Record*>(create.object);

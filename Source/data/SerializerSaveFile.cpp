@@ -1,7 +1,6 @@
-#include <cstdio>
-
 #include "data/SaveFile.h"
 #include "data/Serializer.h"
+#include "engine/Console.h"
 
 // Data/SaveFile.xml: the player's progress, rebuilt whole from the SaveFile on
 // every write.
@@ -19,7 +18,7 @@ void Serializer::LoadSaveFile(SaveFile& saveFile) {
     if (xml::LoadDocument(document, FilePath(kSaveFilePath)) != xml::LoadResult::kLoaded) return;
     const TiXmlElement* root = xml::FirstChild(&document, "SaveFile");
     if (root == nullptr) {
-        std::printf("%s has no SaveFile element; the save is not read\n", kSaveFilePath);
+        ConsoleLine("Serializer", "%s has no SaveFile element; the save is not read", kSaveFilePath);
         return;
     }
 
@@ -59,7 +58,7 @@ bool Serializer::SaveSaveFile() {
     auto query = MakeMessage<MsgGetSaveFile>();
     Broadcast(query);
     if (query.saveFile == nullptr) {
-        std::printf("No save file answered; %s is not written\n", kSaveFilePath);
+        ConsoleLine("Serializer", "No save file answered; %s is not written", kSaveFilePath);
         return false;
     }
     return SaveSaveFile(*query.saveFile);

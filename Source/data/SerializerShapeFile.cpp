@@ -1,7 +1,7 @@
-#include <cstdio>
 #include <filesystem>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "engine/Matrix4.h"
 #include "platform/Paths.h"
 #include "objects/Interactable.h"
@@ -98,8 +98,9 @@ void Serializer::LoadShapes(RigidBody& body) {
                         // Later layouts place the shapes the first one made.
                         shape = body.m_shapes[index];
                     } else {
-                        std::printf("%s: a later \"Basis\" holds a %s with no shape of the first to place; skipped\n",
-                                    path.c_str(), ShapeElementName(kind));
+                        ConsoleLine(path.c_str(),
+                                    "a later \"Basis\" holds a %s with no shape of the first to place; skipped",
+                                    ShapeElementName(kind));
                     }
                     ++index;
                     if (shape == nullptr) continue;
@@ -135,7 +136,7 @@ void Serializer::LoadShapes(RigidBody& body) {
 bool Serializer::SaveShapes(RigidBody& body) {
     const std::string folder = ModelFolder(body);
     if (folder.empty()) {
-        std::printf("No shape file was written: the body is not drawn by a mesh of a model folder\n");
+        ConsoleLine("Serializer", "No shape file was written: the body is not drawn by a mesh of a model folder");
         return false;
     }
     TiXmlDocument document;
@@ -189,7 +190,8 @@ void Serializer::LoadTileOffset(Interactable& interactable) {
 bool Serializer::SaveTileOffset(Interactable& interactable) {
     const MeshRenderable* mesh = interactable.GetMeshRenderable();
     if (mesh == nullptr || mesh->m_artFolder.empty()) {
-        std::printf("No tile-offset file was written: the object is not drawn by a mesh of a model folder\n");
+        ConsoleLine("Serializer",
+                    "No tile-offset file was written: the object is not drawn by a mesh of a model folder");
         return false;
     }
     TiXmlDocument document;

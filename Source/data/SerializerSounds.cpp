@@ -1,8 +1,7 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
 #include "data/SoundVolumes.h"
 #include "engine/Audio.h"
+#include "engine/Console.h"
 
 // Data/Sounds.xml: the master volumes on the root "Sounds", then one element
 // per sound, named after the sound's key, with "Volume" and "Frequency".
@@ -82,7 +81,7 @@ bool Serializer::SaveSounds() {
     auto query = MakeMessage<MsgGetAudio>();
     Broadcast(query);
     if (query.audio == nullptr) {
-        std::printf("No audio answered; %s is not written\n", kSoundsPath);
+        ConsoleLine("Serializer", "No audio answered; %s is not written", kSoundsPath);
         return false;
     }
     SoundVolumes volumes;

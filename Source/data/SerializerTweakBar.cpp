@@ -1,8 +1,8 @@
-#include <cstdio>
 #include <map>
 #include <set>
 
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "engine/TweakBar.h"
 #include "platform/Paths.h"
 
@@ -79,7 +79,7 @@ bool Serializer::SaveTweakBar(const TweakBar& bar, const BarGroupQuery& groupOf)
     const std::string& barName = bar.Name();
     if (!CheckSafeFileName(barName, "tuning bar")) return false;
     if (!xml::IsXmlName(barName)) {
-        std::printf("Tuning bar \"%s\" is not an XML name; its file is not written\n", barName.c_str());
+        ConsoleLine("Serializer", "Tuning bar \"%s\" is not an XML name; its file is not written", barName.c_str());
         return false;
     }
 
@@ -94,12 +94,12 @@ bool Serializer::SaveTweakBar(const TweakBar& bar, const BarGroupQuery& groupOf)
         auto found = bar.Variables().find(name);
         if (found == bar.Variables().end() || !IsSavedType(found->second.type)) continue;
         if (!xml::IsXmlName(name)) {
-            std::printf("Tuning bar %s: variable \"%s\" is not an XML name and is not saved\n", barName.c_str(),
-                        name.c_str());
+            ConsoleLine("Serializer", "Tuning bar %s: variable \"%s\" is not an XML name and is not saved",
+                        barName.c_str(), name.c_str());
             continue;
         }
         if (!GroupChain(groupOf, name, chain)) {
-            std::printf("Tuning bar %s: the groups above \"%s\" loop; it is not saved\n", barName.c_str(),
+            ConsoleLine("Serializer", "Tuning bar %s: the groups above \"%s\" loop; it is not saved", barName.c_str(),
                         name.c_str());
             continue;
         }
@@ -120,7 +120,7 @@ bool Serializer::SaveTweakBar(const TweakBar& bar, const BarGroupQuery& groupOf)
             groupElements.emplace(*group, target);
         }
         if (!named) {
-            std::printf("Tuning bar %s: a group above \"%s\" is not an XML name; it is not saved\n",
+            ConsoleLine("Serializer", "Tuning bar %s: a group above \"%s\" is not an XML name; it is not saved",
                         barName.c_str(), name.c_str());
             continue;
         }

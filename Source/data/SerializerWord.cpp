@@ -1,6 +1,5 @@
-#include <cstdio>
-
 #include "data/Serializer.h"
+#include "engine/Console.h"
 #include "platform/Paths.h"
 #include "screens/Word.h"
 
@@ -32,7 +31,7 @@ void Serializer::LoadWord(Word& word, const std::string& fileName) {
     if (xml::LoadDocument(document, FilePath(file)) != xml::LoadResult::kLoaded) return;
     const TiXmlElement* element = xml::FirstChild(xml::FirstElement(&document), "Word");
     if (element == nullptr) {
-        std::printf("%s: the file has no \"Word\" element; the word stays empty\n", file.c_str());
+        ConsoleLine(file.c_str(), "the file has no \"Word\" element; the word stays empty");
         return;
     }
     // A word file's name is taken whole: it carries no letter of an overlay.

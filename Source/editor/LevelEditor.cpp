@@ -1,6 +1,6 @@
 #include "editor/LevelEditor.h"
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 
 LevelEditor::LevelEditor(GameEngine& engine) : System(engine), m_toolBox(engine) {
     // The editor hears the bus only in edit mode; the tool box stays subscribed.

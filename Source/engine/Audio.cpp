@@ -1,7 +1,6 @@
 #include "engine/Audio.h"
 
-#include <cstdio>
-
+#include "engine/Console.h"
 #include "platform/FolderScan.h"
 #include "platform/Paths.h"
 
@@ -52,7 +51,7 @@ SoundEntry* Audio::GetSound(std::string_view name) {
     if (SoundEntry* entry = FindSound(name)) return entry;
     auto it = m_missing.find(name);
     if (it == m_missing.end()) {
-        std::printf("No sound named \"%.*s\" is loaded; it stays silent\n", static_cast<int>(name.size()),
+        ConsoleLine("Audio", "No sound named \"%.*s\" is loaded; it stays silent", static_cast<int>(name.size()),
                     name.data());
         it = m_missing.try_emplace(std::string(name), MakeEntry(0, std::string())).first;
     }

@@ -35,11 +35,11 @@ public:
     T* Get() const { return static_cast<T*>(static_cast<Object*>(ObjectReferenceTable().Resolve(m_handle))); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
+    // Reads as the plain pointer it stands for, null once the object died.
+    operator T*() const { return Get(); }  // NOLINT
     explicit operator bool() const { return Get() != nullptr; }
     void Reset() { m_handle = {}; }
 
-    friend bool operator==(const ObjectPtr& a, const ObjectPtr& b) { return a.Get() == b.Get(); }
-    friend bool operator==(const ObjectPtr& a, const T* b) { return a.Get() == b; }
 
     SlotTable::Handle GetHandle() const { return m_handle; }
 

@@ -27,6 +27,8 @@ constexpr int kLargeHeight = 1080;
 
 }  // namespace
 
+MessageBus& EngineBus(GameEngine& engine) { return engine.Bus(); }
+
 GameEngine::GameEngine()
     : m_audio(*this),
       m_serializer(*this),

@@ -3,7 +3,14 @@
 #include "engine/Message.h"
 #include "engine/PooledList.h"
 
+class GameEngine;
+class MessageBus;
+
 using MessageCallback = void (*)(void* listener, Message& message);
+
+// The engine's bus, for code that holds the engine only to talk on its bus:
+// it needs this header, not the whole engine's.
+MessageBus& EngineBus(GameEngine& engine);
 
 // One entry of the bus: the subscribed object and the callback it is called
 // back with.

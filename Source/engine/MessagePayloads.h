@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CheckedPtr.h"
+
 #include <cstdint>
 
 // The payload records of the bus messages. Each record lists its fields in the

@@ -1,9 +1,9 @@
 #include "engine/SoundEntry.h"
 
 #include <cmath>
-#include <cstdio>
 
 #include "engine/Audio.h"
+#include "engine/Console.h"
 #include "platform/SoundMixer.h"
 
 namespace {
@@ -17,7 +17,7 @@ bool SoundEntry::Load() {
     std::string error;
     m_sound = m_system->LoadSound(m_path, error);
     if (m_sound < 0) {
-        std::printf("Skipped sound file %s: %s\n", m_path.c_str(), error.c_str());
+        ConsoleLine("Audio", "Skipped sound file %s: %s", m_path.c_str(), error.c_str());
         return false;
     }
     m_channel = m_system->ClaimChannel();

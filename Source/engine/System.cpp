@@ -1,6 +1,6 @@
 #include "engine/System.h"
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 
 System::System(GameEngine& engine) : m_engine(engine) { Subscribe(); }
 
@@ -17,10 +17,10 @@ void System::ForwardMessage(void* listener, Message& message) {
     static_cast<System*>(listener)->HandleMessage(message);
 }
 
-MessageBus& System::Bus() const { return m_engine.Bus(); }
+MessageBus& System::Bus() const { return EngineBus(m_engine); }
 
-void System::Broadcast(Message& message) const { m_engine.Bus().Broadcast(message); }
+void System::Broadcast(Message& message) const { EngineBus(m_engine).Broadcast(message); }
 
-void System::Subscribe() { m_engine.Bus().Subscribe(this, &System::ForwardMessage); }
+void System::Subscribe() { EngineBus(m_engine).Subscribe(this, &System::ForwardMessage); }
 
-void System::Unsubscribe() { m_engine.Bus().Unsubscribe(this); }
+void System::Unsubscribe() { EngineBus(m_engine).Unsubscribe(this); }

@@ -6,6 +6,7 @@
 
 #include "engine/Vector2.h"
 #include "engine/Vector3.h"
+#include "platform/BarLayer.h"
 
 struct Bar;
 
@@ -19,8 +20,15 @@ struct Bar;
 // also recorded; anything else adds nothing.
 class TweakBar {
 public:
-    // The type numbers the tuning-bar files know.
-    enum VarType { kBool = 1, kInt32 = 10, kFloat = 12, kDouble = 13, kColor3F = 15, kDirection3F = 21 };
+    // The type numbers the tuning-bar files know: the bar layer's own.
+    enum VarType {
+        kBool = bars::kTypeBool,
+        kInt32 = bars::kTypeInt32,
+        kFloat = bars::kTypeFloat,
+        kDouble = bars::kTypeDouble,
+        kColor3F = bars::kTypeColor3F,
+        kDirection3F = bars::kTypeDir3F,
+    };
 
     struct Variable {
         int type;

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "platform/BarLayer.h"
 #include "platform/Display.h"
 

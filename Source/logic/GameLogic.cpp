@@ -211,7 +211,8 @@ void GameLogic::UnlistObject(const Object* object) {
     m_overlays.Remove(static_cast<const Overlay*>(dynamic_cast<const Overlay*>(object)));
     m_directives.Remove(dynamic_cast<const Directive*>(object));
     m_ropes.Remove(object);
-    m_hornets.erase(std::remove(m_hornets.begin(), m_hornets.end(), object), m_hornets.end());
+    // A killed hornet's reference already reads null when its kill is heard.
+    std::erase_if(m_hornets, [object](const ObjectPtr<Object>& hornet) { return !hornet || hornet == object; });
 }
 
 Overlay* GameLogic::FindOverlay(int32_t type) {
@@ -307,7 +308,7 @@ void GameLogic::PlayStep(float dt) {
         if (!directive->IsDead()) directive->Update(dt);
     });
     if (!m_hornets.empty() && !m_hornetBuzzPlaying) {
-        auto* hornet = dynamic_cast<Interactable*>(m_hornets.front());
+        auto* hornet = dynamic_cast<Interactable*>(m_hornets.front().Get());
         if (hornet != nullptr && hornet->m_menu == 0) {
             hornet->PlaySound("HornetBuzzing");
             m_hornetBuzzPlaying = true;
@@ -529,7 +530,7 @@ void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
             m_deathPause = true;
             return;
         }
-    } else if (m_hornetBuzzPlaying && !m_hornets.empty()) {
+    } else if (m_hornetBuzzPlaying && !m_hornets.empty() && m_hornets.front()) {
         m_hornets.front()->PlaySound("HornetBuzzing");
     }
     if (m_deathPause) {
@@ -538,7 +539,7 @@ void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
     }
     auto current = MakeMessage<MsgGetCurrentLevel>();
     Broadcast(current);
-    Light* light = current.level != nullptr ? current.level->m_light : nullptr;
+    Light* light = current.level != nullptr ? current.level->m_light.Get() : nullptr;
     if (on) {
         if (quiet) {
             m_recorderStopped = true;

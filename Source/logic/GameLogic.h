@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/BlockPool.h"
 #include "engine/CheckedPtr.h"
 #include "engine/PooledList.h"
@@ -250,7 +251,7 @@ private:
     int32_t m_diamonds = 0;
     int32_t m_deaths = 0;
     int32_t m_levelTime = 0;
-    std::vector<Object*> m_hornets;
+    std::vector<ObjectPtr<Object>> m_hornets;
     float m_keptMusicVolume = 1.0f;
     bool m_hornetBuzzPlaying = false;
     bool m_levelStarted = false;

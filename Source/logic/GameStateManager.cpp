@@ -1,6 +1,5 @@
 #include "logic/GameStateManager.h"
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <new>
@@ -9,15 +8,16 @@
 
 #include "characters/Character.h"
 #include "data/Serializer.h"
-#include "data/XmlHelpers.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "engine/SoundEntry.h"
+#include "engine/XmlHelpers.h"
 #include "objects/Object.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderScan.h"
 #include "platform/Paths.h"
 #include "platform/RegularFile.h"
+#include "world/Light.h"
 #include "world/ZepaPod.h"
 
 namespace {
@@ -87,11 +87,12 @@ LevelState* GameStateManager::CreateLevel(const std::string& name) {
     // file must read back as a level.
     if (!CheckSafeFileName(name, "level name")) return nullptr;
     if (!xml::IsXmlName(name)) {
-        std::printf("The level name \"%s\" cannot name an XML element; no level was created\n", name.c_str());
+        ConsoleLine("GameStateManager", "The level name \"%s\" cannot name an XML element; no level was created",
+                    name.c_str());
         return nullptr;
     }
     if (LevelState* existing = FindLevel(name)) {
-        std::printf("A level named \"%s\" exists already; its file is left as it is\n", name.c_str());
+        ConsoleLine("GameStateManager", "A level named \"%s\" exists already; its file is left as it is", name.c_str());
         return existing;
     }
 
@@ -102,9 +103,10 @@ LevelState* GameStateManager::CreateLevel(const std::string& name) {
     const bool readable = regular_file::Read(templatePath, regular_file::kXmlCap, templateBytes, templateReason);
     if (std::filesystem::exists(LevelPath(name), error)) {
         // A file that came after the scan is a level already: it is listed, not replaced.
-        std::printf("%s exists already; it is listed as it is\n", LevelPath(name).c_str());
+        ConsoleLine("GameStateManager", "%s exists already; it is listed as it is", LevelPath(name).c_str());
     } else if (!readable) {
-        std::printf("Could not read %s; the level \"%s\" has no file yet\n", templatePath.c_str(), name.c_str());
+        ConsoleLine("GameStateManager", "Could not read %s; the level \"%s\" has no file yet", templatePath.c_str(),
+                    name.c_str());
     } else {
         std::ostringstream text;
         text << '<' << name << ">\n" << std::string(templateBytes.begin(), templateBytes.end());
@@ -121,7 +123,7 @@ LevelState* GameStateManager::CreateLevel(const std::string& name) {
 
 void GameStateManager::RequestLevel(int32_t id) {
     if (StateAt(id) == nullptr && id != LevelStateId::QuitGame && id != LevelStateId::RestartLevel) {
-        std::printf("No level has the id %d; the game stays in its current level\n", id);
+        ConsoleLine("GameStateManager", "No level has the id %d; the game stays in its current level", id);
         return;
     }
     m_nextLevel = id;
@@ -131,7 +133,7 @@ void GameStateManager::RequestRestart() {
     m_nextLevel = LevelStateId::RestartLevel;
     auto checkpoint = MakeMessage<MsgSetCheckpoint>();
     LevelState* current = CurrentState();
-    checkpoint.object = current != nullptr ? static_cast<Object*>(current->m_entryPod) : nullptr;
+    checkpoint.object = current != nullptr ? static_cast<Object*>(current->m_entryPod.Get()) : nullptr;
     Broadcast(checkpoint);
     m_restartAtCheckpoint = true;
 }
@@ -174,12 +176,13 @@ bool GameStateManager::LevelFileReadable(const LevelState& level) const {
         case xml::LoadResult::kLoaded:
             return true;
         case xml::LoadResult::kMissing:
-            std::printf("Could not read %s: the file is missing\n", path.c_str());
+            ConsoleLine("GameStateManager", "Could not read %s: the file is missing", path.c_str());
             break;
         case xml::LoadResult::kUnparsable:
             break;  // the loader has printed the parser's error
     }
-    std::printf("The level \"%s\" was not loaded; the game stays in its current level\n", level.m_name.c_str());
+    ConsoleLine("GameStateManager", "The level \"%s\" was not loaded; the game stays in its current level",
+                level.m_name.c_str());
     return false;
 }
 
@@ -223,7 +226,7 @@ void GameStateManager::Update(float) {
             // The reader found the file unfit after the old level was gone:
             // nothing of this level is announced, and the level left is read
             // again at the next update.
-            std::printf("The level \"%s\" could not be built; going back to the level before it\n",
+            ConsoleLine("GameStateManager", "The level \"%s\" could not be built; going back to the level before it",
                         level->m_name.c_str());
             if (StateAt(m_previousLevel) != nullptr) m_nextLevel = m_previousLevel;
             return;
@@ -258,7 +261,8 @@ void GameStateManager::ReportUnknownNextLevels(const LevelState& level) {
         const auto* pod = dynamic_cast<const ZepaPod*>(all.objects[i]);
         if (pod == nullptr || pod->IsDead() || pod->m_nextLevel.empty()) continue;
         if (FindLevel(pod->m_nextLevel) == nullptr) {
-            std::printf("A pod of the level \"%s\" leads to \"%s\", which is no level; it will not be entered\n",
+            ConsoleLine("GameStateManager",
+                        "A pod of the level \"%s\" leads to \"%s\", which is no level; it will not be entered",
                         level.m_name.c_str(), pod->m_nextLevel.c_str());
         }
     }
@@ -277,7 +281,7 @@ void GameStateManager::RestartCurrentLevel() {
             ConsoleLine("GameStateManager", "the level \"%s\" has no checkpoint to respawn at", level->m_name.c_str());
         }
     } else {
-        pod = level->m_entryPod;
+        pod = level->m_entryPod.Get();
         auto checkpoint = MakeMessage<MsgSetCheckpoint>();
         checkpoint.object = pod;
         Broadcast(checkpoint);
@@ -318,7 +322,7 @@ void GameStateManager::HandleMessage(Message& message) {
             const char* name = As<MsgGoToLevelNamed>(message).name;
             LevelState* level = name != nullptr ? FindLevel(name) : nullptr;
             if (level == nullptr) {
-                std::printf("No level is named \"%s\"; the game stays in its current level\n",
+                ConsoleLine("GameStateManager", "No level is named \"%s\"; the game stays in its current level",
                             name != nullptr ? name : "");
                 break;
             }
@@ -348,7 +352,7 @@ void GameStateManager::HandleMessage(Message& message) {
             break;
         case MsgGetLevelLight: {
             LevelState* level = CurrentState();
-            As<MsgGetLevelLight>(message).light = level != nullptr ? level->m_light : nullptr;
+            As<MsgGetLevelLight>(message).light = level != nullptr ? level->m_light.Get() : nullptr;
             break;
         }
         case MsgGetLevelMusic: {

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
 
@@ -39,10 +40,10 @@ public:
     std::string m_musicName = "Default";
     int32_t m_index = 0;
     int32_t m_totalBallCount = 0;
-    Light* m_light = nullptr;
-    ZepaPod* m_entryPod = nullptr;
-    ZepaPod* m_exitPod = nullptr;
-    Fog* m_fog = nullptr;
+    ObjectPtr<Light> m_light;
+    ObjectPtr<ZepaPod> m_entryPod;
+    ObjectPtr<ZepaPod> m_exitPod;
+    ObjectPtr<Fog> m_fog;
     Vector3 m_gravity{0.0f, 300.0f, 0.0f};
     // Which world picture the level splash shows for this level.
     int32_t m_world = 0;

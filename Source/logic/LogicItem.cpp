@@ -26,4 +26,4 @@ void LogicItem::StepOwnerOutsidePhysics() {
     owner->Integrate(kPhysicsStep);
 }
 
-void LogicItem::Broadcast(Message& message) const { m_engine->Bus().Broadcast(message); }
+void LogicItem::Broadcast(Message& message) const { EngineBus(*m_engine).Broadcast(message); }

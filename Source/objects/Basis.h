@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Collection.h"
 
 class Land;
@@ -36,7 +37,7 @@ public:
     // the member does not pass stays where it was.
     void GrowToInclude(Object* member);
 
-    Land* m_outlineLand = nullptr;
+    ObjectPtr<Land> m_outlineLand;
     float m_outlineHeight = 0.0f;
     // The group's name, which is also its collection name.
     std::string m_basisName;

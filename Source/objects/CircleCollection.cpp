@@ -1,7 +1,6 @@
 #include "objects/CircleCollection.h"
 
-#include <cstdio>
-
+#include "engine/Console.h"
 #include "engine/Matrix4.h"
 #include "objects/ObjectType.h"
 #include "physics/CircleShape.h"
@@ -39,7 +38,7 @@ void CircleCollection::LayOutMembers(Object* member, float separation) {
     if (circle == nullptr || member == nullptr) return;
     const float step = separation * kDegreesPerSeparation;
     if (!(step > 0.0f)) {
-        std::printf("A circle collection was not laid out: separation %g gives no angle step\n",
+        ConsoleLine("CircleCollection", "A circle collection was not laid out: separation %g gives no angle step",
                     static_cast<double>(separation));
         return;
     }

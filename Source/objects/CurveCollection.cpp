@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
+#include "engine/Console.h"
 #include "engine/Matrix4.h"
 #include "objects/ObjectType.h"
 #include "physics/CurveShape.h"
@@ -55,7 +55,8 @@ void CurveCollection::LayOutMembers(Object* member, float separation) {
     }
     // A spacing of nothing or less would place members on one spot for ever.
     if (!(member->GetWidth() / 2.0f + separation > 0.0f)) {
-        std::printf("A curve collection was not laid out: member width %g with separation %g does not advance\n",
+        ConsoleLine("CurveCollection",
+                    "A curve collection was not laid out: member width %g with separation %g does not advance",
                     static_cast<double>(member->GetWidth()), static_cast<double>(separation));
         return;
     }

@@ -120,10 +120,10 @@ void Interactable::OnDestroy() {
     }
     // The items are gone: nothing may reach them through this dying object.
     m_items.clear();
-    std::vector<Trigger*> triggers;
-    triggers.swap(m_triggers);
+    std::vector<Trigger*> triggers = GetTriggers();
+    m_triggers.clear();
     for (Trigger* trigger : triggers) {
-        if (trigger != nullptr && !trigger->IsDead()) trigger->RemoveTarget(this);
+        if (!trigger->IsDead()) trigger->RemoveTarget(this);
     }
 }
 
@@ -255,9 +255,21 @@ void Interactable::AddTrigger(Trigger* trigger) {
     m_triggers.push_back(trigger);
 }
 
+std::vector<Trigger*> Interactable::GetTriggers() const {
+    std::vector<Trigger*> live;
+    live.reserve(m_triggers.size());
+    for (const ObjectPtr<Trigger>& trigger : m_triggers) {
+        if (trigger) live.push_back(trigger.Get());
+    }
+    return live;
+}
+
 void Interactable::RemoveTrigger(Trigger* trigger) {
-    auto found = std::find(m_triggers.begin(), m_triggers.end(), trigger);
-    if (found != m_triggers.end()) m_triggers.erase(found);
+    auto found = std::find_if(m_triggers.begin(), m_triggers.end(),
+                              [&](const ObjectPtr<Trigger>& entry) { return entry.Get() == trigger; });
+    if (found != m_triggers.end() && trigger != nullptr) m_triggers.erase(found);
+    // A trigger that is dying already reads null.
+    std::erase_if(m_triggers, [](const ObjectPtr<Trigger>& entry) { return !entry; });
 }
 
 void Interactable::RemoveTriggerId(int32_t id) {

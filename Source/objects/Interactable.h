@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "physics/RigidBody.h"
 
 class Character;
@@ -61,7 +62,8 @@ public:
     LogicItem* GetOrAddItem(int32_t kind);
     void RemoveItem(int32_t kind);
     std::vector<LogicItem*> GetItems() const { return m_items; }
-    std::vector<Trigger*> GetTriggers() const { return m_triggers; }
+    // The triggers that are still alive.
+    std::vector<Trigger*> GetTriggers() const;
     // Pauses or resumes the last mover; a pause also stops the body.
     void PauseMover(bool pause);
 
@@ -84,7 +86,7 @@ public:
 
     int32_t m_itemDrawingFlags = 0;
     std::vector<LogicItem*> m_items;
-    std::vector<Trigger*> m_triggers;
+    std::vector<ObjectPtr<Trigger>> m_triggers;
     // Trigger ids read from a level file and not linked yet.
     std::vector<int32_t> m_pendingTriggerIds;
     ObjectPtr<Character>* m_playerSlot = nullptr;

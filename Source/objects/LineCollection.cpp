@@ -1,7 +1,6 @@
 #include "objects/LineCollection.h"
 
-#include <cstdio>
-
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "physics/LineShape.h"
 
@@ -38,7 +37,8 @@ void LineCollection::LayOutMembers(Object* member, float separation) {
     // A step of nothing or less (a separation from a file) would place
     // members on one spot for ever.
     if (!(member->GetWidth() + separation > 0.0f)) {
-        std::printf("A line collection was not laid out: member width %g with separation %g does not advance\n",
+        ConsoleLine("LineCollection",
+                    "A line collection was not laid out: member width %g with separation %g does not advance",
                     static_cast<double>(member->GetWidth()), static_cast<double>(separation));
         return;
     }

@@ -5,8 +5,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "engine/SoundEntry.h"
+#include "engine/TweakBar.h"
 
 namespace {
 
@@ -16,8 +17,6 @@ constexpr float kRadiansToDegrees = 57.2957763671875f;
 constexpr float kPickRayLength = 1e10f;
 // The slack around an object's box in a click pick.
 constexpr float kPickMargin = 1.0f;
-// The bar variable type of a float.
-constexpr int32_t kTweakTypeFloat = 12;
 
 // acos of a dot product that rounding may have pushed just past +-1.
 float ClampedAcos(float value) { return std::acos(std::clamp(value, -1.0f, 1.0f)); }
@@ -59,7 +58,7 @@ Object* Object::Clone() {
     clone->m_bounds = m_bounds;
 
     // Index walk: a child's Clone must not disturb this list, but stay safe if
-    // a kind's Init mounts something on the original.
+    // a kind's Init mounts something on the object being copied.
     for (std::size_t i = 0; i < m_children.size(); ++i) {
         Object* childClone = m_children[i]->Clone();
         if (childClone != nullptr) clone->AddChild(childClone);
@@ -287,7 +286,7 @@ void Object::AddTweakFloat(const char* path, float* variable) {
     add.variable = variable;
     add.path = path;
     add.mode[0] = 'w';
-    add.type = kTweakTypeFloat;
+    add.type = TweakBar::kFloat;
     Broadcast(add);
 }
 
@@ -320,8 +319,8 @@ bool Object::PickOnPlane(Vector3& point, float& t, float planeX, float planeY, f
                                  Vector3(normalX, normalY, normalZ));
 }
 
-void Object::Subscribe() { m_engine->Bus().Subscribe(this, &Object::ForwardMessage); }
+void Object::Subscribe() { EngineBus(*m_engine).Subscribe(this, &Object::ForwardMessage); }
 
-void Object::Unsubscribe() { m_engine->Bus().Unsubscribe(this); }
+void Object::Unsubscribe() { EngineBus(*m_engine).Unsubscribe(this); }
 
-void Object::Broadcast(Message& message) const { m_engine->Bus().Broadcast(message); }
+void Object::Broadcast(Message& message) const { EngineBus(*m_engine).Broadcast(message); }

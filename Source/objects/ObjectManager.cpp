@@ -3,7 +3,7 @@
 #include <cassert>
 #include <new>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "objects/Object.h"
 #include "objects/ObjectFactory.h"
 

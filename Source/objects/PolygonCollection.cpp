@@ -4,9 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <random>
 
+#include "engine/Console.h"
 #include "engine/Matrix4.h"
 #include "objects/Model.h"
 #include "objects/ObjectType.h"
@@ -110,7 +110,8 @@ void PolygonCollection::LayOutMembersInRange(PolygonLayoutRequest& request) {
         const float step = piece->GetWidth() + offset;
         // A piece that covers no outline would be placed for ever.
         if (!(step > 0.0f) || !(placed + step > placed)) {
-            std::printf("A polygon collection stopped its layout: a piece of width %g and offset %g does not advance\n",
+            ConsoleLine("PolygonCollection",
+                        "A polygon collection stopped its layout: a piece of width %g and offset %g does not advance",
                         static_cast<double>(piece->GetWidth()), static_cast<double>(offset));
             piece->Kill();
             break;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Object.h"
 #include "objects/RecordFrame.h"
 
@@ -26,7 +27,7 @@ public:
     std::string m_recordName;
     std::vector<RecordFrame> m_frames;
     // Where playback puts the player back when the track has run out.
-    ZepaPod* m_startPod = nullptr;
+    ObjectPtr<ZepaPod> m_startPod;
     int32_t m_currentIndex = 0;
     bool m_finished = false;
 };

@@ -38,40 +38,54 @@ void Trigger::Reset() {
 
 void Trigger::OnDestroy() {
     Interactable::OnDestroy();
-    std::vector<Interactable*> targets;
-    targets.swap(m_targets);
-    for (Interactable* target : targets) {
-        if (target != nullptr) target->RemoveTrigger(this);
-    }
+    std::vector<Interactable*> targets = LiveTargets();
+    m_targets.clear();
+    for (Interactable* target : targets) target->RemoveTrigger(this);
 }
 
 void Trigger::Fire() {
     // A copy: a target may unlink itself (by dying) while it is triggered.
-    std::vector<Interactable*> targets = m_targets;
-    for (Interactable* target : targets) {
-        if (target != nullptr && !target->IsDead()) target->OnTriggered(this);
+    for (Interactable* target : LiveTargets()) {
+        if (!target->IsDead()) target->OnTriggered(this);
     }
 }
 
 bool Trigger::TestCondition() { return false; }
 
+std::vector<Interactable*> Trigger::LiveTargets() const {
+    std::vector<Interactable*> live;
+    live.reserve(m_targets.size());
+    for (const ObjectPtr<Interactable>& target : m_targets) {
+        if (target) live.push_back(target.Get());
+    }
+    return live;
+}
+
 void Trigger::RemoveTarget(Interactable* target) {
-    auto found = std::find(m_targets.begin(), m_targets.end(), target);
-    if (found != m_targets.end()) m_targets.erase(found);
+    // A target that is dying already reads null: its entry goes with the
+    // other null ones.
+    auto found = std::find_if(m_targets.begin(), m_targets.end(),
+                              [&](const ObjectPtr<Interactable>& entry) { return entry.Get() == target; });
+    if (found != m_targets.end() && target != nullptr) {
+        m_targets.erase(found);
+    }
+    std::erase_if(m_targets, [](const ObjectPtr<Interactable>& entry) { return !entry; });
 }
 
 bool Trigger::HasTarget(Object* object) const {
-    return std::find(m_targets.begin(), m_targets.end(), object) != m_targets.end();
+    if (object == nullptr) return false;
+    return std::any_of(m_targets.begin(), m_targets.end(),
+                       [&](const ObjectPtr<Interactable>& entry) { return entry.Get() == object; });
 }
 
 void Trigger::ActivateTargets() {
-    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+    for (Interactable* target : LiveTargets()) {
         if (PassesSameTypeTest(target)) target->SetActive(true);
     }
 }
 
 void Trigger::DeactivateTargets(bool reset, bool start) {
-    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+    for (Interactable* target : LiveTargets()) {
         if (!PassesSameTypeTest(target)) continue;
         if (reset) target->Reset();
         if (start) target->Start();
@@ -80,7 +94,7 @@ void Trigger::DeactivateTargets(bool reset, bool start) {
 }
 
 void Trigger::ShowTargets(bool start) {
-    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+    for (Interactable* target : LiveTargets()) {
         if (!PassesSameTypeTest(target)) continue;
         if (start) target->Start();
         target->SetActive(true);
@@ -89,7 +103,7 @@ void Trigger::ShowTargets(bool start) {
 }
 
 void Trigger::HideTargets(bool reset, bool start) {
-    for (Interactable* target : std::vector<Interactable*>(m_targets)) {
+    for (Interactable* target : LiveTargets()) {
         if (!PassesSameTypeTest(target)) continue;
         if (reset) target->Reset();
         if (start) target->Start();
@@ -100,7 +114,7 @@ void Trigger::HideTargets(bool reset, bool start) {
 
 bool Trigger::SameTypeTriggersDone(Interactable* target) const {
     if (target == nullptr) return true;
-    for (Trigger* other : target->m_triggers) {
+    for (Trigger* other : target->GetTriggers()) {
         if (other != this && other->m_type == m_type && !other->m_triggered) return false;
     }
     return true;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Interactable.h"
 
 // What a trigger watches each frame.
@@ -40,6 +41,9 @@ public:
     bool HasTarget(Object* object) const;
     // The four target operations; while the trigger is firing they skip the
     // targets that wait for another trigger of this kind.
+    // The targets that are still alive, copied: a target may unlink itself
+    // while the caller walks them.
+    std::vector<Interactable*> LiveTargets() const;
     void ActivateTargets();
     void DeactivateTargets(bool reset, bool start);
     void ShowTargets(bool start);
@@ -57,7 +61,7 @@ public:
     uint8_t m_locked = 0;
     uint8_t m_firing = 0;
     uint8_t m_ignoresTongue = 0;
-    std::vector<Interactable*> m_targets;
+    std::vector<ObjectPtr<Interactable>> m_targets;
 
 private:
     bool PassesSameTypeTest(Interactable* target) const { return !m_firing || SameTypeTriggersDone(target); }

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "physics/DebugShapes.h"
 #include "rendering/Graphics.h"
 
@@ -110,7 +110,7 @@ float CurveShape::GetHeight() { return 2.0f * m_halfHeight; }
 
 void CurveShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     auto camera = MakeMessage<MsgGetCameraPosition>();
-    graphics.Engine().Bus().Broadcast(camera);
+    EngineBus(graphics.Engine()).Broadcast(camera);
     float markerRadius = std::fabs(kGameplayPlaneZ - camera.z) / 250.0f + 30.0f;
     for (const BezierSegment& segment : m_segments) {
         float t0 = 0.0f;

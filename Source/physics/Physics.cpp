@@ -5,7 +5,9 @@
 #include <cstdio>
 #include <new>
 
-#include "engine/GameEngine.h"
+#include "engine/Console.h"
+#include "engine/MessageBus.h"
+#include "objects/ObjectType.h"
 #include "physics/BoxShape.h"
 #include "physics/CircleShape.h"
 #include "physics/Collision.h"
@@ -23,9 +25,8 @@ constexpr std::size_t kLargestPoolElement =
     std::max({sizeof(CircleShape), sizeof(BoxShape), sizeof(PolygonShape), sizeof(LineShape), sizeof(CurveShape),
               sizeof(GravityGenerator)});
 
-bool IsStepObjectType(int32_t type) {
-    return type >= Physics::kFirstStepObjectType && type <= Physics::kLastStepObjectType;
-}
+// The dolls are stepped without being bodies.
+bool IsStepObjectType(int32_t type) { return ObjectKind::Has(type, ObjectKind::kSteppedDoll); }
 
 bool TakesPart(const RigidBody& body) {
     return !body.HasFlag(ObjectFlags::Dead) && !body.HasFlag(ObjectFlags::Culled) &&
@@ -541,7 +542,7 @@ void Physics::CheckFiniteBodies() {
 }
 
 void Physics::ResetNonFiniteBody(RigidBody& body) {
-    std::printf("Reset a body of type %i whose position or motion was not a number\n",
+    ConsoleLine("Physics", "Reset a body of type %i whose position or motion was not a number",
                 static_cast<int>(body.GetType()));
     body.m_velocity = Vector3();
     body.m_previousVelocity = Vector3();

@@ -30,9 +30,6 @@ public:
     static constexpr int kConstraintPasses = 25;
     static constexpr std::size_t kPoolElementsPerBlock = 128;
     static constexpr float kDefaultGravityY = -100.8f;
-    // Objects of these type ids (the dolls) are stepped without being bodies.
-    static constexpr int32_t kFirstStepObjectType = 25;
-    static constexpr int32_t kLastStepObjectType = 28;
 
     explicit Physics(GameEngine& engine);
     ~Physics() override;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/Console.h"
 #include "engine/Matrix4.h"
 #include "objects/ObjectType.h"
 #include "physics/BoxShape.h"
@@ -251,7 +252,8 @@ void RigidBody::ClearAccumulators() {
 
 void RigidBody::SetVelocity(float x, float y, float z) {
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
-        std::printf("Refused a velocity that is not a number for a body of type %i\n", static_cast<int>(m_type));
+        ConsoleLine("RigidBody", "Refused a velocity that is not a number for a body of type %i",
+                    static_cast<int>(m_type));
         return;
     }
     m_velocity = Vector3(x, y, z);

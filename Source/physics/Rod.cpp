@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "physics/DebugShapes.h"
 #include "physics/RigidBody.h"
@@ -60,7 +61,7 @@ void Rod::SetActive(bool active) {
 
 void Rod::Attach(RigidBody* a, RigidBody* b, float restLength) {
     if (a == nullptr || b == nullptr) {
-        std::printf("A rod was not attached: one of its two bodies is missing\n");
+        ConsoleLine("Rod", "A rod was not attached: one of its two bodies is missing");
         return;
     }
     bool registered = HasFlag(ObjectFlags::Active);

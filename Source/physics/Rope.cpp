@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <stdexcept>
 
+#include "engine/Console.h"
 #include "objects/ObjectType.h"
 #include "physics/Constraint.h"
 #include "physics/RigidBody.h"
@@ -111,7 +111,7 @@ void Rope::Build(float x, float y, float z, float vx, float vy, float vz) {
     m_length = v.Length();
     v.Normalize();
     if (!(m_segmentLength > 0.0f) || !std::isfinite(m_segmentLength) || !std::isfinite(m_length)) {
-        std::printf("A rope was built without links: its segment length %g cannot divide a length of %g\n",
+        ConsoleLine("Rope", "A rope was built without links: its segment length %g cannot divide a length of %g",
                     static_cast<double>(m_segmentLength), static_cast<double>(m_length));
         return;
     }

@@ -76,7 +76,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
     std::string temp = target + ".tmpXXXXXX";
     int fd = mkstemp(temp.data());
     if (fd < 0) {
-        std::printf("Could not write %s: %s\n", target.c_str(), std::strerror(errno));
+        ConsoleLine("AtomicFile", "Could not write %s: %s", target.c_str(), std::strerror(errno));
         return false;
     }
     bool ok = true;
@@ -105,7 +105,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view contents) {
         savedErrno = errno;
     }
     if (!ok) {
-        std::printf("Could not write %s: %s\n", target.c_str(), std::strerror(savedErrno));
+        ConsoleLine("AtomicFile", "Could not write %s: %s", target.c_str(), std::strerror(savedErrno));
         ::unlink(temp.c_str());
     }
     return ok;

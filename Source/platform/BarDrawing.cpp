@@ -593,11 +593,11 @@ void DrawFrame() {
     state.keyboardWanted = imgui.ActiveId != 0 && imgui.ActiveIdIsAlive == imgui.ActiveId;
     if (state.backends) {
         // The bars go on the window, whatever target the renderer left bound.
-        GLint framebuffer = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        GLint boundTarget = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &boundTarget);
+        if (boundTarget != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
         ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
-        if (framebuffer != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(framebuffer));
+        if (boundTarget != 0) glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(boundTarget));
         DrainGlErrors();
     }
     RunPresses();

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/Console.h"
 #include "platform/BarModel.h"
 
 namespace bars {
@@ -182,7 +183,7 @@ bool ApplyEntryParameter(Bar& bar, BarEntry& entry, const BarParameter& p, const
         }
         entry.precision = std::clamp(digits, -1, 12);
     } else if (key == "opened") {
-        // Only groups fold; a variable ignores it as the original panels did.
+        // Only groups fold; a variable has nothing to fold, and panel files set it anyway.
     } else if (!IsIgnoredEntryParameter(key)) {
         Reject(context, "unknown variable parameter '" + key + "'");
         return false;
@@ -358,8 +359,7 @@ const BarEnumType* FindEnumType(int type) {
 }
 
 void Report(const std::string& what) {
-    std::printf("%s\n", what.c_str());
-    std::fflush(stdout);
+    ConsoleLine("Bars", "%s", what.c_str());
 }
 
 bool Init() { return StartDrawing(); }

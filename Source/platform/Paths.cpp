@@ -1,6 +1,6 @@
 #include "platform/Paths.h"
 
-#include <cstdio>
+#include "engine/Console.h"
 
 #include "engine/Console.h"
 
@@ -33,8 +33,9 @@ bool IsSafeFileName(std::string_view name) {
 
 bool CheckSafeFileName(std::string_view name, const char* what) {
     if (IsSafeFileName(name)) return true;
-    std::printf("Refused %s name \"%.*s\": a name may not be empty, be \".\" or \"..\", or hold a path separator\n",
-                what, static_cast<int>(name.size()), name.data());
+    ConsoleLine("Paths",
+                "Refused %s name \"%.*s\": a name may not be empty, be \".\" or \"..\", or hold a path separator", what,
+                static_cast<int>(name.size()), name.data());
     return false;
 }
 

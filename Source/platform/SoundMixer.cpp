@@ -1,10 +1,11 @@
 #include "platform/SoundMixer.h"
 
+#include "engine/Console.h"
+
 #include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace {
 
@@ -42,7 +43,7 @@ SoundMixer::~SoundMixer() { CloseDevice(); }
 bool SoundMixer::OpenDevice() {
     if (m_device != 0) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        std::printf("Sound is off: SDL audio could not start (%s)\n", SDL_GetError());
+        ConsoleLine("Sound", "Sound is off: SDL audio could not start (%s)", SDL_GetError());
         return false;
     }
     SDL_AudioSpec wanted{};
@@ -57,7 +58,7 @@ bool SoundMixer::OpenDevice() {
     // always produces this one format.
     const SDL_AudioDeviceID device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained, 0);
     if (device == 0) {
-        std::printf("Sound is off: no audio device could be opened (%s)\n", SDL_GetError());
+        ConsoleLine("Sound", "Sound is off: no audio device could be opened (%s)", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return false;
     }

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/RegularFile.h"
+#include "engine/Console.h"
 #include "rendering/ByteReader.h"
 
 namespace {
@@ -48,13 +49,13 @@ bool AnimationClip::LoadFile(const std::string& path) {
         // cannot be read says why.
         std::string missing;
         if (regular_file::CheckPath(path, regular_file::kAnimationCap, missing) != regular_file::Check::kMissing) {
-            std::printf("Animation %s refused: the file %s.\n", path.c_str(), reason.c_str());
+            ConsoleLine("AnimationClip", "Animation %s refused: the file %s.", path.c_str(), reason.c_str());
         }
         return false;
     }
     std::string error;
     if (!LoadBytes(bytes.data(), bytes.size(), error)) {
-        std::printf("Animation %s refused: %s.\n", path.c_str(), error.c_str());
+        ConsoleLine("AnimationClip", "Animation %s refused: %s.", path.c_str(), error.c_str());
         return false;
     }
     return true;

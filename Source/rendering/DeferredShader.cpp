@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "engine/Console.h"
 #include "rendering/GLCheck.h"
 #include "rendering/GLStateCache.h"
 #include "rendering/ShaderProgram.h"
@@ -134,7 +135,7 @@ GLenum BaseFormatOf(GLenum internalFormat) {
 }
 
 void ReportIncomplete(const char* name, GLenum status) {
-    std::printf("Render target %s is not complete (framebuffer status 0x%x)\n", name,
+    ConsoleLine("DeferredShader", "Render target %s is not complete (framebuffer status 0x%x)", name,
                 static_cast<unsigned>(status));
     std::fflush(stdout);
 }

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "data/ArtEntry.h"
-#include "engine/GameEngine.h"
+#include "engine/Console.h"
+#include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
@@ -121,13 +121,14 @@ void GeometryRenderable::Draw(float) {
 void GeometryRenderable::LoadArtTextures(const char* name) {
     auto query = MakeMessage<MsgGetArt>();
     query.name = name;
-    m_engine->Bus().Broadcast(query);
+    EngineBus(*m_engine).Broadcast(query);
     m_scratch = TextureSet();
     const ArtEntry* entry = query.entry;
     if (entry == nullptr) {
         // Unknown art keeps its name, so zones and copies still refer to it,
         // and draws with the default maps.
-        std::printf("No art named \"%s\"; the terrain uses the default textures.\n", name != nullptr ? name : "");
+        ConsoleLine("Terrain", "No art named \"%s\"; the terrain uses the default textures.",
+                    name != nullptr ? name : "");
         m_scratch.name = name != nullptr ? name : "";
         return;
     }
@@ -188,7 +189,8 @@ int32_t GeometryRenderable::ResolveSlot(TextureBlendZone& zone) {
         if (m_topTextureSets[k].name == zone.m_textureName) return static_cast<int32_t>(k);
     }
     if (m_topTextureSets.size() >= kMaxTextureSets) {
-        std::printf("Terrain blend zone \"%s\" needs a fifth texture set; only four blend, so it is left out.\n",
+        ConsoleLine("Terrain",
+                    "Terrain blend zone \"%s\" needs a fifth texture set; only four blend, so it is left out.",
                     zone.m_textureName.c_str());
         return -1;
     }

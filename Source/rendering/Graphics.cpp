@@ -11,6 +11,7 @@
 
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "objects/ObjectType.h"
 #include "platform/Fatal.h"
@@ -18,6 +19,7 @@
 #include "rendering/GLCheck.h"
 #include "rendering/AnimationClip.h"
 #include "rendering/GeometryRenderable.h"
+#include "rendering/LightSource.h"
 #include "rendering/Mesh.h"
 #include "rendering/ParticleSystem.h"
 #include "rendering/MeshRenderable.h"
@@ -25,7 +27,6 @@
 #include "rendering/QuadRenderable.h"
 #include "rendering/Texture.h"
 #include "rendering/UIQuad.h"
-#include "world/Light.h"
 
 namespace {
 
@@ -310,25 +311,6 @@ bool Graphics::IsSphereOutside(const Vector4& centre, float radius) const {
     return false;
 }
 
-LightData Graphics::ReadLight(const Light& light) {
-    LightData data;
-    data.type = light.m_lightType;
-    data.position = Vector3(light.m_position.x, light.m_position.y, light.m_position.z);
-    data.direction = light.m_lightDirection;
-    data.ambient = light.m_ambient;
-    data.diffuse = light.m_diffuse;
-    data.specular = light.m_specular;
-    data.constantAtt = light.m_constantAttenuation;
-    data.linearAtt = light.m_linearAttenuation;
-    data.quadraticAtt = light.m_quadraticAttenuation;
-    data.innerAngle = light.m_innerAngle;
-    data.outerAngle = light.m_outerAngle;
-    data.radius = light.m_radius;
-    data.shadowCaster = light.m_shadowCaster ? 1 : 0;
-    data.active = light.HasFlag(ObjectFlags::Active);
-    return data;
-}
-
 void Graphics::LightMatrices(const LightData& light, const Vector3& cameraPosition, float nearPlane,
                              float farPlane, Matrix4& lightProjection, Matrix4& lightView) {
     const Vector3 d = light.direction.Normalized();
@@ -543,8 +525,9 @@ void Graphics::LightPass() {
         m_camera != nullptr ? m_camera->m_position.Xyz() : Vector3(0.0f, 0.0f, 0.0f);
     const ShaderProgram* lightProgram = FindProgram("deferred_pass2");
     for (std::size_t k = 0; k < m_lights.size() && lightProgram != nullptr; ++k) {
-        auto* light = static_cast<Light*>(m_lights[k]);
-        const LightData data = ReadLight(*light);
+        const auto* light = dynamic_cast<const LightSource*>(m_lights[k]);
+        if (light == nullptr) continue;
+        const LightData data = light->ReadLightData();
         if (data.type != LightData::Directional) {
             const Vector4 centre = m_modelView.Top() * Vector4(data.position, 1.0f);
             if (IsSphereOutside(centre, data.radius)) continue;
@@ -573,7 +556,7 @@ void Graphics::LightPass() {
             m_passTimer->AddFragments(data.type, shaded, reached);
         }
         m_lightView.Pop();
-        light->m_position.w = 0.0f;
+        m_lights[k]->m_position.w = 0.0f;
     }
 
     glDepthMask(GL_TRUE);

@@ -28,7 +28,6 @@
 class AnimationClip;
 class BezierSegment;
 class Camera;
-class Light;
 class Mesh;
 class ParticleSystem;
 class Tool;
@@ -111,7 +110,6 @@ public:
     // (straight down included) gives rotations.
     static void LightMatrices(const LightData& light, const Vector3& cameraPosition, float nearPlane,
                               float farPlane, Matrix4& lightProjection, Matrix4& lightView);
-    static LightData ReadLight(const Light& light);
 
     // True when a sphere (centre in eye space, w = 1) lies outside a frustum
     // plane by more than its radius.

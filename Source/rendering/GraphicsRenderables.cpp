@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "platform/Fatal.h"
 #include "platform/RegularFile.h"

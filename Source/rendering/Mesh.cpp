@@ -7,6 +7,7 @@
 #include <cstring>
 #include <utility>
 
+#include "engine/Console.h"
 #include "rendering/GLCheck.h"
 
 namespace {
@@ -51,7 +52,7 @@ void Mesh::BeginUpload() {
         m_refused = true;
     }
     if (m_refused) {
-        std::printf("Mesh %s refused: %s; it draws nothing.\n", m_path.c_str(), error.c_str());
+        ConsoleLine("Mesh", "Mesh %s refused: %s; it draws nothing.", m_path.c_str(), error.c_str());
         m_pending.Clear();
     }
 
@@ -87,7 +88,7 @@ void Mesh::ReadData() {
         } else if (!m_pending.Parse(bytes.data(), bytes.size(), error)) {
             m_refused = true;
         }
-        if (m_refused) std::printf("Mesh %s refused: %s; it draws nothing.\n", m_path.c_str(), error.c_str());
+        if (m_refused) ConsoleLine("Mesh", "Mesh %s refused: %s; it draws nothing.", m_path.c_str(), error.c_str());
         m_indexCount = static_cast<int32_t>(m_pending.m_indices.size());
     }
     if (m_mappedVertices != nullptr) {

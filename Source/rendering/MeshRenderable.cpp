@@ -1,11 +1,11 @@
 #include "rendering/MeshRenderable.h"
 
 #include <cmath>
-#include <cstdio>
 #include <cstring>
 
 #include "data/ArtEntry.h"
-#include "engine/GameEngine.h"
+#include "engine/Console.h"
+#include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "rendering/AnimationClip.h"
 #include "rendering/GLCheck.h"
@@ -34,7 +34,7 @@ int MeshRenderable::BoneCount() const { return m_mesh != nullptr ? m_mesh->BoneC
 void MeshRenderable::SetArt(const char* name) {
     auto query = MakeMessage<MsgGetArt>();
     query.name = name;
-    m_engine->Bus().Broadcast(query);
+    EngineBus(*m_engine).Broadcast(query);
     m_mesh = nullptr;
     m_diffuse = m_specular = m_emissive = m_normal = nullptr;
     const ArtEntry* entry = query.entry;
@@ -43,7 +43,7 @@ void MeshRenderable::SetArt(const char* name) {
         m_artName = name != nullptr ? name : "";
         m_artFolder.clear();
         m_artValue = 0;
-        std::printf("No art named \"%s\"; the model draws nothing.\n", m_artName.c_str());
+        ConsoleLine("Model", "No art named \"%s\"; the model draws nothing.", m_artName.c_str());
         return;
     }
     m_artName = entry->folderName;
@@ -61,7 +61,7 @@ void MeshRenderable::SetArt(const char* name) {
     // art's animation list stay the same; playing it is refused.
     for (const std::string& path : entry->animations) m_clips.push_back(m_graphics->GetAnimation(path.c_str()));
     auto rebuild = MakeMessage<MsgRebuildBatches>();
-    m_engine->Bus().Broadcast(rebuild);
+    EngineBus(*m_engine).Broadcast(rebuild);
 }
 
 void MeshRenderable::ResetPlayback(float blendDuration) {

@@ -2,7 +2,7 @@
 
 #include <GL/glew.h>
 
-#include "engine/GameEngine.h"
+#include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"
@@ -19,7 +19,7 @@ void QuadRenderable::SetTexture(const char* path) {
     auto query = MakeMessage<MsgGetTexture>();
     query.path = path;
     m_texturePath = path != nullptr ? path : "";
-    m_engine->Bus().Broadcast(query);
+    EngineBus(*m_engine).Broadcast(query);
     m_texture = query.texture;
 }
 

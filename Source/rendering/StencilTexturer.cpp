@@ -1,8 +1,8 @@
 #include "rendering/StencilTexturer.h"
 
-#include <cstdio>
 #include <numeric>
 
+#include "engine/Console.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"
@@ -59,8 +59,9 @@ std::vector<uint16_t> StencilTexturer::TriangleIndices(const std::vector<Vector3
 void StencilTexturer::Build(const std::vector<Vector3>& outline) {
     GLStateCache& cache = m_graphics->StateCache();
     if (outline.size() > kMaxPoints) {
-        std::printf("A terrain outline of %zu points is longer than %zu; its front face is not drawn.\n",
-                    outline.size(), kMaxPoints);
+        ConsoleLine("StencilTexturer",
+                    "A terrain outline of %zu points is longer than %zu; its front face is not drawn.", outline.size(),
+                    kMaxPoints);
     }
     std::vector<uint16_t> indices = TriangleIndices(outline);
     std::vector<TerrainVertex> vertices;

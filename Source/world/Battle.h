@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Trigger.h"
 #include "objects/ObjectType.h"
 
@@ -14,6 +15,6 @@ public:
         m_mode = TriggerMode::Condition;
     }
 
-    std::vector<Object*> m_members{};
+    std::vector<ObjectPtr<Object>> m_members{};
     int32_t m_battleId = 0;
 };

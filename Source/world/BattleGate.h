@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "objects/ObjectType.h"
 #include "world/Gate.h"
 
@@ -13,5 +14,5 @@ public:
     }
 
     int32_t m_battleId = 0;
-    Object* m_battle = nullptr;
+    ObjectPtr<Object> m_battle;
 };

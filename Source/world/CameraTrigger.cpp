@@ -60,7 +60,7 @@ bool CameraTrigger::TouchedByCurrentCharacter() const {
         const RigidBody* owner = shape != nullptr ? shape->m_owner : nullptr;
         if (owner == nullptr) continue;
         if (owner == player || owner->m_parent == player) return true;
-        if (frog != nullptr && owner == frog->m_tongueTip) return true;
+        if (frog != nullptr && owner == frog->m_tongueTip.Get()) return true;
     }
     return false;
 }

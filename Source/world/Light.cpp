@@ -108,3 +108,22 @@ void Light::DebugDraw(Graphics& graphics) {
 }
 
 void Light::EditorDraw(Graphics& graphics) { DebugDraw(graphics); }
+
+LightData Light::ReadLightData() const {
+    LightData data;
+    data.type = m_lightType;
+    data.position = Vector3(m_position.x, m_position.y, m_position.z);
+    data.direction = m_lightDirection;
+    data.ambient = m_ambient;
+    data.diffuse = m_diffuse;
+    data.specular = m_specular;
+    data.constantAtt = m_constantAttenuation;
+    data.linearAtt = m_linearAttenuation;
+    data.quadraticAtt = m_quadraticAttenuation;
+    data.innerAngle = m_innerAngle;
+    data.outerAngle = m_outerAngle;
+    data.radius = m_radius;
+    data.shadowCaster = m_shadowCaster ? 1 : 0;
+    data.active = HasFlag(ObjectFlags::Active);
+    return data;
+}

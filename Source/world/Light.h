@@ -4,10 +4,11 @@
 
 #include "engine/Vector3.h"
 #include "objects/Interactable.h"
+#include "rendering/LightSource.h"
 
 // A light of the scene: a point, spot or directional light that the light pass
 // draws while the object is active. Cone angles are radians.
-class Light : public Interactable {
+class Light : public Interactable, public LightSource {
 public:
     struct Kind {
         enum : int32_t { Point = 0, Spot = 1, Directional = 2 };
@@ -38,6 +39,8 @@ public:
     void SetDirection(float x, float y, float z);
     // Clamped to 0 .. pi/2; the inner angle is lowered to it when larger.
     void SetOuterAngle(float angle);
+    // The light pass reads these values, the position in world space.
+    LightData ReadLightData() const override;
 
     int32_t m_lightType = Kind::Point;
     // Unit length when set through SetDirection or read from a level.

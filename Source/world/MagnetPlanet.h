@@ -11,7 +11,7 @@ class ForceGenerator;
 
 // A body a magnet planet holds, with the generator that pulls it.
 struct MagnetHold {
-    RigidBody* body = nullptr;
+    ObjectPtr<RigidBody> body;
     ForceGenerator* generator = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
@@ -13,7 +14,7 @@ public:
         SetFlag(ObjectFlags::Solid | ObjectFlags::Sensor, false);
     }
 
-    Object* m_portalA = nullptr;
-    Object* m_portalB = nullptr;
+    ObjectPtr<Object> m_portalA;
+    ObjectPtr<Object> m_portalB;
     bool m_inside = false;
 };

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "objects/ObjectType.h"
 #include "world/Gate.h"
 
@@ -14,5 +15,5 @@ public:
     }
 
     int32_t m_switchCount = 0;
-    std::vector<Object*> m_switches{};
+    std::vector<ObjectPtr<Object>> m_switches{};
 };

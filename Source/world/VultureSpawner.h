@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "objects/ObjectType.h"
 #include "physics/CurveShape.h"
 #include "physics/LineShape.h"
@@ -21,7 +22,7 @@ public:
         create.type = ObjectType::CheckPointTrigger;
         Broadcast(create);
         m_activationTrigger = create.object;
-        return m_activationTrigger;
+        return m_activationTrigger.Get();
     }
 
     int32_t m_vultureType = 0;
@@ -32,7 +33,7 @@ public:
     CurveShape m_ownCurvePath;
     LineShape* m_linePath = &m_ownLinePath;
     CurveShape* m_curvePath = &m_ownCurvePath;
-    Object* m_activationTrigger = nullptr;
+    ObjectPtr<Object> m_activationTrigger;
     float m_vultureOffset = 0.0f;
     float m_shootTime = 0.0f;
     float m_innerSoundRadius = 0.0f;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/CheckedPtr.h"
 #include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
@@ -29,7 +30,7 @@ public:
     bool m_inBoosterTube = false;
     bool m_diamondCollected = false;
     std::string m_soundName{};
-    Object* m_tubeCompanion = nullptr;
+    ObjectPtr<Object> m_tubeCompanion;
     float m_attractionForce = 0.0f;
     LogicItem* m_popEffect = nullptr;
 };

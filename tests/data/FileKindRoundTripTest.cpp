@@ -20,7 +20,7 @@ namespace {
 
 // Every file kind that keeps all it writes: a file is written, read into
 // fresh objects, and those written again must give the same bytes. (The
-// level-pod camera drops its position by design, and the sounds file is
+// level-pod camera drops its position, as the pod places it, and the sounds file is
 // Audio's; both have tests of their own.)
 struct FileKinds : LevelFixture {
     FileKinds() : textures(*engine) { bars::Init(); }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "data/LevelTestSupport.h"
+#include "engine/ConsoleCapture.h"
 #include "objects/LineCollection.h"
 #include "world/BattleGate.h"
 #include "world/Light.h"
@@ -37,6 +38,24 @@ TEST_F(LevelFaults, AFileThatDoesNotParseIsRefusedAndBuildsNothing) {
     EXPECT_NE(console.find("missing"), std::string::npos);
     // A name that would leave the level folder is refused.
     EXPECT_EQ(LoadQuietly("../Data/Sounds", console), nullptr);
+}
+
+TEST_F(LevelFaults, TheConsoleSinkReceivesTheLineOfABadLevelFile) {
+    WriteLevel("Skipped", MinimalLevel("Skipped", "<DeathTrigger DeathTriggerType=\"1\">" + Blocks() + "</DeathTrigger>"));
+    std::vector<std::string> lines;
+    {
+        ScopedConsoleCapture capture;
+        ASSERT_NE(Load("Skipped"), nullptr);
+        lines = capture.Lines();
+    }
+    // One line for the one fault, naming the file first.
+    int faultLines = 0;
+    for (const std::string& line : lines) {
+        if (line.find("DeathTrigger") == std::string::npos) continue;
+        ++faultLines;
+        EXPECT_NE(line.find("Skipped.xml: a \"DeathTrigger\" with the type 1 was skipped"), std::string::npos) << line;
+    }
+    EXPECT_EQ(faultLines, 1) << ::testing::PrintToString(lines);
 }
 
 TEST_F(LevelFaults, MissingElementsAreSkippedWithAConsoleLine) {

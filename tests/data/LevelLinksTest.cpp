@@ -22,7 +22,8 @@ namespace {
 using LevelLinks = LevelFixture;
 
 bool Targets(const Trigger& trigger, const Object* object) {
-    return std::find(trigger.m_targets.begin(), trigger.m_targets.end(), object) != trigger.m_targets.end();
+    return std::any_of(trigger.m_targets.begin(), trigger.m_targets.end(),
+                       [&](const ObjectPtr<Interactable>& target) { return target.Get() == object; });
 }
 
 TEST_F(LevelLinks, AMoveTriggerHandsItsIdToItsTargetsAndFindsThemAgain) {
@@ -134,7 +135,7 @@ TEST_F(LevelLinks, ASwitchGateWritesItsSwitchesAndOnlyThem) {
     ASSERT_NE(back, nullptr);
     EXPECT_EQ(back->m_switchCount, 3);
     int inGate = 0;
-    for (Trigger* trigger : back->m_triggers) inGate += trigger->GetType() == ObjectType::Switch ? 1 : 0;
+    for (Trigger* trigger : back->GetTriggers()) inGate += trigger->GetType() == ObjectType::Switch ? 1 : 0;
     EXPECT_EQ(inGate, 3);
     ASSERT_EQ(OfType(ObjectType::Switch).size(), 4u);
     ASSERT_EQ(OfType(ObjectType::MoveSwitch).size(), 1u);

@@ -242,7 +242,7 @@ TEST_P(BadInputRun, GameReportsTheFaultAndQuitsClean) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, BadInputRun, ::testing::ValuesIn(Cases()),
-                         [](const ::testing::TestParamInfo<BadInput>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<BadInput>& param) { return std::string(param.param.name); });
 
 // The engine's own files stay fatal: without a shader there is no game, and
 // the player is told so before the program ends.

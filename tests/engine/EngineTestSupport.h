@@ -8,8 +8,8 @@
 // A fatal error inside a test unwinds as an exception instead of ending the
 // process, so the test reports it.
 struct FatalErrorThrown : std::runtime_error {
-    FatalErrorThrown(const std::string& message, const std::string& caption)
-        : std::runtime_error(caption + ": " + message), caption(caption) {}
+    FatalErrorThrown(const std::string& what, const std::string& boxCaption)
+        : std::runtime_error(boxCaption + ": " + what), caption(boxCaption) {}
     std::string caption;
 };
 

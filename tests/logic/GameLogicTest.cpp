@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "characters/Character.h"
 #include "engine/FrameTimer.h"
 #include "logic/GameLogic.h"
 #include "objects/ObjectFixture.h"

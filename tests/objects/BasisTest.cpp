@@ -87,7 +87,7 @@ TEST_F(BasisTest, CloneKeepsTheNameAndClonesEveryMember) {
 
 TEST_F(BasisTest, TheOutlineLandIsHiddenFollowsTheGroupAndDiesWithIt) {
     Basis* basis = NewBasis();
-    Land* land = basis->m_outlineLand;
+    Land* land = basis->m_outlineLand.Get();
     ASSERT_NE(land, nullptr);
     EXPECT_TRUE(land->m_disabled);
     EXPECT_FALSE(land->HasFlag(ObjectFlags::Visible));

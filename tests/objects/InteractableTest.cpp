@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "characters/Frog.h"
 #include "logic/CurveMoverItem.h"
 #include "logic/GameLogic.h"
@@ -10,6 +12,7 @@
 #include "objects/Interactable.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
+#include "objects/Trigger.h"
 #include "physics/Physics.h"
 #include "world/ZepaBall.h"
 
@@ -244,6 +247,42 @@ TEST_F(InteractableTest, PauseMoverStopsTheBodyAndFlagsTheLastMover) {
     EXPECT_EQ(object->m_velocity.Length(), 0.0f);
     object->PauseMover(false);
     EXPECT_EQ(line->m_paused, 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(InteractableTest, StoredReferencesReadNullAfterALevelClearAndAfterTheBlockIsReused) {
+    auto* frog = CreateAs<Frog>(ObjectType::Frog);
+    ASSERT_NE(frog, nullptr);
+    ObjectPtr<Character>* slot = Logic().GetPlayerSlot();
+    *slot = frog;
+    auto* trigger = CreateAs<Trigger>(ObjectType::MoveTrigger);
+    ASSERT_NE(trigger, nullptr);
+    trigger->SetPersistent();
+    Interactable* target = NewInteractable();
+    target->AddTrigger(trigger);
+    ASSERT_EQ(trigger->LiveTargets(), std::vector<Interactable*>{target});
+    ASSERT_EQ(Logic().GetCurrentCharacter(), frog);
+
+    Manager().ClearLevel();
+    Manager().Update(0.016f);
+    EXPECT_EQ(slot->Get(), nullptr);
+    EXPECT_EQ(Logic().GetCurrentCharacter(), nullptr);
+
+    // New objects of other kinds take the freed blocks; the old references
+    // still read null and never the newcomers.
+    const Object* oldFrog = frog;
+    const Object* oldTarget = target;
+    std::vector<Object*> newcomers;
+    for (int i = 0; i < 4; ++i) newcomers.push_back(Create(ObjectType::Model));
+    ASSERT_NE(std::find(newcomers.begin(), newcomers.end(), oldFrog), newcomers.end());
+    ASSERT_NE(std::find(newcomers.begin(), newcomers.end(), oldTarget), newcomers.end());
+    EXPECT_EQ(slot->Get(), nullptr);
+    ASSERT_FALSE(trigger->IsDead());
+    EXPECT_TRUE(trigger->LiveTargets().empty());
+    for (Object* newcomer : newcomers) EXPECT_FALSE(trigger->HasTarget(newcomer));
 }
 
 }  // namespace

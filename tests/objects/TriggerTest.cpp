@@ -20,7 +20,7 @@ class CountingTarget : public Interactable {
 public:
     explicit CountingTarget(GameEngine& engine) : Interactable(engine) {}
     ~CountingTarget() override {
-        for (Trigger* trigger : m_triggers) trigger->RemoveTarget(this);
+        for (Trigger* trigger : GetTriggers()) trigger->RemoveTarget(this);
     }
     void OnTriggered(Trigger*) override { ++m_count; }
     int m_count = 0;

@@ -162,8 +162,8 @@ TEST_F(ContactResolverTest, ResolveEmptiesTheList) {
 
 namespace {
 
-// The passes exactly as the design states them: a scan of the whole list for
-// every selection. The resolver must choose the same contacts in the same
+// The passes in their plainest form: a scan of the whole list for every
+// selection. The resolver must choose the same contacts in the same
 // order, so the bodies end bit for bit where these leave them.
 void ReferencePasses(std::vector<Contact>& contacts, float dt) {
     auto usable = [](const Contact& c) { return c.TotalInverseMass() > 0.0f; };

@@ -13,6 +13,7 @@
 #include "physics/PolygonShape.h"
 #include "physics/Rod.h"
 #include "physics/RodConstraint.h"
+#include "objects/ObjectType.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ protected:
 // the step.
 class KillerStepObject : public Object {
 public:
-    explicit KillerStepObject(GameEngine& engine) : Object(engine) { m_type = Physics::kFirstStepObjectType; }
+    explicit KillerStepObject(GameEngine& engine) : Object(engine) { m_type = ObjectType::Doll; }
     void Update(float) override {
         ++updates;
         if (victim != nullptr) victim->Kill();

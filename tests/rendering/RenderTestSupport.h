@@ -19,8 +19,8 @@ namespace rendertest {
 // What a replaced fatal path was called with; thrown so the failing call
 // unwinds instead of ending the test program.
 struct FatalCall : std::runtime_error {
-    FatalCall(const std::string& message, const std::string& caption)
-        : std::runtime_error(caption + ": " + message), message(message), caption(caption) {}
+    FatalCall(const std::string& text, const std::string& boxCaption)
+        : std::runtime_error(boxCaption + ": " + text), message(text), caption(boxCaption) {}
     std::string message;
     std::string caption;
 };

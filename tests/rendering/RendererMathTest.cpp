@@ -40,7 +40,7 @@ TEST(RendererVersion, AcceptsThreePointThreeAndLaterOnly) {
 
 TEST(RendererFog, TermIsFiniteForEveryVolume) {
     // Full fog at the volume distance; a volume at or before the near plane
-    // (the design's division by zero) is no fog.
+    // (where the term would divide by zero) is no fog.
     EXPECT_FLOAT_EQ((10000.0f - 1.0f) / (500.0f - 1.0f) + 1.0f, Graphics::FogTerm(10000.0f, 500.0f, 1.0f));
     EXPECT_FLOAT_EQ(1.0f, Graphics::FogTerm(10000.0f, 1.0f, 1.0f));
     EXPECT_FLOAT_EQ(1.0f, Graphics::FogTerm(10000.0f, 0.0f, 1.0f));

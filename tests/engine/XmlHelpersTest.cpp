@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/DataTestSupport.h"
-#include "data/XmlHelpers.h"
+#include "engine/XmlHelpers.h"
 
 namespace {
 

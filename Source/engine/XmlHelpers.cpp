@@ -1,4 +1,4 @@
-#include "data/XmlHelpers.h"
+#include "engine/XmlHelpers.h"
 
 #include <charconv>
 #include <cmath>
@@ -318,7 +318,7 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
         if (memory != nullptr) std::fclose(memory);
         if (loaded) return LoadResult::kLoaded;
     }
-    std::printf("Could not read %s: %s (line %d, column %d)\n", file.c_str(), document.ErrorDesc(),
+    ConsoleLine("Xml", "Could not read %s: %s (line %d, column %d)", file.c_str(), document.ErrorDesc(),
                 document.ErrorRow(), document.ErrorCol());
     return LoadResult::kUnparsable;
 }
@@ -340,7 +340,7 @@ std::string PrintDocument(const TiXmlDocument& document) {
 bool SaveDocument(const TiXmlDocument& document, const std::string& path) {
     const std::string text = PrintDocument(document);
     if (text.empty()) {
-        std::printf("Could not write %s: the document printed nothing\n", NormalizePath(path).c_str());
+        ConsoleLine("Xml", "Could not write %s: the document printed nothing", NormalizePath(path).c_str());
         return false;
     }
     return WriteFileAtomically(path, text);
