@@ -52,6 +52,10 @@ const std::vector<Arrow> kAllowedArrows = {
     {"rendering", "data", {}},   {"rendering", "engine", {}},  {"rendering", "objects", {}},
     {"rendering", "platform", {}},
     {"screens", "engine", {}},   {"screens", "objects", {}},   {"screens", "rendering", {}},
+    // Screens read the level records, the save file and the medals, hold the
+    // checkpoint pod's door and ask for the character in play.
+    {"screens", "characters", {}}, {"screens", "data", {}},   {"screens", "logic", {}},
+    {"screens", "platform", {}}, {"screens", "world", {}},
     // A world object that acts on the player asks which bodies are the
     // current character's (the frog's tongue among them).
     {"world", "characters", {}},

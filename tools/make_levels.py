@@ -477,6 +477,19 @@ def overworld():
     return level("Overworld", globals_children, (60, 3, 0), objects)
 
 
+def menu():
+    """The title level the game opens on: a quiet backdrop behind the splash
+    and the main menu. Its exit pod names the level a new game starts in
+    when the game has no level of the starting name."""
+    globals_children = [
+        light(2, (0, 2000, 800), (0.3, -1.0, -0.5), (0.5, 0.5, 0.6), (0.1, 0.1, 0.1), (0.2, 0.2, 0.3),
+              shadow=True),
+        pod((0, -44, PLANE), kind=2),
+        pod((600, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("Menu", globals_children, (60, 3, 0), [])
+
+
 def template():
     """What a new level starts with: globals with a light and both pods, and
     no objects. The file is the inside of a level element; the game wraps it
@@ -538,6 +551,7 @@ def main():
     write("Assets/Levels/Meadow.xml", meadow())
     write("Assets/Levels/Hollow.xml", hollow())
     write("Assets/Levels/Overworld.xml", overworld())
+    write("Assets/Levels/Menu.xml", menu())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

@@ -110,6 +110,18 @@ def main():
     # Recorded at 22050 Hz on purpose: it must still play at its own pitch.
     coin = tone(1318.5, 0.08, 22050, 0.5) + tone(1760.0, 0.2, 22050, 0.5)
     write_sound(lib, os.path.join(sfx, "Coin.wav"), coin, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+    # The screens: a change of the highlighted item, a choice taken, the start
+    # of the game, the win screen's count and its medal, and its music.
+    screens = {
+        "MenuMove": tone(660.0, 0.05, 44100, 0.4),
+        "MenuPress": tone(990.0, 0.09, 44100, 0.5, bend=0.3),
+        "Start": tone(523.3, 0.12, 44100, 0.5) + tone(784.0, 0.25, 44100, 0.5),
+        "Countdown": tone(1200.0, 0.04, 44100, 0.3),
+        "GoingB": tone(880.0, 0.1, 44100, 0.5) + tone(1174.7, 0.3, 44100, 0.5, bend=0.2),
+    }
+    for name, samples in screens.items():
+        write_sound(lib, os.path.join(sfx, name + ".wav"), samples, 44100, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
+    write_sound(lib, os.path.join(musics, "Menu.ogg"), music(44100), 44100, 2, SF_FORMAT_OGG | SF_FORMAT_VORBIS)
 
     # The pods' door and turn, and the two sounds of a character's death.
     pcm = SF_FORMAT_WAV | SF_FORMAT_PCM_16

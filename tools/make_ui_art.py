@@ -1,43 +1,40 @@
 #!/usr/bin/env python3
-"""Writes the UI images that the shipped overlay and word files name: the
-ball icon, a digit, the pause menu's frame and the words, drawn with a small
-block font, with nothing but the standard library.
+"""Writes the UI images of the screens (letters, digits, words, frames,
+medals, backgrounds), the overlay files of the ten screens that name them,
+and the two shipped word files, with nothing but the standard library.
 
     python3 tools/make_ui_art.py      (from the repository root)
 
-The files are committed; run this again only to change them."""
+The overlay files are written exactly as the game writes them back, so the
+game reads and saves them unchanged. The files are committed; run this
+again only to change them."""
 
 import math
+import os
 
 from make_textures import RGBA, write_png
+from ui_font import glyph
 
-# A 5 x 7 block font of the letters the words use.
-FONT = {
-    "A": ["01110", "10001", "10001", "11111", "10001", "10001", "10001"],
-    "D": ["11110", "10001", "10001", "10001", "10001", "10001", "11110"],
-    "E": ["11111", "10000", "10000", "11110", "10000", "10000", "11111"],
-    "L": ["10000", "10000", "10000", "10000", "10000", "10000", "11111"],
-    "M": ["10001", "11011", "10101", "10101", "10001", "10001", "10001"],
-    "N": ["10001", "11001", "10101", "10011", "10001", "10001", "10001"],
-    "O": ["01110", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "P": ["11110", "10001", "10001", "11110", "10000", "10000", "10000"],
-    "R": ["11110", "10001", "10001", "11110", "10100", "10010", "10001"],
-    "S": ["01111", "10000", "10000", "01110", "00001", "00001", "11110"],
-    "U": ["10001", "10001", "10001", "10001", "10001", "10001", "01110"],
-    "V": ["10001", "10001", "10001", "10001", "10001", "01010", "00100"],
-    "0": ["01110", "10001", "10011", "10101", "11001", "10001", "01110"],
-}
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
+WHITE, GOLD, GREY, BLUE = (245, 245, 240), (255, 205, 70), (140, 140, 150), (120, 190, 255)
+
+
+def ui_path(name):
+    return os.path.join(ROOT, "Assets", "UI", name + ".png")
+
+
+# ---- Images -----------------------------------------------------------------
 
 def text_image(path, text, colour, scale=4, glow=False):
     """The text in the block font, one pixel of space between letters, on a
     transparent ground; with glow a soft halo of the colour around it."""
     pad = scale * 2
-    width = len(text) * 6 * scale - scale + 2 * pad
+    width = max(1, len(text)) * 6 * scale - scale + 2 * pad
     height = 7 * scale + 2 * pad
     ink = [[False] * width for _ in range(height)]
     for i, letter in enumerate(text):
-        for gy, line in enumerate(FONT[letter]):
+        for gy, line in enumerate(glyph(letter)):
             for gx, bit in enumerate(line):
                 if bit != "1":
                     continue
@@ -59,6 +56,22 @@ def text_image(path, text, colour, scale=4, glow=False):
             row += bytes(colour) + bytes([alpha])
         rows.append(bytes(row))
     write_png(path, width, height, RGBA, rows)
+
+
+def disc(path, size, inner, outer):
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            d = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+            if d <= 0.8:
+                row += bytes(inner) + b"\xff"
+            elif d <= 1.0:
+                row += bytes(outer) + b"\xff"
+            else:
+                row += b"\x00\x00\x00\x00"
+        rows.append(bytes(row))
+    write_png(path, size, size, RGBA, rows)
 
 
 def ball_icon(path, size=32):
@@ -87,18 +100,411 @@ def frame(path, width, height, fill, border, edge=3):
     write_png(path, width, height, RGBA, rows)
 
 
+def gradient(path, top, bottom, size=16):
+    rows = []
+    for y in range(size):
+        t = y / (size - 1)
+        colour = bytes(int(a + (b - a) * t) for a, b in zip(top, bottom))
+        rows.append(colour * size)
+    write_png(path, size, size, RGBA, rows)
+
+
+def arrow(path, up, size=24):
+    rows = []
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            yy = y if up else size - 1 - y
+            inside = abs(x - size / 2 + 0.5) <= yy / 2
+            row += bytes(WHITE) + (b"\xff" if inside else b"\x00")
+        rows.append(bytes(row))
+    write_png(path, size, size, RGBA, rows)
+
+
+# ---- Overlay files, as the game's writer lays them out -------------------------
+
+def f(value):
+    return "%.6f" % value
+
+
+OBJECT_BLOCK = """        <Object CameraSlowDown="0.000000" Locked="1">
+            <Position x="0.000000" y="0.000000" z="0.000000" w="1.000000" />
+            <Up x="0.000000" y="1.000000" z="0.000000" w="0.000000" />
+            <Dir x="0.000000" y="0.000000" z="1.000000" w="0.000000" />
+            <Scale x="1.000000" y="1.000000" z="1.000000" />
+            <Extent x="0.000000" y="0.000000" z="0.000000" />
+            <CameraOffset x="0.000000" y="0.000000" z="0.000000" />
+            <Color x="1.000000" y="1.000000" z="1.000000" w="1.000000" />
+            <MountedObjects />
+        </Object>
+"""
+
+
+class Image:
+    """One UI image: its texture's bare name, its centre and drawn size."""
+
+    def __init__(self, texture, x, y, z, w, h):
+        self.texture, self.x, self.y, self.z, self.w, self.h = texture, x, y, z, w, h
+
+    def xml(self, indent):
+        pad = " " * indent
+        return (f'{pad}<UI Texture="Assets/UI/{self.texture}.png">\n'
+                f'{pad}    <Position x="{f(self.x)}" y="{f(self.y)}" z="{f(self.z)}" />\n'
+                f'{pad}    <Scale x="{f(self.w)}" y="{f(self.h)}" z="0.000000" />\n'
+                f'{pad}</UI>\n')
+
+
+class WordSpec:
+    """A named group of images; its box reaches one full scale from each image."""
+
+    def __init__(self, name, images):
+        self.name, self.images = name, images
+
+    def bounds(self):
+        min_x = min(i.x - i.w for i in self.images)
+        max_x = max(i.x + i.w for i in self.images)
+        min_y = min(i.y - i.h for i in self.images)
+        max_y = max(i.y + i.h for i in self.images)
+        return (max_x + min_x) / 2, (max_y + min_y) / 2, abs(max_x - min_x) / 2, abs(max_y - min_y) / 2
+
+    def xml(self, indent):
+        pad = " " * indent
+        cx, cy, hw, hh = self.bounds()
+        text = (f'{pad}<Word Name="{self.name}">\n'
+                f'{pad}    <Position x="{f(cx)}" y="{f(cy)}" z="0.000000" />\n'
+                f'{pad}    <Scale x="{f(hw)}" y="{f(hh)}" z="0.000000" />\n')
+        for image in self.images:
+            text += image.xml(indent + 4)
+        return text + f"{pad}</Word>\n"
+
+
+class Patch:
+    """One digit position: the ten digit images at one place, half size stored."""
+
+    def __init__(self, x, y, z, half_w, half_h):
+        self.x, self.y, self.z, self.hw, self.hh = x, y, z, half_w, half_h
+
+    def xml(self, indent):
+        pad = " " * indent
+        text = (f'{pad}<NumberPatch>\n'
+                f'{pad}    <Position x="{f(self.x)}" y="{f(self.y)}" z="{f(self.z)}" />\n'
+                f'{pad}    <Scale x="{f(self.hw)}" y="{f(self.hh)}" z="0.000000" />\n')
+        for digit in range(10):
+            text += Image(f"Digit{digit}", self.x, self.y, self.z, self.hw * 2, self.hh * 2).xml(indent + 4)
+        return text + f"{pad}</NumberPatch>\n"
+
+
+class Screen:
+    def __init__(self, type_id, kind, sounds=("MenuMove", "MenuPress", "")):
+        self.type_id, self.kind, self.sounds = type_id, kind, sounds
+        self.images = []     # (key, Image)
+        self.patches = []
+        self.words = []
+        self.settings = []   # (name, value) float attributes
+        self.tail = ""       # elements after the words (credit layers, vectors)
+        self.counts = {}
+
+    def image(self, texture, x, y, z, w, h):
+        letter = chr(ord("A") + self.counts.get(texture, 0))
+        self.counts[texture] = self.counts.get(texture, 0) + 1
+        self.images.append((texture + letter, Image(texture, x, y, z, w, h)))
+        return self
+
+    def word(self, name, images):
+        self.words.append(WordSpec(name + "A", images))
+        return self
+
+    def write(self, name):
+        transition, press, start = self.sounds
+        attributes = f'ButtonTransition="{transition}" ButtonPress="{press}" Start="{start}"'
+        for key, value in self.settings:
+            attributes += f' {key}="{f(value)}"'
+        text = f'<Overlay Type="{self.type_id}">\n    <{self.kind} {attributes}>\n' + OBJECT_BLOCK
+        # The writer lists the images in key order; a file in that order reads back under the same keys.
+        for key, image in sorted(self.images, key=lambda item: item[0]):
+            text += image.xml(8)
+        for patch in self.patches:
+            text += patch.xml(8)
+        for word in self.words:
+            text += word.xml(8)
+        text += self.tail
+        text += f"    </{self.kind}>\n</Overlay>\n"
+        with open(os.path.join(ROOT, "Assets", "Overlays", name + ".xml"), "w") as out:
+            out.write(text)
+
+
+def label(texture, x, y, z=0.5, height=30):
+    """An image of a word whose width follows its letters."""
+    return Image(texture, x, y, z, max(1, len(TEXTS[texture])) * height * 0.8, height)
+
+
+# The text of every word image, by texture name.
+TEXTS = {
+    "logo": "ZEPALUNE", "kbtLogo": "KBT GAMES", "Controller": "PLAY WITH A PAD",
+    "Title": "ZEPALUNE", "Startbutton": "START", "Press": "PRESS", "CopyrightMessage": "C 2026 ZEPALUNE",
+    "StartGame": "START GAME", "Options": "OPTIONS", "credits": "CREDITS", "Quit": "QUIT",
+    "quitGamePrompt": "QUIT THE GAME?", "Yes": "YES", "No": "NO",
+    "HowToPlayHeader": "HOW TO PLAY", "ControlScheme": "STICK MOVES  A JUMPS  B ACTS",
+    "CreditsHeader": "CREDITS",
+    "OptionsHeading": "OPTIONS", "HowToPlay": "HOW TO PLAY", "Audio": "AUDIO", "Video": "VIDEO",
+    "BackBlack": "BACK", "AudioHeader": "AUDIO", "Music": "MUSIC", "SFX": "EFFECTS", "Mute": "MUTE",
+    "VideoHeader": "VIDEO", "Fullscreen": "FULL SCREEN", "Resolutions": "RESOLUTION", "Default": "DESKTOP",
+    "Resolution1": "800x600", "Resolution2": "1024x768", "Resolution3": "1280x1024",
+    "Xboxcontroller": "A JUMP  B ACT  X SWITCH",
+    "PausedHeading": "PAUSED", "PauseQuit": "QUIT GAME", "ExitLevel": "EXIT LEVEL", "Restart": "RESTART",
+    "Resume": "RESUME", "AreYouSure": "ARE YOU SURE?",
+    "Saving": "SAVING", "Loading": "LOADING",
+    "StageClear": "STAGE CLEAR", "Cleared": "CLEARED", "PerfectionLabel": "PERFECT",
+    "ZepaballsLabel": "BALLS", "TimeLabel": "TIME", "ChallengeLabel": "CHALLENGE",
+    "Replay": "REPLAY", "Continue": "CONTINUE",
+    "CreditLine1": "MADE BY THE ZEPALUNE TEAM", "CreditLine2": "ENGINE AND GAME", "CreditLine3": "THANK YOU",
+    "CreditLine4": "FOR PLAYING",
+}
+
+
+def write_images():
+    for name, text in TEXTS.items():
+        text_image(ui_path(name), text, GOLD if name in ("logo", "Title", "StageClear") else WHITE)
+    # Letters and digits for level names and number patches.
+    for letter in "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789":
+        text_image(ui_path(letter), letter, WHITE)
+    for letter in "abcdefghijklmnopqrstuvwxyz":
+        text_image(ui_path(letter), letter, WHITE)
+    text_image(ui_path("_"), " ", WHITE)
+    for digit in range(10):
+        text_image(ui_path(f"Digit{digit}"), str(digit), WHITE)
+    text_image(ui_path("colon"), ":", WHITE)
+    gradient(ui_path("logobackground"), (10, 16, 40, 255), (30, 60, 110, 255))
+    gradient(ui_path("winscreenbackground"), (8, 10, 24, 235), (24, 30, 60, 235))
+    gradient(ui_path("Creditcurtain"), (0, 0, 0, 255), (12, 12, 30, 255))
+    frame(ui_path("Startframe"), 64, 16, (20, 30, 60, 220), (230, 230, 240, 255), edge=2)
+    for name, fill in (("FrogPauseFrame", (30, 90, 40, 230)), ("PelicanPauseFrame", (40, 60, 120, 230)),
+                       ("SnakePauseFrame", (110, 60, 30, 230)), ("Saveframe", (20, 30, 50, 200))):
+        frame(ui_path(name), 80, 60, fill, (230, 230, 240, 255))
+    frame(ui_path("bar"), 64, 8, (90, 90, 110, 255), (200, 200, 210, 255), edge=1)
+    frame(ui_path("slider"), 8, 16, (255, 205, 70, 255), (255, 240, 200, 255), edge=1)
+    frame(ui_path("CheckBox"), 16, 16, (20, 20, 30, 200), (230, 230, 240, 255), edge=2)
+    frame(ui_path("checkBoxON"), 16, 16, (255, 205, 70, 255), (255, 205, 70, 0), edge=4)
+    frame(ui_path("SelectionFrame"), 32, 32, (0, 0, 0, 0), (255, 205, 70, 255), edge=2)
+    arrow(ui_path("Uparrow"), True)
+    arrow(ui_path("Downarrow"), False)
+    for name, inner in (("LevelCompleteMedal", GOLD), ("TimeMedal", BLUE), ("ChallengeMedal", (230, 90, 90)),
+                        ("ZepaballMedal", (255, 170, 40)), ("PerfectionMedal", (200, 120, 255)),
+                        ("Graymedal", GREY)):
+        disc(ui_path(name), 32, inner, (250, 250, 250))
+    disc(ui_path("Save"), 24, BLUE, WHITE)
+    ball_icon(ui_path("BallIcon"))
+    ball_icon(ui_path("Zepaball"))
+    ball_icon(ui_path("TimeIcon"))
+    for name, colour in (("Trippyforest", (40, 160, 80, 255)), ("Vegas", (200, 60, 160, 255)),
+                         ("Hauntedmansion", (90, 70, 120, 255))):
+        frame(ui_path(name), 48, 32, colour, (240, 240, 240, 255))
+    # The images of the word files and the tests.
+    frame(ui_path("PauseFrame"), 80, 60, (20, 30, 50, 200), (230, 230, 240, 255))
+    frame(ui_path("PauseTop"), 60, 12, (60, 80, 130, 230), (230, 230, 240, 255), edge=2)
+    text_image(ui_path("WordResume"), "RESUME", WHITE)
+    text_image(ui_path("WordResumeGlow"), "RESUME", GOLD, glow=True)
+    text_image(ui_path("WordLevel"), "LEVEL", GOLD)
+    text_image(ui_path("WordDone"), "DONE", GOLD)
+    text_image(ui_path("WordPa"), "PA", WHITE)
+    text_image(ui_path("WordUsed"), "USED", WHITE)
+
+
+# ---- The screens ---------------------------------------------------------------
+
+FULL = (1100, 600)
+
+
+def splash_screen():
+    s = Screen(58, "SplashScreen", ("", "", ""))
+    s.settings = [("ShowTime", 3.0)]
+    s.image("logobackground", 0, 0, 0.1, *FULL)
+    s.image("logo", 0, 40, 0.5, 560, 80)
+    s.image("kbtLogo", 0, 0, 0.5, 420, 60)
+    s.image("Controller", 0, 0, 0.5, 560, 40)
+    s.write("SplashScreen")
+
+
+def main_menu():
+    s = Screen(56, "MainMenu", ("MenuMove", "MenuPress", "Start"))
+    s.image("logobackground", 0, 0, 0.1, *FULL)
+    s.image("Startframe", 0, -250, 0.2, 1100, 60)
+    s.image("CopyrightMessage", 0, -250, 0.5, 360, 20)
+    s.image("Title", 0, 170, 0.5, 560, 80)
+    s.image("Startbutton", 60, -60, 0.5, 160, 40)
+    s.image("StartGame", 0, 40, 0.5, 300, 36)
+    s.image("Options", 0, -10, 0.5, 210, 36)
+    s.image("credits", 0, -60, 0.5, 210, 36)
+    s.image("Quit", 0, -110, 0.5, 120, 36)
+    s.image("quitGamePrompt", 0, 40, 0.5, 420, 36)
+    s.image("Yes", -80, -30, 0.5, 90, 36)
+    s.image("No", 80, -30, 0.5, 60, 36)
+    s.image("HowToPlayHeader", 0, 80, 0.5, 330, 36)
+    s.image("ControlScheme", 0, 0, 0.5, 700, 30)
+    s.image("CreditsHeader", 0, 200, 0.5, 210, 36)
+    s.word("press", [Image("Press", -90, -60, 0.5, 150, 40)])
+    s.write("MainMenu")
+
+
+def option_menu():
+    s = Screen(72, "OptionMenu")
+    s.image("OptionsHeading", 0, 200, 0.5, 240, 44)
+    s.image("HowToPlay", 0, 80, 0.5, 300, 36)
+    s.image("Audio", 0, 30, 0.5, 150, 36)
+    s.image("Video", 0, -20, 0.5, 150, 36)
+    s.image("BackBlack", 0, -70, 0.5, 120, 36)
+    s.image("AudioHeader", 0, 200, 0.5, 180, 44)
+    s.image("Music", -150, 80, 0.5, 150, 36)
+    s.image("SFX", -150, 30, 0.5, 210, 36)
+    s.image("Mute", -150, -20, 0.5, 120, 36)
+    s.image("bar", 80, 80, 0.4, 197, 10)
+    s.image("bar", 80, 30, 0.4, 197, 10)
+    s.image("slider", 80, 80, 0.6, 12, 28)
+    s.image("slider", 80, 30, 0.6, 12, 28)
+    s.image("CheckBox", 80, -20, 0.4, 30, 30)
+    s.image("checkBoxON", 80, -20, 0.6, 30, 30)
+    s.image("BackBlack", 0, -70, 0.5, 120, 36)
+    s.image("VideoHeader", 0, 200, 0.5, 180, 44)
+    s.image("CheckBox", 150, 80, 0.4, 30, 30)
+    for y in (80, 30, -20, -70, -120):
+        s.image("checkBoxON", 150 if y == 80 else 200, y, 0.6, 30, 30)
+    s.image("Resolution1", 60, -20, 0.5, 200, 30)
+    s.image("Resolution2", 60, -70, 0.5, 220, 30)
+    s.image("Resolution3", 60, -120, 0.5, 240, 30)
+    s.image("colon", -40, 30, 0.5, 20, 30)
+    s.image("BackBlack", 0, -170, 0.5, 120, 36)
+    s.image("HowToPlayHeader", 0, 200, 0.5, 330, 44)
+    s.image("Xboxcontroller", 0, 0, 0.5, 640, 30)
+    s.word("fullscreen", [Image("Fullscreen", -100, 80, 0.5, 300, 36)])
+    s.word("resolutions", [Image("Resolutions", -120, 30, 0.5, 280, 36)])
+    s.word("default", [Image("Default", 60, 30, 0.5, 200, 30)])
+    s.write("OptionMenu")
+
+
+def pause_menu():
+    s = Screen(57, "PauseMenu")
+    s.settings = [("TopFrameDistance", 1000.0), ("TopFrameSpeed", 50.0)]
+    for name in ("FrogPauseFrame", "PelicanPauseFrame", "SnakePauseFrame"):
+        s.image(name, 0, 1160, 0.2, 700, 520)
+    s.image("PausedHeading", 0, 200, 0.5, 240, 44)
+    s.image("Resume", 0, 100, 0.5, 180, 36)
+    s.image("Restart", 0, 50, 0.5, 210, 36)
+    s.image("Options", 0, 0, 0.5, 210, 36)
+    s.image("PauseQuit", 0, -50, 0.5, 270, 36)
+    s.image("HowToPlay", 0, -100, 0.5, 300, 30)
+    s.image("AreYouSure", 0, 60, 0.5, 390, 36)
+    s.image("Yes", -80, -10, 0.5, 90, 36)
+    s.image("No", 80, -10, 0.5, 60, 36)
+    s.image("HowToPlayHeader", 0, 200, 0.5, 330, 44)
+    s.image("ControlScheme", 0, 0, 0.5, 640, 30)
+    s.word("exit_level", [Image("ExitLevel", 0, -50, 0.5, 300, 36)])
+    s.write("PauseMenu")
+
+
+def hud():
+    s = Screen(59, "Hud", ("", "", ""))
+    s.settings = [("Time", 2.0)]
+    s.image("Zepaball", -490, 260, 0.5, 36, 36)
+    s.image("TimeIcon", -490, 260, 0.5, 36, 36)
+    s.image("colon", -405, 260, 0.5, 14, 30)
+    s.image("Saveframe", 430, -250, 0.4, 160, 60)
+    s.image("Save", 470, -250, 0.5, 30, 30)
+    # A and B: minutes (tens, ones); C and D: tens and ones of the seconds or
+    # the balls; E: the hundreds of the balls.
+    for x in (-455, -425, -385, -355, -425):
+        s.patches.append(Patch(x, 260, 0.5, 12, 16))
+    s.word("saving", [Image("Saving", 400, -250, 0.5, 100, 24)])
+    s.write("Hud")
+
+
+def loading_screen():
+    s = Screen(61, "LoadingScreen", ("", "", ""))
+    s.settings = [("ScaleSpeed", 12.0)]
+    s.image("winscreenbackground", 0, 0, 0.8, *FULL)
+    s.image("Loading", 0, 0, 0.9, 300, 60)
+    s.write("LoadingScreen")
+
+
+def win_screen():
+    s = Screen(60, "WinScreen")
+    s.settings = [("CountSpeed", 1.0), ("InBetweenTime", 0.3), ("CameraSpeed", 0.02), ("CameraRotation", 0.0),
+                  ("StartTime", 1.5), ("EndCountFrequency", 10.0), ("EndCountAmplitude", 6.0)]
+    s.image("winscreenbackground", 0, 0, 0.1, *FULL)
+    s.image("StageClear", 0, 220, 0.5, 400, 50)
+    rows = {"LevelComplete": 140, "Perfection": 90, "Zepaball": 40, "Time": -10, "Challenge": -60}
+    for medal, y in rows.items():
+        s.image(medal + "Medal", 180, y, 0.6, 40, 40)
+    for medal in ("LevelComplete", "Perfection", "Challenge", "Zepaball", "Time"):
+        s.image("Graymedal", 180, rows[medal], 0.5, 40, 40)
+    for x, y in ((40, -10),) * 6:
+        s.image("colon", x, y, 0.5, 14, 28)
+    for x in (20, 50, 80):
+        s.patches.append(Patch(x, 40, 0.5, 12, 16))
+    for x in (-20, 10, 70, 100):
+        s.patches.append(Patch(x, -10, 0.5, 12, 16))
+    s.word("cleared", [Image("Cleared", -200, 140, 0.5, 200, 30)])
+    s.word("perfection", [Image("PerfectionLabel", -200, 90, 0.5, 200, 30)])
+    s.word("zepaballs", [Image("ZepaballsLabel", -200, 40, 0.5, 150, 30)])
+    s.word("time", [Image("TimeLabel", -200, -10, 0.5, 120, 30)])
+    s.word("challenge", [Image("ChallengeLabel", -200, -60, 0.5, 270, 30)])
+    s.word("replay", [Image("Replay", -120, -180, 0.5, 180, 36)])
+    s.word("continue", [Image("Continue", 120, -180, 0.5, 240, 36)])
+    s.write("WinScreen")
+
+
+def level_splash():
+    s = Screen(88, "LevelSplash", ("", "", ""))
+    s.settings = [("FadeTime", 0.5)]
+    for world in ("Trippyforest", "Vegas", "Hauntedmansion"):
+        s.image(world, 0, 150, 0.5, 96, 64)
+    for i, medal in enumerate(("LevelComplete", "Perfection", "Challenge", "Zepaball", "Time")):
+        s.image(medal + "Medal", -120 + 60 * i, 60, 0.6, 40, 40)
+    for i in range(5):
+        s.image("Graymedal", -120 + 60 * i, 60, 0.5, 40, 40)
+    s.tail = ('        <WordScale x="30.000000" y="50.000000" z="0.000000" />\n'
+              '        <WordPos x="0.000000" y="150.000000" z="0.500000" />\n')
+    s.write("LevelSplash")
+
+
+def credits():
+    s = Screen(87, "Credits", ("", "", ""))
+    s.settings = [("StartTime", 0.5), ("InBetweenTime", 0.5)]
+    s.image("Creditcurtain", 0, 0, 0.1, *FULL)
+    layers = [(2.0, [("Line", "CreditLine1", 40), ("Line", "CreditLine2", -20)]),
+              (2.0, [("Line", "CreditLine3", 40), ("Line", "CreditLine4", -20)])]
+    tail = ""
+    for time, lines in layers:
+        tail += f'        <CreditLayer OnScreenTime="{f(time)}">\n'
+        counts = {}
+        for name, texture, y in lines:
+            letter = chr(ord("A") + counts.get(name, 0))
+            counts[name] = counts.get(name, 0) + 1
+            tail += WordSpec(name + letter, [Image(texture, 0, y, 0.5, len(TEXTS[texture]) * 20, 30)]).xml(12)
+        tail += "        </CreditLayer>\n"
+    s.tail = tail
+    s.write("Credits")
+
+
+def word_file(name, images):
+    text = f"<{name}>\n" + WordSpec(name, images).xml(4) + f"</{name}>\n"
+    with open(os.path.join(ROOT, "Assets", "Words", name + ".xml"), "w") as out:
+        out.write(text)
+
+
 def main():
-    white, gold = (245, 245, 240), (255, 205, 70)
-    ball_icon("Assets/UI/BallIcon.png")
-    text_image("Assets/UI/Digit0.png", "0", white)
-    frame("Assets/UI/PauseFrame.png", 80, 60, (20, 30, 50, 200), (230, 230, 240, 255))
-    frame("Assets/UI/PauseTop.png", 60, 12, (60, 80, 130, 230), (230, 230, 240, 255), edge=2)
-    text_image("Assets/UI/WordResume.png", "RESUME", white)
-    text_image("Assets/UI/WordResumeGlow.png", "RESUME", gold, glow=True)
-    text_image("Assets/UI/WordLevel.png", "LEVEL", gold)
-    text_image("Assets/UI/WordDone.png", "DONE", gold)
-    text_image("Assets/UI/WordPa.png", "PA", white)
-    text_image("Assets/UI/WordUsed.png", "USED", white)
+    os.makedirs(os.path.join(ROOT, "Assets", "Overlays"), exist_ok=True)
+    write_images()
+    splash_screen()
+    main_menu()
+    option_menu()
+    pause_menu()
+    hud()
+    loading_screen()
+    win_screen()
+    level_splash()
+    credits()
+    word_file("Paused", [Image("WordPa", -70, 0, 0.5, 40, 30), Image("WordUsed", 30, 0, 0.5, 140, 30)])
+    word_file("LevelDone", [Image("WordLevel", -65, 100, 0.4, 120, 40), Image("WordDone", 60, 100, 0.4, 100, 40)])
 
 
 if __name__ == "__main__":

@@ -59,6 +59,11 @@ struct None {};
 
 // A one-byte flag (0 false, non-zero true).
 struct Flag { uint8_t on; };
+// The pause record: with every byte clear the game resumes; a death pause
+// runs the game-over sequence; a quiet pause keeps the music and the light;
+// a world-only pause changes only the pause state (no dimming, no menu).
+struct SetPaused { uint8_t on; uint8_t death; uint8_t quiet; uint8_t worldOnly; };
+static_assert(sizeof(SetPaused) == 4, "the pause record is four bytes");
 struct Int { int32_t value; };
 struct Float { float value; };
 struct Name { const char* name; };
@@ -148,9 +153,6 @@ struct CameraSetup {
     int32_t cameraType;  // 1 to 10
 };
 
-// The pause request: all four bytes, so a death or quiet pause is never
-// mistaken for a plain one.
-struct SetPaused { uint8_t on; uint8_t death; uint8_t quiet; uint8_t worldOnly; };
 
 struct CreateBehavior { int32_t kind; Object* owner; DeathBallBehavior* behavior; };
 struct OwnerRef { Object* owner; };

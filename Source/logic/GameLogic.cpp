@@ -74,6 +74,7 @@ bool OutsideDeadZone(int x, int y, int deadZone) { return std::abs(x) > deadZone
 GameLogic::GameLogic(GameEngine& engine)
     : System(engine),
       m_cameraSwitch(engine),
+      m_screens(engine),
       m_timerPool(sizeof(FrameTimer), kTimersPerBlock),
       m_itemPool(std::max(LogicItemFactory::LargestItemSize(), BehaviorPool::LargestBehaviorSize()), kItemsPerBlock) {}
 
@@ -248,7 +249,7 @@ void GameLogic::Update(float dt) {
     UpdateFallbackCamera();
     const unsigned int ticks = SDL_GetTicks();
     for (FrameTimer* timer : m_timers) timer->Advance(ticks);
-    UpdateOverlays();
+    m_screens.Update(dt);
 
     if (m_editorOn) {
         if (m_paused) return;
@@ -264,26 +265,6 @@ void GameLogic::Update(float dt) {
         return;
     }
     PlayStep(dt);
-}
-
-void GameLogic::UpdateOverlays() {
-    const bool menuLevel = CurrentLevelIsMenu();
-    m_overlays.Walk([&](Overlay* overlay) {
-        if (overlay->IsDead()) return;
-        bool update = false;
-        switch (overlay->GetType()) {
-            case ObjectType::MainMenu: update = menuLevel && !m_splashScreenUp; break;
-            case ObjectType::PauseMenu: update = m_pauseMenuUp; break;
-            case ObjectType::SplashScreen: update = m_splashScreenUp; break;
-            case ObjectType::Hud: update = m_editorOn == 0; break;
-            case ObjectType::WinScreen: update = m_winScreenUp; break;
-            case ObjectType::LoadingScreen: update = m_loadingScreenUp; break;
-            case ObjectType::Shop: update = m_shopMode; break;
-            case ObjectType::Credits: update = m_creditsMode; break;
-            default: break;
-        }
-        if (update) overlay->Update(0.016f);
-    });
 }
 
 void GameLogic::PlayStep(float dt) {
@@ -553,8 +534,8 @@ void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
                 m_keptLightDirection = light->m_lightDirection;
                 light->m_lightDirection = Vector3(0.0f, 0.0f, 1.0f);
             }
+            // The screens show the pause menu on the same message.
             m_pauseMenuUp = true;
-            if (Overlay* menu = FindOverlay(ObjectType::PauseMenu)) menu->Start();
         }
     } else {
         if (quiet || m_quietPause) {
@@ -611,8 +592,8 @@ void GameLogic::ShowWinScreen(int32_t nextLevel) {
     bool started = false;
     m_overlays.Walk([&](Overlay* overlay) {
         if (overlay->GetType() != ObjectType::WinScreen || overlay->IsDead()) return;
+        // The screens start the win screen on the same message.
         m_winScreenUp = true;
-        overlay->Start();
         m_previousLevelId = m_currentLevelId;
         m_currentLevelId = nextLevel;
         started = true;
@@ -637,9 +618,9 @@ void GameLogic::ChangeLevel(int32_t level) {
     const bool menu = CurrentLevelIsMenu();
     m_overlays.Walk([&](Overlay* overlay) {
         if (overlay->GetType() != ObjectType::LoadingScreen || overlay->IsDead()) return;
+        // The screens start the loading screen on MsgShowLoadingScreen.
         m_loadingScreenUp = true;
         shown = true;
-        overlay->Start();
         auto current = MakeMessage<MsgGetCurrentLevel>();
         Broadcast(current);
         if (current.level != nullptr) {
@@ -827,9 +808,7 @@ void GameLogic::HandleMessage(Message& message) {
             m_objects.Walk([](Object* object) {
                 if (!object->IsDead()) object->Start();
             });
-            m_overlays.Walk([](Overlay* overlay) {
-                if (!overlay->IsDead()) overlay->Start();
-            });
+            // The screens start the overlays on the same message.
             m_directives.Walk([](Directive* directive) {
                 if (!directive->IsDead()) directive->Start();
             });
@@ -907,7 +886,6 @@ void GameLogic::HandleMessage(Message& message) {
             for (Character* character : {m_pelican.Get(), m_frog.Get(), m_snake.Get()}) {
                 if (character != nullptr) character->m_inMenu = true;
             }
-            if (Overlay* menu = FindOverlay(ObjectType::MainMenu)) menu->Start();
             break;
         case MsgLoadLevel: {
             // While the loading screen is up a level change is under way;
@@ -916,7 +894,15 @@ void GameLogic::HandleMessage(Message& message) {
             auto& m = As<MsgLoadLevel>(message);
             m_previousLevelId = m_currentLevelId;
             m_currentLevelId = m.level;
-            ChangeLevel(m.level);
+            if (FindOverlay(ObjectType::LoadingScreen) != nullptr) {
+                // The loading screen covers the switch: the screens and the
+                // level change both start from its message.
+                auto show = MakeMessage<MsgShowLoadingScreen>();
+                show.value = m.level;
+                Broadcast(show);
+            } else {
+                ChangeLevel(m.level);
+            }
             if (m.showWinScreen != 0) {
                 if (Overlay* win = FindOverlay(ObjectType::WinScreen)) win->Start();
             }

@@ -14,6 +14,7 @@
 #include "logic/BehaviorPool.h"
 #include "logic/CameraSwitch.h"
 #include "rendering/Camera.h"
+#include "screens/OverlayList.h"
 
 class Character;
 class Directive;
@@ -103,6 +104,7 @@ public:
     void HandleMessage(Message& message) override;
 
     CameraSwitch& GetCameraSwitch() { return m_cameraSwitch; }
+    OverlayList& Overlays() { return m_screens; }
 
     // Lends a timer, zeroed and marked in use; DestroyTimer gives it back.
     FrameTimer* CreateTimer();
@@ -175,7 +177,6 @@ private:
     // one, which follows the character in play, so the world around the
     // player is neither culled nor frozen.
     void UpdateFallbackCamera();
-    void UpdateOverlays();
     void UpdateObjects(float dt);
     void PlayStep(float dt);
     void ReleaseTimers();
@@ -197,6 +198,8 @@ private:
 
     // Constructed after the logic subscribes, so it listens right after it.
     CameraSwitch m_cameraSwitch;
+    // The screens' rules; the overlays are updated here and nowhere else.
+    OverlayList m_screens;
     BlockPool m_timerPool;
     PooledList<FrameTimer*> m_timers;
     // Each lent timer's and live item's node, so giving one back costs no search.

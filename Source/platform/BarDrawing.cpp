@@ -501,9 +501,12 @@ bool FeedEvent(const SDL_Event& event) {
                 return over;
             }
             state.held[index] = false;
+            // A release belongs to where its press began: one whose press
+            // began in the scene is passed on even over a bar, or the scene
+            // would keep the button held.
             const bool captured = (state.captured & bit) != 0;
             state.captured &= ~bit;
-            return captured || over;
+            return captured;
         }
         case SDL_MOUSEWHEEL: {
             if (io != nullptr) {

@@ -5,12 +5,28 @@
 #include "objects/ObjectType.h"
 #include "screens/Overlay.h"
 
-// The splash screen shown at start.
+// The opening: the game's logo, the maker's logo and the controller notice
+// fade in and out one after the other, the menu music starts, and the splash
+// hands over to the main menu.
 class SplashScreen : public Overlay {
 public:
-    explicit SplashScreen(GameEngine& engine) : Overlay(engine) {
-        m_type = ObjectType::SplashScreen;
-    }
+    enum Step : int32_t { Logo, MakerLogo, Controller };
 
+    explicit SplashScreen(GameEngine& engine) : Overlay(engine) { m_type = ObjectType::SplashScreen; }
+
+    void Start() override;
+    void Update(float dt) override;
+    void HandleMessage(Message& message) override;
+
+    void Skip();
+    void End();
+
+    int32_t m_step = Logo;
+    float m_timer = 0.0f;
     float m_showTime = 3.0f;
+    float m_alpha = 0.0f;
+    bool m_musicStarted = false;
+
+private:
+    void StartMusic();
 };

@@ -160,8 +160,8 @@ TEST_F(OverlayFiles, EveryKindRoundTripsItsSettingsAndWritesTheSameFileAgain) {
              ASSERT_EQ(layer.m_children.size(), 2u);
              EXPECT_EQ(layer.m_children.front().m_name, "LineA");
              EXPECT_EQ(layer.m_children.back().m_name, "LineB");
-             // The layer's box is its lines'.
-             EXPECT_EQ(layer.m_halfWidth, 50.0f);
+             // The layer's box is its lines', each image reaching one scale out.
+             EXPECT_EQ(layer.m_halfWidth, 100.0f);
              EXPECT_EQ(layer.m_y, 10.0f);
          }},
         {ObjectType::LevelSplash, "LevelSplash",
@@ -244,7 +244,7 @@ TEST_F(OverlayFiles, WordsAndNumberPatchesKeepTheirNamesThroughAFile) {
     ASSERT_TRUE(Write(*hud, "Hud"));
     const std::string text = Text("Hud");
     EXPECT_NE(text.find("<Word Name=\"TitleA\">"), std::string::npos) << text;
-    EXPECT_NE(text.find("<Scale x=\"20.000000\" y=\"5.000000\" z=\"0.000000\" />"), std::string::npos) << text;
+    EXPECT_NE(text.find("<Scale x=\"30.000000\" y=\"10.000000\" z=\"0.000000\" />"), std::string::npos) << text;
 
     Overlay* read = Read("Hud.xml");
     ASSERT_NE(read, nullptr);
@@ -252,8 +252,8 @@ TEST_F(OverlayFiles, WordsAndNumberPatchesKeepTheirNamesThroughAFile) {
     const Word& word = read->m_words.front();
     EXPECT_EQ(word.m_name, "TitleA");
     EXPECT_EQ(word.m_quads.size(), 2u);
-    EXPECT_EQ(word.m_halfWidth, 20.0f);
-    EXPECT_EQ(word.m_halfHeight, 5.0f);
+    EXPECT_EQ(word.m_halfWidth, 30.0f);
+    EXPECT_EQ(word.m_halfHeight, 10.0f);
     ASSERT_EQ(read->m_numberPatches.size(), 2u);
     const NumberPatch& numbers = read->m_numberPatches.back();
     EXPECT_EQ(numbers.m_name, "NumbersB");
@@ -338,7 +338,7 @@ TEST_F(OverlayFiles, WordsWithoutANameAndImagesWithoutATextureAreReadSafely) {
     EXPECT_TRUE(read->m_images.empty());
     ASSERT_EQ(read->m_words.size(), 2u);
     EXPECT_EQ(read->m_words.front().m_name, "A");
-    EXPECT_EQ(read->m_words.front().m_halfWidth, 2.0f);
+    EXPECT_EQ(read->m_words.front().m_halfWidth, 4.0f);
     EXPECT_EQ(read->m_words.back().m_name, "B");
     // The image with an empty path is kept, without a texture, and none was asked for.
     ASSERT_EQ(read->m_words.back().m_quads.size(), 1u);
@@ -392,7 +392,7 @@ TEST_F(OverlayFiles, WordFilesRoundTripWithTheirNameWhole) {
     ASSERT_EQ(read.m_quads.size(), 2u);
     EXPECT_EQ(read.m_quads[1]->m_texture->m_path, "Assets/UI/U.png");
     EXPECT_EQ(read.m_x, 10.0f);
-    EXPECT_EQ(read.m_halfWidth, 30.0f);
+    EXPECT_EQ(read.m_halfWidth, 40.0f);
 
     // A word named as no element can be still gets a file that reads back.
     Word spaced = MakeWord("Game Over", {Quad("Assets/UI/G.png", 0, 0, 0, 2, 2)});

@@ -72,6 +72,21 @@ protected:
         }
         return condition();
     }
+    // Through the win screen, as a player goes on: Enter every few frames
+    // until the next level is in.
+    bool ContinueUntil(const char* level, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            if (LevelName() == level) return true;
+            if (i % 10 == 9) {
+                SDL_Event event{};
+                event.type = SDL_KEYUP;
+                event.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&event);
+            }
+            engine.RunFrame();
+        }
+        return LevelName() == level;
+    }
     // The first frame reads the start level; then the entry pod lets the
     // frog out.
     void StartAndRelease() {
@@ -371,7 +386,7 @@ TEST_F(GameFlow, TheExitPodTakesThePlayerToTheNextLevelWhichStartsInItsOwnPod) {
     ASSERT_NE(exit, nullptr);
     ASSERT_EQ(exit->m_nextLevel, "Hollow");
     Place(*Player(), Vector3(exit->m_position.x - 60.0f, exit->m_position.y, -200.0f));
-    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Hollow"; }, 300));
+    ASSERT_TRUE(ContinueUntil("Hollow"));
     LevelState* hollow = States().CurrentState();
     EXPECT_EQ(Logic().GetCheckpoint(), hollow->m_entryPod);
     EXPECT_TRUE(hollow->m_entryPod->m_startedHere);
@@ -387,8 +402,8 @@ TEST_F(GameFlow, MsgLoadLevelFromMeadowReachesHollow) {
     load.level = States().FindLevel("Hollow")->GetIndex();
     engine.Bus().Broadcast(load);
     EXPECT_EQ(Logic().PreviousLevelId(), meadow);
-    engine.RunFrame();
-    EXPECT_EQ(LevelName(), "Hollow");
+    // The loading screen covers the switch before the level changes.
+    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Hollow"; }, 300));
     EXPECT_EQ(Logic().PlayerKind(), 0) << "the new level's characters are not in play until its pod opens";
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
     EXPECT_EQ(Player()->GetType(), ObjectType::Frog);
@@ -420,7 +435,7 @@ TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
     ZepaPod* exit = States().CurrentState()->m_exitPod;
     Place(*Player(), Vector3(exit->m_position.x - 60.0f, exit->m_position.y, -200.0f));
-    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Overworld"; }, 300));
+    ASSERT_TRUE(ContinueUntil("Overworld"));
     ZepaPod* start = Logic().GetCheckpoint();
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->m_levelPod);

@@ -560,6 +560,12 @@ TEST_F(BarFrameTest, DragAndReleaseOfAClickOnABarAreConsumed) {
     EXPECT_FALSE(bars::HandleEvent(MouseButton(true, 600, 600)));
     EXPECT_FALSE(bars::HandleEvent(Motion(620, 600)));
     EXPECT_FALSE(bars::HandleEvent(MouseButton(false, 620, 600)));
+    // A press in the scene released over a bar is the scene's release, so the
+    // scene never keeps the button held.
+    EXPECT_FALSE(bars::HandleEvent(MouseButton(true, 600, 600)));
+    bars::HandleEvent(Motion(100, 100));
+    EXPECT_FALSE(bars::HandleEvent(MouseButton(false, 100, 100)));
+    bars::Draw();
     // Buttons beyond the three are never the bars'.
     SDL_Event fourth = MouseButton(true, 100, 100);
     fourth.button.button = 4;

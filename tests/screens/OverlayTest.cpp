@@ -36,7 +36,7 @@ TEST(Overlay, WordsAndPatchesAreCopiesUnderUniqueNames) {
     Word& second = overlay.AddWord(word);
     EXPECT_EQ(first.m_name, "GoA");
     EXPECT_EQ(second.m_name, "GoB");
-    EXPECT_EQ(first.m_halfWidth, 4.0f);  // bounds fitted on adding
+    EXPECT_EQ(first.m_halfWidth, 8.0f);  // bounds fitted on adding, a quad reaching one scale out
     EXPECT_EQ(word.m_name, "Go");
     EXPECT_EQ(&overlay.m_words.front(), &first);  // earlier words stay put
 

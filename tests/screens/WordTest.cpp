@@ -15,30 +15,73 @@ UIQuad MakeQuad(float x, float y, float depth, float width, float height) {
     return quad;
 }
 
-TEST(Word, BoundsEncloseTheQuadsAndTheNestedAndLinkedWords) {
-    UIQuad left = MakeQuad(-10, 0, 0.2f, 20, 10);  // x -20..0, y -5..5
-    UIQuad right = MakeQuad(30, 10, 0.6f, 20, 10);  // x 20..40, y 5..15
+TEST(Word, BoundsReachOneFullScaleFromEachQuadOfTheWordAndOfItsNestedAndLinkedWords) {
+    UIQuad left = MakeQuad(-10, 0, 0.2f, 20, 10);  // x -30..10, y -10..10
+    UIQuad right = MakeQuad(30, 10, 0.6f, 20, 10);  // x 10..50, y 0..20
     Word word;
+    word.m_z = 0.7f;
     word.m_quads = {&left, &right};
     word.ComputeBounds(false);
     EXPECT_EQ(word.m_x, 10.0f);
     EXPECT_EQ(word.m_y, 5.0f);
-    EXPECT_FLOAT_EQ(word.m_z, 0.4f);
+    EXPECT_FLOAT_EQ(word.m_z, 0.7f);  // the depth is the word's own
     EXPECT_EQ(word.m_halfWidth, 0.0f);  // the size only when asked
     word.ComputeBounds(true);
-    EXPECT_EQ(word.m_halfWidth, 30.0f);
-    EXPECT_EQ(word.m_halfHeight, 10.0f);
+    EXPECT_EQ(word.m_halfWidth, 40.0f);
+    EXPECT_EQ(word.m_halfHeight, 15.0f);
 
+    // One of scale 40 x 20 at (10, 5) has size (40, 20) and centre (10, 5).
+    UIQuad single = MakeQuad(10, 5, 0, 40, 20);
+    Word one;
+    one.m_quads = {&single};
+    one.ComputeBounds(true);
+    EXPECT_EQ(one.m_halfWidth, 40.0f);
+    EXPECT_EQ(one.m_halfHeight, 20.0f);
+    EXPECT_EQ(one.m_x, 10.0f);
+
+    UIQuad far = MakeQuad(100, 0, 0, 10, 1);
     Word linked;
-    linked.m_x = 100;
-    linked.m_halfWidth = 10;
-    linked.m_halfHeight = 1;
+    linked.m_quads = {&far};
     Word holder;
     holder.AddChild(word, false, false);
     holder.AddChild(linked, false, true);
     holder.ComputeBounds(true);
-    EXPECT_EQ(holder.m_x, 45.0f);  // -20 .. 110
-    EXPECT_EQ(holder.m_halfWidth, 65.0f);
+    EXPECT_EQ(holder.m_x, 40.0f);  // -30 .. 110
+    EXPECT_EQ(holder.m_halfWidth, 70.0f);
+}
+
+TEST(Word, SetSizeLaysTheQuadsOutAsATouchingRowAroundTheSameCentre) {
+    UIQuad quads[3] = {MakeQuad(0, 0, 0, 10, 10), MakeQuad(50, 0, 0, 10, 10), MakeQuad(90, 0, 0, 10, 10)};
+    Word word;
+    word.m_quads = {&quads[0], &quads[1], &quads[2]};
+    word.ComputeBounds(true);
+    const float centreX = word.m_x, centreY = word.m_y;
+    word.SetSize(word.m_halfWidth + 30.0f, word.m_halfHeight + 4.0f);
+    EXPECT_EQ(quads[0].m_width, 20.0f);  // a third of the width change each
+    EXPECT_EQ(quads[0].m_height, 14.0f);  // the whole height change each
+    EXPECT_FLOAT_EQ(quads[1].m_x - quads[0].m_x, 20.0f);
+    EXPECT_FLOAT_EQ(quads[2].m_x - quads[1].m_x, 20.0f);
+    word.ComputeBounds(false);
+    EXPECT_FLOAT_EQ(word.m_x, centreX);
+    EXPECT_FLOAT_EQ(word.m_y, centreY);
+}
+
+TEST(Word, SquishChangesTheQuadsByTheOppositeOfTheSizeAndKeepsTheCentre) {
+    UIQuad quad = MakeQuad(5, 5, 0, 40, 20);
+    Word word;
+    word.m_quads = {&quad};
+    word.ComputeBounds(true);
+    word.Squish(word.m_halfWidth, word.m_halfHeight);
+    EXPECT_EQ(quad.m_width, 40.0f);
+    word.Squish(50.0f, 20.0f);
+    EXPECT_EQ(quad.m_width, 30.0f);
+    word.Squish(35.0f, 20.0f);
+    EXPECT_EQ(quad.m_width, 45.0f);  // the first scale minus the total change of the size
+    EXPECT_EQ(quad.m_x, 5.0f);
+    word.MoveTo(0, 0, 0);
+    EXPECT_EQ(quad.m_x, 0.0f);
+    word.SetAlpha(0.25f);
+    EXPECT_EQ(quad.m_alpha, 0.25f);
 }
 
 TEST(Word, AWordWithNothingInItKeepsItsBox) {
@@ -79,9 +122,12 @@ TEST(Word, UniqueChildrenTakeTheNextFreeLetter) {
     // A child may be copied into its own parent.
     Word& first = layer.m_children.front();
     EXPECT_EQ(layer.AddChild(first, true, false)->m_name, "LineAA");
+    // Past 'Z' the suffix goes on with single characters, so that a stored
+    // name read back (its last character dropped) names the same element.
     int taken = 0;
-    const std::string name = Word::UniqueName("N", [&taken](const std::string&) { return taken++ < 26; });
-    EXPECT_EQ(name, "N26");
+    EXPECT_EQ(Word::UniqueName("N", [&taken](const std::string&) { return taken++ < 26; }), "N[");
+    taken = 0;
+    EXPECT_EQ(Word::UniqueName("N", [&taken](const std::string&) { return taken++ < 62; }), "N~A");
 }
 
 }  // namespace
