@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -39,8 +40,14 @@ constexpr float kMassRadius = 1.5f;
 constexpr float kGravity = -100.8f;
 constexpr float kStep = 0.016f;
 constexpr float kBox2DScale = 0.1f;
-// Long enough for the rope to swing down, strike the ground and wrap on it.
-constexpr int kSteps = 300;
+// Long enough for the rope to swing down, strike the ground, wrap on it and
+// come to rest (the longest rope lands last, by about step 320).
+constexpr int kSteps = 400;
+// The contacts are averaged over these last steps, when every rope rests.
+constexpr int kRestSteps = 50;
+// Both engines' lowest masses rest this close (units) to count as the same
+// height.
+constexpr double kSameHeight = 1.0;
 constexpr int kCounts[] = {25, 100, 400};
 // Half the thickness of Box2D's ground, in metres.
 constexpr float kSlabHalfHeight = 5.0f;
@@ -199,11 +206,15 @@ void Swing(benchmark::State& state, const char* engineName, int masses) {
         auto world = std::make_unique<World>(masses);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < kSteps; ++i) world->Step();
+        std::size_t restContacts = 0;
+        for (int i = 0; i < kSteps; ++i) {
+            world->Step();
+            if (i >= kSteps - kRestSteps) restContacts += world->Contacts();
+        }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
         steps += kSteps;
-        result.contacts = static_cast<double>(world->Contacts());
+        result.contacts = static_cast<double>(restContacts) / kRestSteps;
         result.lowest = world->LowestY();
         world.reset();
         state.ResumeTiming();
@@ -235,23 +246,24 @@ inline void Register() {
 
 inline void PrintRatios() {
     if (Results().empty()) return;
-    std::printf("\nRope step time, ours against Box2D distance joints (ms per step over %d steps; contacts and\n"
-                "lowest mass at the end)\n",
-                kSteps);
-    std::printf("%6s %12s %12s %9s %9s %10s %10s %8s\n", "M", "ours", "box2d", "ours cts", "b2 cts", "ours low",
-                "b2 low", "ratio");
+    std::printf("\nRope step time, ours against Box2D distance joints (ms per step over %d steps; contacts a step\n"
+                "over the last %d, lowest mass at the end, and whether both rest within %.1f of each other)\n",
+                kSteps, kRestSteps, kSameHeight);
+    std::printf("%6s %12s %12s %9s %9s %10s %10s %6s %8s\n", "M", "ours", "box2d", "ours cts", "b2 cts", "ours low",
+                "b2 low", "same", "ratio");
     for (int masses : kCounts) {
         auto ours = Results().find({"ours", masses});
         if (ours == Results().end()) continue;
         auto box2d = Results().find({"box2d", masses});
         if (box2d == Results().end()) {
-            std::printf("%6d %12.4f %12s %9.0f %9s %10.1f %10s %8s\n", masses, ours->second.msPerStep, "-",
-                        ours->second.contacts, "-", ours->second.lowest, "-", "-");
+            std::printf("%6d %12.4f %12s %9.1f %9s %10.1f %10s %6s %8s\n", masses, ours->second.msPerStep, "-",
+                        ours->second.contacts, "-", ours->second.lowest, "-", "-", "-");
             continue;
         }
-        std::printf("%6d %12.4f %12.4f %9.0f %9.0f %10.1f %10.1f %8.2f\n", masses, ours->second.msPerStep,
+        bool same = std::fabs(ours->second.lowest - box2d->second.lowest) <= kSameHeight;
+        std::printf("%6d %12.4f %12.4f %9.1f %9.1f %10.1f %10.1f %6s %8.2f\n", masses, ours->second.msPerStep,
                     box2d->second.msPerStep, ours->second.contacts, box2d->second.contacts, ours->second.lowest,
-                    box2d->second.lowest, ours->second.msPerStep / box2d->second.msPerStep);
+                    box2d->second.lowest, same ? "yes" : "NO", ours->second.msPerStep / box2d->second.msPerStep);
     }
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -35,7 +34,9 @@ public:
     unsigned int m_iterationsUsed = 0;
 
 private:
-    // Which contacts name each body, as A or as B.
+    // Which contacts name each body, as A or as B: each body named gets a
+    // dense number for this pass, and its contacts sit in one run of
+    // m_bodyContacts in list order.
     void IndexBodies(const std::vector<Contact>& contacts);
     // Calls visit once for every contact that names one of the bodies.
     template <class Visit>
@@ -43,8 +44,12 @@ private:
     template <class Visit>
     void ForContactsOf(const std::vector<const RigidBody*>& bodies, Visit visit);
 
-    std::unordered_map<const RigidBody*, std::pair<uint32_t, uint32_t>> m_bodyRanges;
-    std::vector<std::pair<const RigidBody*, uint32_t>> m_bodyContacts;
+    // The pass's mark on the bodies it numbered; unique over every resolver.
+    uint32_t m_indexMark = 0;
+    // Body number n's contacts are m_bodyContacts[m_bodyStarts[n]] up to
+    // m_bodyContacts[m_bodyStarts[n + 1]].
+    std::vector<uint32_t> m_bodyStarts;
+    std::vector<uint32_t> m_bodyContacts;
     std::vector<uint32_t> m_visitStamp;
     uint32_t m_stamp = 0;
     std::vector<float> m_keys;

@@ -104,7 +104,7 @@ void Physics::HandleMessage(Message& message) {
             if (object->HasFlag(ObjectFlags::Solid) || object->HasFlag(ObjectFlags::Sensor)) {
                 if (auto* body = dynamic_cast<RigidBody*>(object)) AddBody(body);
             } else if (IsStepObjectType(object->GetType())) {
-                m_stepObjects.PushBack(object);
+                AddToList(m_stepObjects, m_stepObjectNodes, object);
             }
             break;
         }
@@ -114,7 +114,7 @@ void Physics::HandleMessage(Message& message) {
             // Whatever its flags are by now: a body that dropped its solid
             // flag before dying must not stay listed after it is reaped.
             if (auto* body = dynamic_cast<RigidBody*>(object)) RemoveBody(body);
-            RemoveFromList(m_stepObjects, object);
+            RemoveFromList(m_stepObjects, m_stepObjectNodes, static_cast<const Object*>(object));
             break;
         }
         case MsgAddRod: {
@@ -200,15 +200,24 @@ void Physics::HandleMessage(Message& message) {
 void Physics::AddBody(RigidBody* body) {
     if (body == nullptr || body->IsDead()) return;
     m_registry.AddForceRegistration(body, &m_gravity);
-    m_bodies.PushBack(body);
-    if (!body->m_noCollide) m_collisionList.PushBack(body);
+    AddToList(m_bodies, m_bodyNodes, body);
+    if (!body->m_noCollide) AddToList(m_collisionList, m_collisionNodes, body);
     m_knownBodies.insert(body);
+    NoteShapeHolder(body);
 }
 
 template <class T>
-bool Physics::RemoveFromList(PooledList<T*>& list, const T* entry) {
-    auto* node = list.FindIf([entry](T* payload) { return payload == entry; });
-    if (node == nullptr) return false;
+void Physics::AddToList(PooledList<T*>& list, NodeIndex<T>& index, T* entry) {
+    index[entry].push_back(list.PushBack(entry));
+}
+
+template <class T>
+bool Physics::RemoveFromList(PooledList<T*>& list, NodeIndex<T>& index, const T* entry) {
+    auto found = index.find(entry);
+    if (found == index.end()) return false;
+    auto* node = found->second.front();
+    found->second.erase(found->second.begin());
+    if (found->second.empty()) index.erase(found);
     if (m_stepping) {
         node->payload = nullptr;
         m_listsNeedCompaction = true;
@@ -216,6 +225,22 @@ bool Physics::RemoveFromList(PooledList<T*>& list, const T* entry) {
         list.Erase(node);
     }
     return true;
+}
+
+void Physics::NoteShapeHolder(RigidBody* body) {
+    if (body->m_shapeHolderPlace >= 0) return;
+    body->m_shapeHolderPlace = static_cast<int32_t>(m_shapeHolders.size());
+    m_shapeHolders.push_back(body);
+}
+
+void Physics::DropShapeHolder(RigidBody* body) {
+    int32_t place = body->m_shapeHolderPlace;
+    if (place < 0 || static_cast<std::size_t>(place) >= m_shapeHolders.size() || m_shapeHolders[place] != body) return;
+    RigidBody* last = m_shapeHolders.back();
+    m_shapeHolders[place] = last;
+    last->m_shapeHolderPlace = place;
+    m_shapeHolders.pop_back();
+    body->m_shapeHolderPlace = -1;
 }
 
 void Physics::CompactLists() {
@@ -233,11 +258,14 @@ void Physics::CompactLists() {
 
 void Physics::RemoveBody(RigidBody* body) {
     if (body == nullptr) return;
-    if (RemoveFromList(m_bodies, body)) m_registry.RemoveForceRegistration(body, &m_gravity);
-    RemoveFromList(m_collisionList, body);
+    if (RemoveFromList(m_bodies, m_bodyNodes, static_cast<const RigidBody*>(body))) {
+        m_registry.RemoveForceRegistration(body, &m_gravity);
+    }
+    RemoveFromList(m_collisionList, m_collisionNodes, static_cast<const RigidBody*>(body));
     m_registry.RemoveBody(body);
     ForgetRodsOf(body);
     m_knownBodies.erase(body);
+    DropShapeHolder(body);
 
     if (m_stepping) {
         // The step's walks may still stand on this body and its shapes: it is
@@ -272,7 +300,17 @@ void Physics::FinishDeferredRemovals() {
 
 void Physics::ForgetShapesEverywhere(const std::vector<Shape*>& shapes) {
     if (shapes.empty()) return;
-    for (RigidBody* body : m_knownBodies) body->ForgetShapes(shapes);
+    // A body with empty lists and cleared contact flags is left unchanged by
+    // ForgetShapes, and it fills its lists again only in a collision pass,
+    // which lists it here again.
+    for (std::size_t k = m_shapeHolders.size(); k-- > 0;) {
+        RigidBody* body = m_shapeHolders[k];
+        body->ForgetShapes(shapes);
+        if (body->m_candidateShapes.empty() && body->m_solidContacts.empty() && body->m_sensorContacts.empty() &&
+            body->m_inSolidContact == 0 && body->m_inSensorContact == 0) {
+            DropShapeHolder(body);
+        }
+    }
 }
 
 void Physics::ForgetRodsOf(RigidBody* body) {
@@ -396,14 +434,15 @@ void Physics::RemoveRod(RodConstraint* constraint, RigidBody* a, RigidBody* b) {
 }
 
 void Physics::SetCollidable(RigidBody* body, bool on) {
-    bool listed = m_collisionList.FindIf([body](RigidBody* entry) { return entry == body; }) != nullptr;
+    bool listed = m_collisionNodes.count(body) != 0;
     if (on) {
         if (!listed && !body->IsDead()) {
-            m_collisionList.PushBack(body);
+            AddToList(m_collisionList, m_collisionNodes, body);
             m_knownBodies.insert(body);
+            NoteShapeHolder(body);
         }
     } else if (listed) {
-        RemoveFromList(m_collisionList, body);
+        RemoveFromList(m_collisionList, m_collisionNodes, static_cast<const RigidBody*>(body));
     }
 }
 
@@ -428,6 +467,7 @@ void Physics::Collide(float dt) {
         body->PruneSolidContacts();
         body->PruneSensorContacts();
         body->ClearContactFlags();
+        NoteShapeHolder(body);
         (body->m_static ? m_static : m_moving).push_back(body);
     }
     m_ordered.clear();
@@ -440,17 +480,21 @@ void Physics::Collide(float dt) {
 
 void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
     m_pairs.clear();
+    FindCandidatePairs(ordered);
+    // The pair test runs in the all-pairs walk's order, first parties
+    // ascending and each one's partners ascending, so every candidate list is
+    // filled as that walk fills it.
     const std::size_t count = ordered.size();
+    std::size_t next = 0;
     for (std::size_t b = 0; b < count; ++b) {
         RigidBody* first = ordered[b];
         if (first == nullptr) continue;
         first->m_candidateShapes.clear();
         // Static bodies come last and are never the first party.
         if (first->m_static) break;
-        for (std::size_t i = b + 1; i < count; ++i) {
-            RigidBody* other = ordered[i];
+        for (; next < m_candidates.size() && (m_candidates[next] >> 32) == b; ++next) {
+            RigidBody* other = ordered[static_cast<uint32_t>(m_candidates[next])];
             if (other != nullptr && other->Collides(*first)) m_pairs.emplace_back(first, other);
-            if (ordered[b] == nullptr) break;
         }
     }
     // Index walk: a kill during the narrow phase blanks entries in place.
@@ -458,6 +502,89 @@ void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
         auto [a, b] = m_pairs[k];
         if (a != nullptr && b != nullptr) CollideBodies(*a, *b);
     }
+}
+
+void Physics::FindCandidatePairs(const std::vector<RigidBody*>& ordered) {
+    // Sweep and prune along x over boxes a little larger than the bounding
+    // circles: every pair whose circles overlap is a candidate (the pair test
+    // decides), and most pairs that do not are never looked at. A body whose
+    // circle is not a usable number is a candidate with every other body.
+    constexpr double kGrow = 1e-4;
+    constexpr double kLargestRadius = 1e15;
+    const std::size_t count = ordered.size();
+    m_bounds.resize(count);
+    m_sweepOrder.clear();
+    m_wildBodies.clear();
+    m_candidates.clear();
+    uint32_t firstStatic = static_cast<uint32_t>(count);
+    for (uint32_t i = 0; i < count; ++i) {
+        const RigidBody& body = *ordered[i];
+        if (body.m_static && firstStatic == count) firstStatic = i;
+        double x = body.m_position.x;
+        double y = body.m_position.y;
+        double reach = static_cast<double>(body.m_boundingCircle.radius) * (1.0 + kGrow) + kGrow;
+        SweepBounds& bounds = m_bounds[i];
+        if (!std::isfinite(x) || !std::isfinite(y) || !(std::fabs(reach) < kLargestRadius)) {
+            m_wildBodies.push_back(i);
+            bounds = {0.0, 0.0, 0.0, 0.0};
+            continue;
+        }
+        reach = std::fabs(reach);
+        bounds = {x - reach, x + reach, y - reach, y + reach};
+        m_sweepOrder.push_back(i);
+    }
+    // A pair counts once, from its lower index, and only when that one is a
+    // moving body.
+    auto candidate = [this, firstStatic](uint32_t a, uint32_t b) {
+        uint32_t low = std::min(a, b);
+        uint32_t high = std::max(a, b);
+        if (low < firstStatic) m_candidates.push_back((static_cast<uint64_t>(low) << 32) | high);
+    };
+    std::sort(m_sweepOrder.begin(), m_sweepOrder.end(), [this](uint32_t a, uint32_t b) {
+        if (m_bounds[a].minX != m_bounds[b].minX) return m_bounds[a].minX < m_bounds[b].minX;
+        return a < b;
+    });
+    m_active.clear();
+    for (uint32_t index : m_sweepOrder) {
+        const SweepBounds& bounds = m_bounds[index];
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < m_active.size(); ++k) {
+            uint32_t other = m_active[k];
+            const SweepBounds& against = m_bounds[other];
+            if (against.maxX < bounds.minX) continue;
+            m_active[kept++] = other;
+            if (against.minY <= bounds.maxY && bounds.minY <= against.maxY) candidate(index, other);
+        }
+        m_active.resize(kept);
+        m_active.push_back(index);
+    }
+    for (std::size_t w = 0; w < m_wildBodies.size(); ++w) {
+        uint32_t wild = m_wildBodies[w];
+        for (uint32_t other = 0; other < count; ++other) {
+            // Two wild bodies make their pair once, from the later one's walk.
+            if (other == wild) continue;
+            bool otherWild = m_bounds[other].minX == 0.0 && m_bounds[other].maxX == 0.0 &&
+                             std::binary_search(m_wildBodies.begin(), m_wildBodies.end(), other);
+            if (otherWild && other > wild) continue;
+            candidate(wild, other);
+        }
+    }
+    // Into ascending order: a counting pass by first party (the sweep's
+    // order is no longer needed, so it holds the counts), then each first
+    // party's few partners sorted in place.
+    std::vector<uint32_t>& starts = m_sweepOrder;
+    starts.assign(count + 1, 0);
+    for (uint64_t pair : m_candidates) ++starts[(pair >> 32) + 1];
+    for (std::size_t i = 0; i < count; ++i) starts[i + 1] += starts[i];
+    std::vector<uint64_t> grouped(m_candidates.size());
+    for (uint64_t pair : m_candidates) grouped[starts[pair >> 32]++] = pair;
+    uint32_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t end = starts[i];
+        std::sort(grouped.begin() + begin, grouped.begin() + end);
+        begin = end;
+    }
+    m_candidates.swap(grouped);
 }
 
 void Physics::CollideBodies(RigidBody& a, RigidBody& b) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -54,6 +55,9 @@ public:
     const PooledList<ForceGenerator*>& Generators() const { return m_generators; }
     const ForceRegistry& Registry() const { return m_registry; }
     const std::vector<Constraint*>& Constraints() const { return m_constraints; }
+    // The broad phase's pairs {first party, partner} of the latest collision
+    // pass, in the order the narrow phase takes them.
+    const std::vector<std::pair<RigidBody*, RigidBody*>>& BroadPhasePairs() const { return m_pairs; }
     const ContactResolver& Resolver() const { return m_resolver; }
     GravityGenerator& Gravity() { return m_gravity; }
     const BlockPool& ShapePool() const { return m_shapePool; }
@@ -73,12 +77,25 @@ private:
     void SetCollidable(RigidBody* body, bool on);
 
     void FindCollisionPairs(const std::vector<RigidBody*>& ordered);
+    // Fills m_candidates with every pair of ordered indices {low, high}
+    // (low << 32 | high, ascending) whose circles may overlap; low is moving.
+    void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
     void CollideBodies(RigidBody& a, RigidBody& b);
 
     // Takes an entry out of a list; during a step the entry is only blanked,
     // so that the walks under way stay on valid nodes.
+    // Where each entry of a list sits, so that a removal does not walk the
+    // list; an entry listed twice has both nodes, the earlier first.
     template <class T>
-    bool RemoveFromList(PooledList<T*>& list, const T* entry);
+    using NodeIndex = std::unordered_map<const T*, std::vector<typename PooledList<T*>::Node*>>;
+    template <class T>
+    void AddToList(PooledList<T*>& list, NodeIndex<T>& index, T* entry);
+    template <class T>
+    bool RemoveFromList(PooledList<T*>& list, NodeIndex<T>& index, const T* entry);
+    // A body whose contact or candidate lists may hold shapes; only these are
+    // scrubbed when shapes go, and one found with nothing left leaves them.
+    void NoteShapeHolder(RigidBody* body);
+    void DropShapeHolder(RigidBody* body);
     void CompactLists();
     void ForgetShapesEverywhere(const std::vector<Shape*>& shapes);
     void ForgetRodsOf(RigidBody* body);
@@ -95,6 +112,9 @@ private:
     PooledList<RigidBody*> m_bodies;
     PooledList<RigidBody*> m_collisionList;
     PooledList<Object*> m_stepObjects;
+    NodeIndex<RigidBody> m_bodyNodes;
+    NodeIndex<RigidBody> m_collisionNodes;
+    NodeIndex<Object> m_stepObjectNodes;
     PooledList<ForceGenerator*> m_generators;
     ForceRegistry m_registry;
     std::vector<Constraint*> m_constraints;
@@ -107,6 +127,9 @@ private:
     // Every body that is or was in the body or collision list and is not
     // dead: the bodies whose contact lists may point at shapes.
     std::unordered_set<RigidBody*> m_knownBodies;
+    // The known bodies that may hold shapes in their lists (see
+    // NoteShapeHolder); each knows its place here.
+    std::vector<RigidBody*> m_shapeHolders;
     std::unordered_set<Shape*> m_liveShapes;
     std::vector<PolygonShape*> m_livePolygons;
     uint64_t m_seenEdgeGeneration = 0;
@@ -117,6 +140,17 @@ private:
     std::vector<RigidBody*> m_static;
     std::vector<RigidBody*> m_ordered;
     std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
+    // The broad phase's packed boxes (by ordered index), its sweep order, the
+    // boxes open at the sweep's point, the bodies it cannot sweep and its
+    // candidate pairs.
+    struct SweepBounds {
+        double minX, maxX, minY, maxY;
+    };
+    std::vector<SweepBounds> m_bounds;
+    std::vector<uint32_t> m_sweepOrder;
+    std::vector<uint32_t> m_active;
+    std::vector<uint32_t> m_wildBodies;
+    std::vector<uint64_t> m_candidates;
 
     bool m_stepping = false;
     bool m_listsNeedCompaction = false;

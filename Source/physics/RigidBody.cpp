@@ -538,12 +538,28 @@ void RigidBody::DrawVelocity(Graphics& graphics, const Vector4& colour) {
 }
 
 bool RigidBody::SharesNoCollideGroup(const RigidBody& other) const {
-    if (m_noCollideGroups.empty() || other.m_noCollideGroups.empty()) return false;
-    for (int group : m_noCollideGroups) {
-        if (std::find(other.m_noCollideGroups.begin(), other.m_noCollideGroups.end(), group) !=
-            other.m_noCollideGroups.end()) {
-            return true;
+    const std::vector<int>& mine = m_noCollideGroups;
+    const std::vector<int>& theirs = other.m_noCollideGroups;
+    if (mine.empty() || theirs.empty()) return false;
+    // Groups are numbered in the order they are made, so the lists are
+    // ascending and one merge walk finds a shared group (a rope's masses
+    // have a group for every other mass). Lists filled some other way are
+    // searched.
+    if (std::is_sorted(mine.begin(), mine.end()) && std::is_sorted(theirs.begin(), theirs.end())) {
+        auto a = mine.begin();
+        auto b = theirs.begin();
+        while (a != mine.end() && b != theirs.end()) {
+            if (*a == *b) return true;
+            if (*a < *b) {
+                ++a;
+            } else {
+                ++b;
+            }
         }
+        return false;
+    }
+    for (int group : mine) {
+        if (std::find(theirs.begin(), theirs.end(), group) != theirs.end()) return true;
     }
     return false;
 }

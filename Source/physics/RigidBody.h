@@ -123,6 +123,13 @@ public:
     std::vector<Shape*> m_solidContacts;
     std::vector<Shape*> m_sensorContacts;
     std::vector<int> m_noCollideGroups;
+    // The contact resolver's number for this body in its current pass, valid
+    // while m_resolverMark is that pass's mark.
+    uint32_t m_resolverMark = 0;
+    uint32_t m_resolverNumber = 0;
+    // This body's place in Physics's list of bodies whose lists may hold
+    // shapes; -1 when it is not there.
+    int32_t m_shapeHolderPlace = -1;
 
 private:
     // A model whose size comes from its mesh keeps its shapes when resized.

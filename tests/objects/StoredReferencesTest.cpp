@@ -53,6 +53,9 @@ const std::set<std::string> kAllowed = {
     "physics/Physics.h: m_static",
     "physics/Physics.h: m_ordered",
     "physics/Physics.h: m_removedDuringStep",
+    // The bodies whose contact lists may hold shapes since their last scrub;
+    // Physics drops a body from it on its removal message.
+    "physics/Physics.h: m_shapeHolders",
     "physics/ForceRegistry.h: body",
     "logic/GameLogic.h: m_interactables",
     "physics/Contact.h: bodyA",
