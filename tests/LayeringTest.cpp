@@ -35,10 +35,16 @@ const std::vector<Arrow> kAllowedArrows = {
     {"data", "characters", {}},  {"data", "engine", {}},       {"data", "logic", {}},
     {"data", "objects", {}},     {"data", "physics", {}},      {"data", "platform", {}},
     {"data", "rendering", {}},   {"data", "screens", {}},      {"data", "world", {}},
-    {"editor", "engine", {}},
+    // The editor places, picks and edits every kind of object through its
+    // tools and looks through the editor cameras.
+    {"editor", "characters", {}}, {"editor", "engine", {}},    {"editor", "logic", {}},
+    {"editor", "objects", {}},   {"editor", "physics", {}},    {"editor", "platform", {}},
+    {"editor", "rendering", {}},
     {"engine", "data", {}},      {"engine", "editor", {}},     {"engine", "logic", {}},
     {"engine", "objects", {}},   {"engine", "physics", {}},    {"engine", "platform", {}},
     {"engine", "rendering", {}},
+    // Graphics draws the current tool's helpers after the objects.
+    {"rendering", "editor", {"editor/Tool.h"}},
     {"logic", "characters", {}}, {"logic", "data", {}},       {"logic", "engine", {}},      {"logic", "objects", {}},
     {"logic", "physics", {}},    {"logic", "platform", {}},    {"logic", "rendering", {}},
     {"logic", "world", {}},

@@ -124,7 +124,13 @@ void Window::HandleMessage(Message& message) {
 }
 
 void Window::DispatchEvent(const SDL_Event& event) {
-    if (ForwardToTweakBar(event)) return;
+    if (ForwardToTweakBar(event)) {
+        // A release over a bar whose press went to the game still reaches
+        // it, so no button is left held in the game's input.
+        const bool pressedOnBus = event.type == SDL_MOUSEBUTTONUP && event.button.button < 32 &&
+                                  (m_buttonsPressedOnBus & (1u << event.button.button)) != 0;
+        if (!pressedOnBus) return;
+    }
     switch (event.type) {
         case SDL_QUIT: {
             auto m = MakeMessage<MsgQuit>();
@@ -159,6 +165,11 @@ void Window::DispatchEvent(const SDL_Event& event) {
             m.button = event.button.button;
             m.x = event.button.x;
             m.y = event.button.y;
+            if (event.button.button < 32) {
+                const uint32_t bit = 1u << event.button.button;
+                m_buttonsPressedOnBus = event.type == SDL_MOUSEBUTTONUP ? (m_buttonsPressedOnBus & ~bit)
+                                                                        : (m_buttonsPressedOnBus | bit);
+            }
             Broadcast(m);
             break;
         }

@@ -81,4 +81,6 @@ private:
     bool m_fullscreen = false;
     PadState m_pad{};
     std::unique_ptr<PadSource> m_padSource;
+    // The mouse buttons whose press reached the bus and whose release has not.
+    uint32_t m_buttonsPressedOnBus = 0;
 };

@@ -3,6 +3,8 @@
 #include "engine/Matrix4.h"
 #include "engine/Vector4.h"
 
+struct Message;
+
 // The view camera Graphics renders with, and the base of every camera kind of
 // the game. Forward and up are expected to be unit length and at right angles;
 // nothing corrects them.
@@ -18,6 +20,9 @@ public:
     virtual void Update(float dt);
     // The camera type id; 1 for the base camera.
     virtual int GetType() const { return 1; }
+    // The editor cameras move by the keys and the mouse; the level editor
+    // offers them its messages here. Every other camera ignores them.
+    virtual void HandleInput(Message&) {}
 
     // View matrix and eye from position, forward and up, with side s = f x u:
     // rows (s, -s.p), (u, -u.p + u.w), (-f, f.p - f.w), (0, 0, 0, 1).

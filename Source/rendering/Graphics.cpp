@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "editor/Tool.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "engine/MessageBus.h"
@@ -427,6 +428,7 @@ void Graphics::Update(float dt) {
     // debug drawing and the UI.
     BeginPass(PassTimer::Objects);
     DrawObjects();
+    DrawTools();
     CheckError(__LINE__);
     BeginPass(PassTimer::Commands);
     RunRenderCommands();
@@ -612,6 +614,14 @@ void Graphics::DrawObjects() {
         if (m_debugDraw) object->DebugDraw(*this);
         CheckError(__LINE__);
         if (m_editor) object->EditorDraw(*this);
+    }
+}
+
+void Graphics::DrawTools() {
+    // Each editor tool draws its placing helpers or its selection.
+    for (Tool* tool : m_toolDraws) {
+        if (tool->IsPlacing()) tool->DrawHelpers(*this);
+        if (tool->IsSelected()) tool->Draw(*this);
     }
 }
 

@@ -262,6 +262,7 @@ private:
     void DrawObjects();
     void CompactObjects();
     void DrawUiQuads();
+    void DrawTools();
     void ResetState();
     void MarkDirty();
     void CheckError(int line);

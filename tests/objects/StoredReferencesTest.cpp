@@ -53,6 +53,10 @@ const std::set<std::string> kAllowed = {
     "physics/Physics.h: m_static",
     "physics/Physics.h: m_ordered",
     "physics/Physics.h: m_removedDuringStep",
+    // A tool's answer lists for one selection box and one fetch, copied
+    // before every walk and rebuilt on every call.
+    "editor/Tool.h: m_objectsInBox",
+    "editor/Tool.h: m_fetchedObjects",
     // The bodies whose contact lists may hold shapes since their last scrub;
     // Physics drops a body from it on its removal message.
     "physics/Physics.h: m_shapeHolders",
