@@ -2,17 +2,48 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "engine/TweakBar.h"
 #include "engine/Vector3.h"
 #include "physics/RigidBody.h"
 
+class ParticleEffect;
+class Shield;
+class ZepaPod;
+struct FrameTimer;
+
 // The base of the three playable characters: the tuning values their tuning
-// files fill by attribute name, and the tuning bar whose file is the
-// character's tuning file ("Pelican", "Frog", "Snake": Data/<name>.xml).
+// files fill by attribute name, the tuning bar whose file is the character's
+// tuning file ("Pelican", "Frog", "Snake": Data/<name>.xml), the twelve input
+// bytes the game logic writes every frame, the shield and death effects, and
+// the two ends of a life: the game-over sequence and the fall-out respawn.
+//
+// The base also gives the least body a character needs to stand in a level:
+// one circle shape with mass and gravity. Each kind replaces Init and Update
+// with its own movement.
 class Character : public RigidBody {
 public:
-    explicit Character(GameEngine& engine) : RigidBody(engine) {}
+    explicit Character(GameEngine& engine);
     ~Character() override;
+
+    void Init() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void HandleMessage(Message& message) override;
+    void OnDestroy() override;
+    // A character is never marked culled, so it is updated and drawn off
+    // screen; going off screen drives the fall-out respawn instead.
+    void SetCulled(bool culled) override;
+
+    // The operations every kind provides, in their fixed order.
+    virtual void ProcessInput();
+    virtual void BuildTweakBar(TweakBar& bar);
+    virtual void Die(int milliseconds);
+    virtual void TeleportThroughPortal(Object* exit);
+    virtual void PredictPosition(Vector3& out, unsigned int frames);
+    virtual void SetTarget(Object* target, float x, float y, float z);
+    virtual void Release();
+    virtual void EnterPod(bool entering, ZepaPod* pod);
 
     // Makes the character's bar in the bar layer and adds every value its
     // tuning file is read with, each in the group of its file element, so
@@ -21,6 +52,26 @@ public:
     // file was read). Calling it again adds nothing new.
     void CreateTuningBar();
 
+    // The part of Init every kind runs first.
+    void InitCommon();
+    // The part of Update every kind runs each frame.
+    void UpdateCommon();
+    // The death pause has begun: the camera closes in, the glow pulses, the
+    // character bursts, and the level is left.
+    void GameOver();
+    void UpdateGameOver();
+    // The fall-out: the camera lets the character fall out of view, and the
+    // level is left a while after it went off screen.
+    void UpdateRespawn();
+
+    Vector3 GetMoveInput();
+    Vector3 GetAimInput();
+    static bool HasInput(const Vector3& input) { return input.x != 0.0f || input.y != 0.0f; }
+    void SaveTuning();
+    // The character camera of this kind: 4 pelican, 5 frog, 6 snake.
+    int32_t CameraTypeOfKind() const;
+    Shield* GetShield() const;
+
     TweakBar m_tweakBar;
     float m_explosionForce = 0.0f;
     float m_explosionCount = 0.0f;
@@ -28,7 +79,7 @@ public:
     Vector3 m_impactScale{};
     float m_impactCount = 0.0f;
     float m_bloom = 0.0f;
-    float m_speed = 0.0f;
+    float m_speed = 1.0f;
     float m_restitution = 0.0f;
     float m_friction = 0.0f;
     float m_chargeSpeed = 0.0f;
@@ -38,4 +89,64 @@ public:
     float m_rangeOffsetX = 0.0f;
     float m_rangeOffsetY = 0.0f;
     Vector3 m_gravity{};
+
+    Vector3 m_keptCameraOffset{};
+    float m_cameraHeightOffset = 0.0f;
+    float m_cameraAnchor = 0.0f;
+    float m_pulseAngle = 0.0f;
+    float m_pulseValue = 0.0f;
+    float m_collectFrequencySpeed = 0.0f;
+    float m_collectAmplitude = 0.0f;
+    float m_collectReset = 0.0f;
+    ObjectPtr<ZepaPod> m_pod;
+    ObjectPtr<ParticleEffect> m_deathSpiritObject;
+    ObjectPtr<ParticleEffect> m_impactObject;
+    ObjectPtr<ParticleEffect> m_explosionObject;
+    ObjectPtr<Shield> m_shieldObject;
+    FrameTimer* m_deathTimer = nullptr;
+    uint32_t* m_padBits = nullptr;
+
+    // Written by the game logic every frame, for all three characters.
+    bool m_leftTriggerPressed = false;
+    bool m_rightTriggerPressed = false;
+    bool m_leftTriggerReleased = false;
+    bool m_rightTriggerReleased = false;
+    bool m_leftTriggerHeld = false;
+    bool m_rightTriggerHeld = false;
+    bool m_leftStickPressed = false;
+    bool m_rightStickPressed = false;
+    bool m_leftStickReleased = false;
+    bool m_rightStickReleased = false;
+    bool m_leftStickHeld = false;
+    bool m_rightStickHeld = false;
+
+    bool m_inPod = false;
+    bool m_tuningApplied = false;
+    bool m_debugDraw = false;
+    bool m_isGameOver = false;
+    bool m_waitingForCamera = false;
+    bool m_isDead = false;
+    bool m_respawnArmed = false;
+    bool m_respawnReady = false;
+    bool m_inMenu = false;
+    bool m_cameraReturned = false;
+
+    // The radius of the stand-in body the base gives a kind without its own.
+    static constexpr float kBodyRadius = 40.0f;
+    // The glow pulse bursts the character when its value lies in this window.
+    static constexpr float kPulseLow = -1.35f;
+    static constexpr float kPulseHigh = -1.25f;
+    // The camera has closed in when its last step is shorter than this.
+    static constexpr float kCameraSettled = 20.0f;
+
+private:
+    void SetGlow(float glow);
+    // The frog carries the death and respawn timing for all three kinds.
+    Character* TimingSource();
+    void SubscribeOnce();
+    bool m_subscribed = false;
+    // Degrees the pulse has run; the burst comes at half a turn at the latest.
+    float m_pulseTravel = 0.0f;
+    Vector3 m_keptCameraPosition{};
+    bool m_cameraMeasured = false;
 };

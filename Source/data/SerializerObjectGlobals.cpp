@@ -495,7 +495,6 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
                 if (auto* effect = static_cast<ShieldEffect*>(shield.GetOrAddItem(LogicItemType::ShieldEffect))) {
                     ReadParticleBlock(child, *effect);
                     effect->m_radius = xml::ReadFloat(child, "Radius");
-                    shield.m_shieldEffect = effect;
                 }
             }
             break;

@@ -234,7 +234,7 @@
     X(243, MsgGetSound, GetSound) \
     X(244, MsgGetAudio, AudioAnswer) \
     X(245, MsgExitLevel, None) \
-    X(246, MsgSetPaused, Flag) \
+    X(246, MsgSetPaused, SetPaused) \
     X(249, MsgSetMuted, Flag) \
     X(250, MsgSetLevelStarter, ObjectRef) \
     X(251, MsgGetPadBits, PadBits) \

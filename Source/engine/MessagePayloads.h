@@ -12,6 +12,9 @@ class Object;
 class Model;
 class Interactable;
 class Character;
+class ZepaPod;
+template <class T>
+class ObjectPtr;
 class RigidBody;
 class Rod;
 class ForceGenerator;
@@ -109,24 +112,25 @@ struct LockOnTarget {
 };
 struct FloatArrayAnswer { float* values; };
 struct FrogAttachToPole {
-    int32_t mode;
-    float value0;
-    float normalX;
-    float normalY;
-    float value1;
-    float x;
-    float y;
+    float launchForce;
+    float radius;
+    float launchDirectionX;
+    float launchDirectionY;
+    float tongueLength;
+    float launchPointX;
+    float launchPointY;
     uint8_t direction;
-    Object* pole;
+    Object* pole;  // null from a pod
 };
 struct EnterPlanet { Object* planet; uint8_t accepted; };
-struct PlayerSlot { Character** slot; };
+// The address of the game logic's field that holds the current character.
+struct PlayerSlot { ObjectPtr<Character>* slot; };
 struct OverlayList { Overlay** overlays; int32_t count; };
 struct FindOverlay { Overlay* overlay; int32_t type; };
 struct LogicItemRequest { int32_t kind; Interactable* owner; LogicItem* item; };
 struct InteractableRef { Interactable* object; };
 struct LevelCounters { int32_t balls; int32_t diamonds; int32_t deaths; int32_t timeMs; };
-struct SetRecording { Record* source; int32_t value; const char* name; uint8_t on; };
+struct SetRecording { Record* source; ZepaPod* pod; const char* name; uint8_t on; };
 struct RecordRef { Record* record; };
 struct LoadLevel { int32_t level; uint8_t showWinScreen; };
 
@@ -138,7 +142,12 @@ struct CameraSetup {
     float speed;
     int32_t cutTime;     // -1 none
     int32_t cameraType;  // 1 to 10
+    Object* target;      // the object a target camera follows, or null
 };
+
+// The pause request: all four bytes, so a death or quiet pause is never
+// mistaken for a plain one.
+struct SetPaused { uint8_t on; uint8_t death; uint8_t quiet; uint8_t worldOnly; };
 
 struct CreateBehavior { int32_t kind; Object* owner; DeathBallBehavior* behavior; };
 struct OwnerRef { Object* owner; };

@@ -3,17 +3,62 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <new>
 
 #include "characters/Character.h"
+#include "engine/Console.h"
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
+#include "engine/SoundEntry.h"
+#include "engine/Window.h"
+#include "logic/LevelState.h"
 #include "logic/LogicItem.h"
 #include "logic/LogicItemFactory.h"
 #include "objects/Interactable.h"
 #include "objects/Object.h"
 #include "objects/ObjectManager.h"
+#include "objects/ObjectType.h"
 #include "physics/Physics.h"
+#include "screens/Overlay.h"
+#include "world/Directive.h"
+#include "world/Light.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+constexpr uint16_t kEscape = 27;
+constexpr int32_t kStartButton = 16;
+constexpr int32_t kNoLevel = 5000;
+
+bool IsOverlayType(int32_t type) {
+    switch (type) {
+        case ObjectType::MainMenu:
+        case ObjectType::PauseMenu:
+        case ObjectType::SplashScreen:
+        case ObjectType::Hud:
+        case ObjectType::WinScreen:
+        case ObjectType::LoadingScreen:
+        case ObjectType::OptionMenu:
+        case ObjectType::Shop:
+        case ObjectType::Credits:
+        case ObjectType::LevelSplash:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool IsLive(const Object& object) {
+    return !object.HasFlag(ObjectFlags::Dead) && object.HasFlag(ObjectFlags::Active) &&
+           !object.HasFlag(ObjectFlags::Culled);
+}
+
+// The stick's unit direction outside its dead zone; zero inside.
+bool OutsideDeadZone(int x, int y, int deadZone) { return std::abs(x) > deadZone || std::abs(y) > deadZone; }
+
+}  // namespace
 
 GameLogic::GameLogic(GameEngine& engine)
     : System(engine),
@@ -25,6 +70,20 @@ GameLogic::~GameLogic() {
     ReleaseTimers();
     ReleaseItems();
 }
+
+void GameLogic::Init() {
+    m_cameraSwitch.Init();
+    m_inputDisabled = false;
+    m_paused = m_deathPause = m_quietPause = m_playerKilled = false;
+    m_levelStarted = m_winScreenUp = m_loadingScreenUp = m_pauseMenuUp = false;
+    m_challengeMode = m_creditsMode = m_shopMode = m_challengeComplete = false;
+    m_splashScreenUp = true;
+    m_levelCompleted = true;
+    m_balls = m_diamonds = m_deaths = m_levelTime = 0;
+    m_previousLevelId = kNoLevel;
+}
+
+// ---- Items and timers --------------------------------------------------------
 
 LogicItem* GameLogic::CreateLogicItem(int32_t kind, Interactable* owner) {
     if (!LogicItemFactory::Builds(kind)) return nullptr;
@@ -57,18 +116,6 @@ void GameLogic::ReleaseItems() {
     m_items.Clear();
 }
 
-void GameLogic::ListInteractable(Interactable* interactable) {
-    if (interactable == nullptr) return;
-    if (std::find(m_interactables.begin(), m_interactables.end(), interactable) != m_interactables.end()) return;
-    m_interactables.push_back(interactable);
-    if (m_editorOn) interactable->m_editor = 1;
-}
-
-void GameLogic::DropInteractable(const Object* object) {
-    auto found = std::find(m_interactables.begin(), m_interactables.end(), object);
-    if (found != m_interactables.end()) m_interactables.erase(found);
-}
-
 FrameTimer* GameLogic::CreateTimer() {
     // Every field starts zeroed: a timer handed back with a running mode or an
     // old count must not leak that state into its next borrower.
@@ -96,79 +143,848 @@ void GameLogic::ReleaseTimers() {
     m_timers.Clear();
 }
 
+// ---- Lists -------------------------------------------------------------------
+
+void GameLogic::ListObject(Object* object) {
+    if (object == nullptr || object->IsDead()) return;
+    if (object->HasFlag(ObjectFlags::Interactable) && !m_objects.Contains(object)) {
+        m_objects.Add(object);
+        if (auto* interactable = dynamic_cast<Interactable*>(object)) {
+            if (std::find(m_interactables.begin(), m_interactables.end(), interactable) == m_interactables.end()) {
+                m_interactables.push_back(interactable);
+            }
+            if (m_editorOn) interactable->m_editor = 1;
+        }
+    }
+    if (IsOverlayType(object->GetType())) {
+        if (auto* overlay = dynamic_cast<Overlay*>(object); overlay != nullptr && !m_overlays.Contains(overlay)) {
+            m_overlays.Add(overlay);
+        }
+    }
+    if (auto* directive = dynamic_cast<Directive*>(object); directive != nullptr && !m_directives.Contains(directive)) {
+        m_directives.Add(directive);
+    }
+    if (object->GetType() == ObjectType::Rope && !m_ropes.Contains(object)) m_ropes.Add(object);
+}
+
+void GameLogic::UnlistObject(const Object* object) {
+    if (object == nullptr) return;
+    m_objects.Remove(object);
+    auto found = std::find(m_interactables.begin(), m_interactables.end(), object);
+    if (found != m_interactables.end()) m_interactables.erase(found);
+    m_overlays.Remove(static_cast<const Overlay*>(dynamic_cast<const Overlay*>(object)));
+    m_directives.Remove(dynamic_cast<const Directive*>(object));
+    m_ropes.Remove(object);
+    m_hornets.erase(std::remove(m_hornets.begin(), m_hornets.end(), object), m_hornets.end());
+}
+
+Overlay* GameLogic::FindOverlay(int32_t type) {
+    Overlay* found = nullptr;
+    m_overlays.Walk([&](Overlay* overlay) {
+        if (found == nullptr && overlay->GetType() == type && !overlay->IsDead()) found = overlay;
+    });
+    return found;
+}
+
+// ---- The frame -------------------------------------------------------------------
+
 void GameLogic::Update(float dt) {
     m_cameraSwitch.Update(dt);
     const unsigned int ticks = SDL_GetTicks();
     for (FrameTimer* timer : m_timers) timer->Advance(ticks);
-    UpdateObjects(dt);
+    UpdateOverlays();
+
+    if (m_editorOn) {
+        if (m_paused) return;
+        m_objects.Walk([](Object* object) {
+            if (IsLive(*object)) object->EditorUpdate();
+        });
+        return;
+    }
+    if (m_paused) {
+        if (m_deathPause) {
+            if (Character* character = CharacterOfKind(m_playerKind)) character->UpdateGameOver();
+        }
+        return;
+    }
+    PlayStep(dt);
 }
 
-void GameLogic::UpdateObjects(float dt) {
-    ObjectManager& manager = Engine().GetObjectManager();
-    // Killed objects stay linked until the manager's next update, so the walk
-    // can always step on from an object that died in its own Update.
-    for (Object* object = manager.First(); object != nullptr && object != manager.End(); object = object->m_next) {
-        if (!object->HasFlag(ObjectFlags::Active)) continue;
-        if (object->HasFlag(ObjectFlags::Dead) || object->HasFlag(ObjectFlags::Culled)) continue;
-        // Dolls derive their motion from their points once per physics step;
-        // a second update in the same frame would measure no motion at all.
-        const int32_t type = object->GetType();
-        if (type >= Physics::kFirstStepObjectType && type <= Physics::kLastStepObjectType) continue;
-        object->Update(dt);
+void GameLogic::UpdateOverlays() {
+    const bool menuLevel = CurrentLevelIsMenu();
+    m_overlays.Walk([&](Overlay* overlay) {
+        if (overlay->IsDead()) return;
+        bool update = false;
+        switch (overlay->GetType()) {
+            case ObjectType::MainMenu: update = menuLevel && !m_splashScreenUp; break;
+            case ObjectType::PauseMenu: update = m_pauseMenuUp; break;
+            case ObjectType::SplashScreen: update = m_splashScreenUp; break;
+            case ObjectType::Hud: update = m_editorOn == 0; break;
+            case ObjectType::WinScreen: update = m_winScreenUp; break;
+            case ObjectType::LoadingScreen: update = m_loadingScreenUp; break;
+            case ObjectType::Shop: update = m_shopMode; break;
+            case ObjectType::Credits: update = m_creditsMode; break;
+            default: break;
+        }
+        if (update) overlay->Update(0.016f);
+    });
+}
+
+void GameLogic::PlayStep(float dt) {
+    m_levelTime += kFrameMs;
+    if (!m_levelStarted) {
+        if (m_shopMode) m_levelStarted = true;
+        ZepaPod* pod = m_checkpoint.Get();
+        if (pod == nullptr || m_levelStarted) {
+            // No pod to wait for: the level starts at once.
+            m_levelStarted = true;
+        } else if (!pod->m_doorOpening) {
+            pod->CheckCameraArrival();
+        } else {
+            pod->TickDoor(0.016f);
+            if (pod->IsDoorAnimationDone()) m_levelStarted = true;
+        }
+        if (!m_levelStarted || pod != nullptr) return;
+    }
+    UpdateCharacter(dt);
+    UpdateObjects(dt);
+    m_directives.Walk([dt](Directive* directive) {
+        if (!directive->IsDead()) directive->Update(dt);
+    });
+    if (!m_hornets.empty() && !m_hornetBuzzPlaying) {
+        auto* hornet = dynamic_cast<Interactable*>(m_hornets.front());
+        if (hornet != nullptr && hornet->m_menu == 0) {
+            hornet->PlaySound("HornetBuzzing");
+            m_hornetBuzzPlaying = true;
+        }
+    } else if (m_hornets.empty() && m_hornetBuzzPlaying) {
+        auto sound = MakeMessage<MsgGetSound>();
+        sound.name = "HornetBuzzing";
+        Broadcast(sound);
+        if (sound.sound != nullptr) sound.sound->Stop();
+        m_hornetBuzzPlaying = false;
     }
 }
 
+void GameLogic::UpdateObjects(float dt) {
+    m_hornets.clear();
+    m_objects.Walk([&](Object* object) {
+        if (!IsLive(*object)) return;
+        // The characters are updated once a frame, by UpdateCharacter only.
+        if (object->GetType() >= ObjectType::Pelican && object->GetType() <= ObjectType::Snake) return;
+        if (object->GetType() == ObjectType::Hornet) m_hornets.push_back(object);
+        object->Update(dt);
+    });
+    m_ropes.Walk([dt](Object* rope) {
+        if (!rope->IsDead()) rope->Update(dt);
+    });
+}
+
+// ---- Input ---------------------------------------------------------------------
+
+const PadState* GameLogic::Pad() {
+    auto pad = MakeMessage<MsgGetPadState>();
+    Broadcast(pad);
+    return pad.pad;
+}
+
+Character* GameLogic::CharacterOfKind(int32_t kind) const {
+    switch (kind) {
+        case ObjectType::Pelican: return m_pelican.Get();
+        case ObjectType::Frog: return m_frog.Get();
+        case ObjectType::Snake: return m_snake.Get();
+        default: return nullptr;
+    }
+}
+
+void GameLogic::ForEachCharacter(void (*apply)(Character&, bool), bool value) {
+    for (Character* character : {m_pelican.Get(), m_frog.Get(), m_snake.Get()}) {
+        if (character != nullptr) apply(*character, value);
+    }
+}
+
+Vector3 GameLogic::ReadLeftStick() {
+    if (m_inputDisabled) return Vector3();
+    const PadState* pad = Pad();
+    const int x = pad != nullptr ? pad->pad.leftStickX : 0;
+    const int y = pad != nullptr ? pad->pad.leftStickY : 0;
+    if (!OutsideDeadZone(x, y, kLeftStickDeadZone)) {
+        ForEachCharacter([](Character& c, bool) {
+            c.m_leftStickReleased = c.m_leftStickHeld;
+            c.m_leftStickHeld = false;
+        }, false);
+        return Vector3();
+    }
+    ForEachCharacter([](Character& c, bool) {
+        c.m_leftStickPressed = !c.m_leftStickHeld;
+        c.m_leftStickHeld = true;
+    }, false);
+    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
+}
+
+Vector3 GameLogic::ReadRightStick() {
+    if (m_inputDisabled) return Vector3();
+    const PadState* pad = Pad();
+    const int x = pad != nullptr ? pad->pad.rightStickX : 0;
+    const int y = pad != nullptr ? pad->pad.rightStickY : 0;
+    if (!OutsideDeadZone(x, y, kRightStickDeadZone)) {
+        ForEachCharacter([](Character& c, bool) {
+            c.m_rightStickReleased = c.m_rightStickHeld;
+            c.m_rightStickHeld = false;
+        }, false);
+        return Vector3();
+    }
+    ForEachCharacter([](Character& c, bool) {
+        c.m_rightStickPressed = !c.m_rightStickHeld;
+        c.m_rightStickHeld = true;
+    }, false);
+    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
+}
+
+void GameLogic::ReadLeftTrigger() {
+    if (m_inputDisabled) return;
+    const PadState* pad = Pad();
+    const bool held = pad != nullptr && pad->pad.leftTrigger > kTriggerThreshold;
+    ForEachCharacter([](Character& c, bool isHeld) {
+        if (isHeld) {
+            c.m_leftTriggerPressed = !c.m_leftTriggerHeld;
+            c.m_leftTriggerHeld = true;
+        } else {
+            c.m_leftTriggerReleased = c.m_leftTriggerHeld;
+            c.m_leftTriggerHeld = false;
+        }
+    }, held);
+}
+
+void GameLogic::ReadRightTrigger() {
+    if (m_inputDisabled) return;
+    const PadState* pad = Pad();
+    const bool held = pad != nullptr && pad->pad.rightTrigger > kTriggerThreshold;
+    ForEachCharacter([](Character& c, bool isHeld) {
+        if (isHeld) {
+            c.m_rightTriggerPressed = !c.m_rightTriggerHeld;
+            c.m_rightTriggerHeld = true;
+        } else {
+            c.m_rightTriggerReleased = c.m_rightTriggerHeld;
+            c.m_rightTriggerHeld = false;
+        }
+    }, held);
+}
+
+void GameLogic::UpdateCharacter(float dt) {
+    ReadLeftTrigger();
+    ReadRightTrigger();
+    m_rightStick = ReadRightStick();
+    m_leftStick = ReadLeftStick();
+    Character* character = CharacterOfKind(m_playerKind);
+    if (character == nullptr || character->IsDead()) return;
+    if (m_playerKilled) {
+        character->UpdateRespawn();
+    } else if (!m_shopMode) {
+        character->Update(dt);
+    }
+}
+
+// ---- Roster --------------------------------------------------------------------
+
+void GameLogic::CreateCharacters() {
+    ObjectPtr<Character>* slots[3] = {&m_pelican, &m_frog, &m_snake};
+    for (int32_t kind = ObjectType::Pelican; kind <= ObjectType::Snake; ++kind) {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = kind;
+        Broadcast(create);
+        auto* character = dynamic_cast<Character*>(create.object);
+        if (character == nullptr) ConsoleLine("GameLogic", "the character of kind %d could not be made", kind);
+        *slots[kind - 1] = character;
+    }
+    for (ObjectPtr<Character>* slot : slots) {
+        if (Character* character = slot->Get()) character->Init();
+    }
+    // The character cameras learn their targets from the camera switch.
+    for (int32_t kind : {ObjectType::Pelican, ObjectType::Snake, ObjectType::Frog}) {
+        Character* character = CharacterOfKind(kind);
+        if (character == nullptr) continue;
+        auto camera = MakeMessage<MsgSetCharacterCamera>();
+        camera.target = character;
+        camera.kind = character->CameraTypeOfKind();
+        Broadcast(camera);
+    }
+    for (Character* character : {m_frog.Get(), m_snake.Get(), m_pelican.Get()}) {
+        if (character == nullptr) continue;
+        character->SetActive(false);
+        character->SetVisible(false);
+    }
+}
+
+void GameLogic::SwitchCharacter(int32_t kind) {
+    Vector4 position(0.0f, 0.0f, 0.0f, 0.0f);
+    if (Character* old = CharacterOfKind(m_playerKind)) {
+        position = old->m_position;
+        old->SetActive(false);
+        old->SetVisible(false);
+        old->Reset();
+    }
+    m_playerKind = kind;
+    if (Character* next = CharacterOfKind(kind)) {
+        next->SetPosition(position.x, position.y, position.z, position.w);
+        next->SetVisible(true);
+        next->SetActive(true);
+        next->Start();
+        m_player = next;
+    }
+}
+
+// ---- Pause, checkpoint, win and level change ------------------------------------
+
+bool GameLogic::CurrentLevelIsMenu() {
+    auto current = MakeMessage<MsgGetCurrentLevel>();
+    Broadcast(current);
+    return current.level != nullptr && current.level->GetName() == "Menu";
+}
+
+void GameLogic::PauseRequest() {
+    if (CurrentLevelIsMenu() || m_winScreenUp || m_shopMode || m_challengeMode || m_creditsMode) return;
+    if (m_paused) {
+        // Without a pause menu to leave by, the second request leaves a
+        // plain pause, so the game never locks.
+        if (m_pauseMenuUp && FindOverlay(ObjectType::PauseMenu) == nullptr && !m_deathPause && !m_quietPause) {
+            auto resume = MakeMessage<MsgSetPaused>();
+            Broadcast(resume);
+        }
+        return;
+    }
+    auto pause = MakeMessage<MsgSetPaused>();
+    pause.on = 1;
+    Broadcast(pause);
+}
+
+void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
+    if (m_paused == on) return;
+    auto music = MakeMessage<MsgGetLevelMusic>();
+    Broadcast(music);
+    if (worldOnly) {
+        m_paused = on;
+        return;
+    }
+    m_paused = on;
+    if (on) {
+        m_objects.Walk([](Object* object) { object->PauseSounds(); });
+        if (death) {
+            if (Character* character = CharacterOfKind(m_playerKind)) character->GameOver();
+            m_deathPause = true;
+            return;
+        }
+    } else if (m_hornetBuzzPlaying && !m_hornets.empty()) {
+        m_hornets.front()->PlaySound("HornetBuzzing");
+    }
+    if (m_deathPause) {
+        m_deathPause = false;
+        return;
+    }
+    auto current = MakeMessage<MsgGetCurrentLevel>();
+    Broadcast(current);
+    Light* light = current.level != nullptr ? current.level->m_light : nullptr;
+    if (on) {
+        if (quiet) {
+            m_recorderStopped = true;
+            m_quietPause = true;
+        } else {
+            if (music.sound != nullptr) {
+                m_keptMusicVolume = music.sound->m_volume;
+                music.sound->SetVolume(kPausedMusicVolume);
+            }
+            if (light != nullptr) {
+                m_keptLightDirection = light->m_lightDirection;
+                light->m_lightDirection = Vector3(0.0f, 0.0f, 1.0f);
+            }
+            m_pauseMenuUp = true;
+            if (Overlay* menu = FindOverlay(ObjectType::PauseMenu)) menu->Start();
+        }
+    } else {
+        if (quiet || m_quietPause) {
+            m_recorderStopped = true;
+            m_quietPause = false;
+        } else {
+            if (music.sound != nullptr) music.sound->SetVolume(m_keptMusicVolume);
+            if (light != nullptr) light->m_lightDirection = m_keptLightDirection;
+            m_pauseMenuUp = false;
+        }
+    }
+    m_deathPause = death;
+}
+
+ZepaPod* GameLogic::GetCheckpoint() const { return m_checkpoint.Get(); }
+
+Character* GameLogic::GetCurrentCharacter() const { return m_player.Get(); }
+
+void GameLogic::SetCheckpoint(ZepaPod* pod) {
+    if (ZepaPod* old = m_checkpoint.Get()) old->m_isCheckpoint = false;
+    m_checkpoint = pod;
+    if (pod == nullptr) return;
+    pod->m_isCheckpoint = true;
+    if (pod->m_entryPod) {
+        m_balls = 0;
+        m_levelTime = 0;
+    } else {
+        pod->m_keptLevelTime = m_levelTime;
+        pod->m_keptBalls = m_balls;
+        pod->m_keptDiamonds = m_diamonds;
+    }
+}
+
+void GameLogic::ResumeFromCheckpoint() {
+    m_levelStarted = false;
+    m_winScreenUp = false;
+    m_playerKilled = false;
+    m_challengeComplete = false;
+    ZepaPod* pod = m_checkpoint.Get();
+    // Without a checkpoint there is nothing to take back.
+    if (pod == nullptr) return;
+    if (pod->m_exitPod) {
+        m_balls = 0;
+        m_diamonds = 0;
+        m_levelTime = 0;
+    } else {
+        m_balls = pod->m_keptBalls;
+        m_diamonds = pod->m_keptDiamonds;
+        m_levelTime = pod->m_keptLevelTime;
+    }
+}
+
+void GameLogic::ShowWinScreen(int32_t nextLevel) {
+    bool started = false;
+    m_overlays.Walk([&](Overlay* overlay) {
+        if (overlay->GetType() != ObjectType::WinScreen || overlay->IsDead()) return;
+        m_winScreenUp = true;
+        overlay->Start();
+        m_previousLevelId = m_currentLevelId;
+        m_currentLevelId = nextLevel;
+        started = true;
+    });
+    if (!started) {
+        // No win screen to lead on: the next level is loaded at once.
+        auto load = MakeMessage<MsgLoadLevel>();
+        load.level = nextLevel;
+        Broadcast(load);
+        return;
+    }
+    auto pause = MakeMessage<MsgSetPaused>();
+    pause.on = 1;
+    pause.worldOnly = 1;
+    Broadcast(pause);
+}
+
+void GameLogic::ChangeLevel(int32_t level) {
+    if (m_loadingScreenUp) return;
+    m_winScreenUp = false;
+    bool shown = false;
+    const bool menu = CurrentLevelIsMenu();
+    m_overlays.Walk([&](Overlay* overlay) {
+        if (overlay->GetType() != ObjectType::LoadingScreen || overlay->IsDead()) return;
+        m_loadingScreenUp = true;
+        shown = true;
+        overlay->Start();
+        auto current = MakeMessage<MsgGetCurrentLevel>();
+        Broadcast(current);
+        if (current.level != nullptr) {
+            auto sound = MakeMessage<MsgGetSound>();
+            sound.name = current.level->m_musicName.c_str();
+            Broadcast(sound);
+            if (sound.sound != nullptr) sound.sound->StopWithFade();
+        }
+    });
+    if (shown) return;
+    // No loading screen to cover the switch: the level changes at the next
+    // update of the game-state manager.
+    auto go = MakeMessage<MsgGoToLevel>();
+    go.value = menu ? level : m_currentLevelId;
+    Broadcast(go);
+}
+
+void GameLogic::GoToLevelNamed(const char* name) {
+    if (name == nullptr) return;
+    auto find = MakeMessage<MsgFindLevel>();
+    find.name = name;
+    Broadcast(find);
+    if (find.level == nullptr) return;
+    m_currentLevelId = find.level->GetIndex();
+    m_previousLevelId = find.level->GetIndex();
+}
+
+void GameLogic::EnterPlanet(Object* planet, uint8_t& accepted) {
+    if (m_leftPlanet && m_leftPlanet == planet) {
+        accepted = 0;
+        return;
+    }
+    accepted = 1;
+    if (Object* current = m_currentPlanet.Get()) m_leftPlanet = current;
+    m_currentPlanet = planet;
+}
+
+void GameLogic::LeavePlanet() {
+    if (!m_currentPlanet) return;
+    m_currentPlanet.Reset();
+    m_leftPlanet.Reset();
+}
+
+// ---- Pod registries and return state ----------------------------------------------
+
+int32_t GameLogic::LevelIdOfPod(const ZepaPod* pod) {
+    auto find = MakeMessage<MsgFindLevel>();
+    find.name = pod->m_nextLevel.c_str();
+    Broadcast(find);
+    return find.level != nullptr ? find.level->GetIndex() : -1;
+}
+
+ZepaPod* GameLogic::FindReturnPod() {
+    ZepaPod* found = nullptr;
+    auto matches = [&](ZepaPod* pod, bool needExit) {
+        if (found != nullptr || pod->IsDead()) return;
+        if (needExit && !pod->m_challengeExit) return;
+        const int32_t id = LevelIdOfPod(pod);
+        if (id >= 0 && id == m_previousLevelId) found = pod;
+    };
+    if (m_challengeMode) {
+        m_challengePods.Walk([&](ZepaPod* pod) { matches(pod, true); });
+    } else if (m_shopMode) {
+        m_shopPods.Walk([&](ZepaPod* pod) { matches(pod, false); });
+    } else if (m_creditsMode) {
+        if (ZepaPod* pod = m_creditsPod.Get()) matches(pod, false);
+    } else {
+        m_levelPods.Walk([&](ZepaPod* pod) { matches(pod, false); });
+    }
+    return found;
+}
+
+void GameLogic::LinkChallengePods(ZepaPod* pod) {
+    if (pod == nullptr) return;
+    ZepaPod* other = nullptr;
+    m_challengePods.Walk([&](ZepaPod* candidate) {
+        if (other == nullptr && candidate != pod && candidate->m_nextLevel == pod->m_nextLevel) other = candidate;
+    });
+    if (other == nullptr) return;
+    // The found pod's old partner is left alone as both ends of its own
+    // challenge, and so is the given pod's: no link is ever left one-sided.
+    for (ZepaPod* side : {pod, other}) {
+        ZepaPod* old = side->m_partner.Get();
+        if (old != nullptr && old != pod && old != other) {
+            old->m_partner.Reset();
+            old->m_challengeEntrance = true;
+            old->m_challengeExit = true;
+        }
+    }
+    pod->m_partner = other;
+    other->m_partner = pod;
+}
+
+void GameLogic::OnLevelChanged() {
+    m_levelPods.Clear();
+    m_challengePods.Clear();
+    m_shopPods.Clear();
+    m_creditsPod.Reset();
+    if (!m_challengeMode) m_challengeComplete = false;
+}
+
 void GameLogic::Shutdown() {
+    m_cameraSwitch.Shutdown();
     ReleaseTimers();
-    m_currentCharacter = nullptr;
+    m_player.Reset();
     m_interactables.clear();
 }
 
+// ---- Messages ------------------------------------------------------------------
+
 void GameLogic::HandleMessage(Message& message) {
     switch (message.id) {
+        case MsgGoToLevelNamed:
+            GoToLevelNamed(As<MsgGoToLevelNamed>(message).name);
+            break;
+        case MsgKeyUp:
+            if (As<MsgKeyUp>(message).key == kEscape) PauseRequest();
+            break;
+        case MsgPadButtonUp:
+            if (As<MsgPadButtonUp>(message).bit == kStartButton) PauseRequest();
+            break;
         case MsgCreateTimer:
             As<MsgCreateTimer>(message).timer = CreateTimer();
             break;
         case MsgDestroyTimer:
             DestroyTimer(As<MsgDestroyTimer>(message).timer);
             break;
-        case MsgGetPlayerSlot:
-            As<MsgGetPlayerSlot>(message).slot = &m_currentCharacter;
+        case MsgGetLeftStick: {
+            auto& m = As<MsgGetLeftStick>(message);
+            m.x = m_leftStick.x;
+            m.y = m_leftStick.y;
+            break;
+        }
+        case MsgGetRightStick: {
+            auto& m = As<MsgGetRightStick>(message);
+            m.x = m_rightStick.x;
+            m.y = m_rightStick.y;
+            break;
+        }
+        case MsgCreateCharacters:
+            CreateCharacters();
             break;
         case MsgGetCharacter: {
             auto& m = As<MsgGetCharacter>(message);
-            if (m.kind == 0 && m_currentCharacter != nullptr) m.character = m_currentCharacter;
-            break;
-        }
-        case MsgLevelClearing:
-            m_currentCharacter = nullptr;
-            break;
-        case MsgObjectKilled: {
-            Object* object = As<MsgObjectKilled>(message).object;
-            // The current character is never left pointing at a dead object.
-            if (m_currentCharacter != nullptr && object == m_currentCharacter) m_currentCharacter = nullptr;
-            DropInteractable(object);
-            break;
-        }
-        case MsgObjectCreated: {
-            Object* object = As<MsgObjectCreated>(message).object;
-            if (object != nullptr && object->HasFlag(ObjectFlags::Interactable)) {
-                ListInteractable(dynamic_cast<Interactable*>(object));
+            if (m.kind == 0) {
+                // The current live character, or nothing.
+                if (Character* current = m_player.Get(); current != nullptr && m_playerKind != 0) m.character = current;
+            } else if (Character* character = CharacterOfKind(m.kind)) {
+                m.character = character;
             }
             break;
         }
+        case MsgSwitchCharacter:
+            SwitchCharacter(As<MsgSwitchCharacter>(message).value);
+            break;
+        case MsgGetPlayerSlot:
+            As<MsgGetPlayerSlot>(message).slot = &m_player;
+            break;
+        case MsgLevelClearing:
+            m_playerKind = 0;
+            m_player.Reset();
+            break;
+        case MsgLeavePlanet:
+            LeavePlanet();
+            break;
+        case MsgEnterPlanet: {
+            auto& m = As<MsgEnterPlanet>(message);
+            EnterPlanet(m.planet, m.accepted);
+            break;
+        }
+        case MsgSetCheckpoint:
+            SetCheckpoint(dynamic_cast<ZepaPod*>(As<MsgSetCheckpoint>(message).object));
+            break;
+        case MsgGetCheckpoint:
+            As<MsgGetCheckpoint>(message).object = m_checkpoint.Get();
+            break;
+        case MsgSetCameraTrigger:
+            m_previousCameraTrigger = m_cameraTrigger;
+            m_cameraTrigger = As<MsgSetCameraTrigger>(message).object;
+            break;
+        case MsgGetCameraTrigger:
+            As<MsgGetCameraTrigger>(message).object = m_cameraTrigger.Get();
+            break;
+        case MsgLevelStarted:
+            m_objects.Walk([](Object* object) {
+                if (!object->IsDead()) object->Start();
+            });
+            m_overlays.Walk([](Overlay* overlay) {
+                if (!overlay->IsDead()) overlay->Start();
+            });
+            m_directives.Walk([](Directive* directive) {
+                if (!directive->IsDead()) directive->Start();
+            });
+            break;
+        case MsgResetLevel:
+            m_objects.Walk([](Object* object) {
+                if (!object->IsDead()) object->Reset();
+            });
+            m_directives.Walk([](Directive* directive) {
+                if (!directive->IsDead()) directive->Reset();
+            });
+            m_hornetBuzzPlaying = false;
+            break;
+        case MsgGetOverlays: {
+            auto& m = As<MsgGetOverlays>(message);
+            m_overlayArray.clear();
+            m_overlays.Walk([&](Overlay* overlay) { m_overlayArray.push_back(overlay); });
+            m.overlays = m_overlayArray.empty() ? nullptr : m_overlayArray.data();
+            m.count = static_cast<int32_t>(m_overlayArray.size());
+            break;
+        }
+        case MsgFindOverlay: {
+            auto& m = As<MsgFindOverlay>(message);
+            if (Overlay* overlay = FindOverlay(m.type)) m.overlay = overlay;
+            break;
+        }
+        case MsgSetInputDisabled:
+            m_inputDisabled = As<MsgSetInputDisabled>(message).on != 0;
+            break;
+        case MsgResumeFromCheckpoint:
+            ResumeFromCheckpoint();
+            break;
+        case MsgGetLevelCounters: {
+            auto& m = As<MsgGetLevelCounters>(message);
+            m.balls = m_balls;
+            m.diamonds = m_diamonds;
+            m.deaths = m_deaths;
+            m.timeMs = m_levelTime;
+            break;
+        }
+        case MsgCompleteChallenge:
+            m_challengeComplete = true;
+            break;
+        case MsgIsChallengeComplete:
+            As<MsgIsChallengeComplete>(message).value = m_challengeComplete ? 1 : 0;
+            break;
+        case MsgShowWinScreen:
+            ShowWinScreen(As<MsgShowWinScreen>(message).value);
+            break;
+        case MsgAddBalls:
+            m_balls += As<MsgAddBalls>(message).value;
+            break;
+        case MsgAddDiamond:
+            ++m_diamonds;
+            break;
+        case MsgAddDeath:
+            ++m_deaths;
+            break;
+        case MsgShowLoadingScreen:
+            ChangeLevel(As<MsgShowLoadingScreen>(message).value);
+            break;
+        case MsgHideLoadingScreen:
+            m_loadingScreenUp = false;
+            break;
+        case MsgHideSplashScreen:
+            m_splashScreenUp = false;
+            break;
+        case MsgPlayerKilled:
+            m_playerKilled = true;
+            break;
+        case MsgEnterMainMenu:
+            m_objects.Walk([](Object* object) {
+                if (auto* interactable = dynamic_cast<Interactable*>(object)) interactable->m_menu = 1;
+            });
+            for (Character* character : {m_pelican.Get(), m_frog.Get(), m_snake.Get()}) {
+                if (character != nullptr) character->m_inMenu = true;
+            }
+            if (Overlay* menu = FindOverlay(ObjectType::MainMenu)) menu->Start();
+            break;
+        case MsgLoadLevel: {
+            // While the loading screen is up a level change is under way;
+            // a second request is ignored whole.
+            if (m_loadingScreenUp) break;
+            auto& m = As<MsgLoadLevel>(message);
+            m_previousLevelId = m_currentLevelId;
+            m_currentLevelId = m.level;
+            ChangeLevel(m.level);
+            if (m.showWinScreen != 0) {
+                if (Overlay* win = FindOverlay(ObjectType::WinScreen)) win->Start();
+            }
+            break;
+        }
+        case MsgSetChallengeMode:
+            m_challengeMode = As<MsgSetChallengeMode>(message).on != 0;
+            break;
+        case MsgSetShopMode:
+            m_shopMode = As<MsgSetShopMode>(message).on != 0;
+            break;
+        case MsgSetCreditsMode:
+            m_creditsMode = As<MsgSetCreditsMode>(message).on != 0;
+            break;
+        case MsgIsChallengeMode:
+            As<MsgIsChallengeMode>(message).value = m_challengeMode ? 1 : 0;
+            break;
+        case MsgIsShopMode:
+            As<MsgIsShopMode>(message).value = m_shopMode ? 1 : 0;
+            break;
+        case MsgIsCreditsMode:
+            As<MsgIsCreditsMode>(message).value = m_creditsMode ? 1 : 0;
+            break;
+        case MsgReturnToPreviousCamera:
+            m_cameraTrigger = m_previousCameraTrigger;
+            break;
+        case MsgSetPaused: {
+            auto& m = As<MsgSetPaused>(message);
+            SetPaused(m.on != 0, m.death != 0, m.quiet != 0, m.worldOnly != 0);
+            break;
+        }
+        case MsgFindReturnPod:
+            As<MsgFindReturnPod>(message).object = FindReturnPod();
+            break;
+        case MsgGetPreviousLevel:
+            As<MsgGetPreviousLevel>(message).value = m_previousLevelId;
+            break;
+        case MsgLinkChallengePods:
+            LinkChallengePods(dynamic_cast<ZepaPod*>(As<MsgLinkChallengePods>(message).object));
+            break;
+        case MsgRegisterLevelPod:
+            if (auto* pod = dynamic_cast<ZepaPod*>(As<MsgRegisterLevelPod>(message).object)) m_levelPods.Add(pod);
+            break;
+        case MsgUnregisterLevelPod:
+            m_levelPods.Remove(dynamic_cast<ZepaPod*>(As<MsgUnregisterLevelPod>(message).object));
+            break;
+        case MsgRegisterChallengePod:
+            if (auto* pod = dynamic_cast<ZepaPod*>(As<MsgRegisterChallengePod>(message).object)) {
+                m_challengePods.Add(pod);
+            }
+            break;
+        case MsgRegisterShopPod:
+            if (auto* pod = dynamic_cast<ZepaPod*>(As<MsgRegisterShopPod>(message).object)) m_shopPods.Add(pod);
+            break;
+        case MsgSetCreditsPod:
+            m_creditsPod = dynamic_cast<ZepaPod*>(As<MsgSetCreditsPod>(message).object);
+            break;
+        case MsgUnregisterChallengePod:
+            m_challengePods.Remove(dynamic_cast<ZepaPod*>(As<MsgUnregisterChallengePod>(message).object));
+            break;
+        case MsgUnregisterShopPod:
+            m_shopPods.Remove(dynamic_cast<ZepaPod*>(As<MsgUnregisterShopPod>(message).object));
+            break;
+        case MsgClearCreditsPod:
+            m_creditsPod.Reset();
+            break;
+        case MsgSetReturnCharacter:
+            m_returnCharacterKind = As<MsgSetReturnCharacter>(message).value;
+            break;
+        case MsgGetReturnCharacter:
+            As<MsgGetReturnCharacter>(message).value = m_returnCharacterKind;
+            break;
+        case MsgGetReturnCameraPose: {
+            auto& m = As<MsgGetReturnCameraPose>(message);
+            m.x = m_returnPose[0];
+            m.y = m_returnPose[1];
+            m.z = m_returnPose[2];
+            m.zoom = m_returnPose[3];
+            m.angle = m_returnPose[4];
+            m.cameraType = m_returnCameraType;
+            break;
+        }
+        case MsgSetReturnCameraPose: {
+            auto& m = As<MsgSetReturnCameraPose>(message);
+            m_returnPose[0] = m.x;
+            m_returnPose[1] = m.y;
+            m_returnPose[2] = m.z;
+            m_returnPose[3] = m.zoom;
+            m_returnPose[4] = m.angle;
+            m_returnCameraType = m.cameraType;
+            break;
+        }
+        case MsgSetPreviousLevel:
+            m_previousLevelId = As<MsgSetPreviousLevel>(message).value;
+            break;
+        case MsgIsLevelCompleted:
+            As<MsgIsLevelCompleted>(message).value = m_levelCompleted ? 1 : 0;
+            break;
+        case MsgSetLevelCompleted:
+            m_levelCompleted = As<MsgSetLevelCompleted>(message).on != 0;
+            break;
+        case MsgLevelChanged:
+            OnLevelChanged();
+            break;
+        case MsgReadLevel:
+            m_balls = m_diamonds = m_deaths = m_levelTime = 0;
+            break;
+        case MsgObjectKilled:
+            UnlistObject(As<MsgObjectKilled>(message).object);
+            break;
+        case MsgObjectCreated:
+            ListObject(As<MsgObjectCreated>(message).object);
+            break;
         case MsgInteractableEnabled:
-            ListInteractable(As<MsgInteractableEnabled>(message).object);
+            ListObject(As<MsgInteractableEnabled>(message).object);
             break;
         case MsgInteractableDisabled:
-            DropInteractable(As<MsgInteractableDisabled>(message).object);
+            UnlistObject(As<MsgInteractableDisabled>(message).object);
             break;
         case MsgSetEditorMode:
             m_editorOn = As<MsgSetEditorMode>(message).on != 0 ? 1 : 0;
-            for (Interactable* interactable : m_interactables) interactable->m_editor = m_editorOn;
-            break;
-        case MsgEnterMainMenu:
-            for (Interactable* interactable : m_interactables) interactable->m_menu = 1;
+            m_objects.Walk([this](Object* object) {
+                if (auto* interactable = dynamic_cast<Interactable*>(object)) interactable->m_editor = m_editorOn;
+            });
             break;
         case MsgCreateLogicItem: {
             auto& request = As<MsgCreateLogicItem>(message);

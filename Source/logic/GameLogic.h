@@ -5,27 +5,88 @@
 #include <vector>
 
 #include "engine/BlockPool.h"
+#include "engine/CheckedPtr.h"
 #include "engine/PooledList.h"
 #include "engine/System.h"
+#include "engine/Vector3.h"
 #include "logic/CameraSwitch.h"
 
 class Character;
+class Directive;
 class Interactable;
 class LogicItem;
+class Object;
+class Overlay;
+class ZepaPod;
 struct FrameTimer;
 
+// A list of pointers that a handler may change while an update walks it: a
+// node removed under a walk moves the walk's cursor on first, so the walk
+// neither steps on a freed node nor skips the ones after it.
+template <class T>
+class WalkableList {
+public:
+    using Node = typename PooledList<T*>::Node;
+
+    void Add(T* entry) { m_list.PushBack(entry); }
+    bool Contains(const T* entry) const {
+        return m_list.FindIf([entry](T* listed) { return listed == entry; }) != nullptr;
+    }
+    // Removes the first entry of the value, if listed.
+    void Remove(const T* entry) {
+        Node* node = m_list.FindIf([entry](T* listed) { return listed == entry; });
+        if (node == nullptr) return;
+        for (Node** cursor : m_cursors) {
+            if (*cursor == node) *cursor = node->next;
+        }
+        m_list.Erase(node);
+    }
+    void Clear() {
+        while (m_list.Size() != 0) Remove(m_list.First()->payload);
+    }
+    std::size_t Size() const { return m_list.Size(); }
+    T* First() const { return m_list.Size() != 0 ? m_list.First()->payload : nullptr; }
+
+    // Calls visit(entry) on every entry in order; visit may add or remove
+    // any entry, this one included.
+    template <class Visit>
+    void Walk(Visit visit) {
+        Node* cursor = m_list.First();
+        m_cursors.push_back(&cursor);
+        const Node* end = m_list.End();
+        while (cursor != end) {
+            T* entry = cursor->payload;
+            cursor = cursor->next;
+            visit(entry);
+        }
+        m_cursors.pop_back();
+    }
+
+private:
+    PooledList<T*> m_list;
+    std::vector<Node**> m_cursors;
+};
+
 // The per-frame game rules: level time and counters, pause, checkpoints,
-// character input, timers and lock-on.
+// character input, timers, the roster of the three characters, the pod
+// registries and the return state that survives a level change.
 class GameLogic : public System {
 public:
     static constexpr std::size_t kTimersPerBlock = 128;
     static constexpr std::size_t kItemsPerBlock = 128;
+    // Dead zones of the sticks (inclusive) and the trigger's held threshold.
+    static constexpr int kLeftStickDeadZone = 7848;
+    static constexpr int kRightStickDeadZone = 8688;
+    static constexpr int kTriggerThreshold = 30;
+    static constexpr int32_t kFrameMs = 16;
+    static constexpr float kPausedMusicVolume = 0.15f;
 
     explicit GameLogic(GameEngine& engine);
     ~GameLogic() override;
 
-    // The camera switch, then every borrowed timer, then every live object
-    // that is active and neither dead nor culled.
+    void Init() override;
+    // The camera switch, the timers and the screens in every frame; then the
+    // editor pass, the death pause, or the play step.
     void Update(float dt) override;
     void Shutdown() override;
     void HandleMessage(Message& message) override;
@@ -48,25 +109,132 @@ public:
     const std::vector<Interactable*>& Interactables() const { return m_interactables; }
     bool IsEditorOn() const { return m_editorOn != 0; }
 
-    Character* GetCurrentCharacter() const { return m_currentCharacter; }
+    // The current character: live, or null.
+    Character* GetCurrentCharacter() const;
     // The slot interactables read the player through; stable for the whole run.
-    Character** GetPlayerSlot() { return &m_currentCharacter; }
+    ObjectPtr<Character>* GetPlayerSlot() { return &m_player; }
+    Character* CharacterOfKind(int32_t kind) const;
+    int32_t PlayerKind() const { return m_playerKind; }
+
+    // Reading the pad into the twelve input bytes of all three characters.
+    Vector3 ReadLeftStick();
+    Vector3 ReadRightStick();
+    void ReadLeftTrigger();
+    void ReadRightTrigger();
+    void UpdateCharacter(float dt);
+
+    void CreateCharacters();
+    void SwitchCharacter(int32_t kind);
+    void SetPaused(bool on, bool death, bool quiet, bool worldOnly);
+    void PauseRequest();
+    void SetCheckpoint(ZepaPod* pod);
+    void ResumeFromCheckpoint();
+    void ShowWinScreen(int32_t nextLevel);
+    void ChangeLevel(int32_t level);
+    ZepaPod* FindReturnPod();
+    void LinkChallengePods(ZepaPod* pod);
+    void OnLevelChanged();
+    Overlay* FindOverlay(int32_t type);
+
+    // State the tests and screens read.
+    bool IsPaused() const { return m_paused; }
+    bool IsDeathPause() const { return m_deathPause; }
+    bool IsPlayerKilled() const { return m_playerKilled; }
+    bool IsLevelStarted() const { return m_levelStarted; }
+    bool IsPauseMenuUp() const { return m_pauseMenuUp; }
+    bool IsLoadingScreenUp() const { return m_loadingScreenUp; }
+    ZepaPod* GetCheckpoint() const;
+    int32_t Balls() const { return m_balls; }
+    int32_t Diamonds() const { return m_diamonds; }
+    int32_t Deaths() const { return m_deaths; }
+    int32_t LevelTime() const { return m_levelTime; }
+    int32_t CurrentLevelId() const { return m_currentLevelId; }
+    int32_t PreviousLevelId() const { return m_previousLevelId; }
+    const Vector3& LeftStick() const { return m_leftStick; }
+    const Vector3& RightStick() const { return m_rightStick; }
+    std::size_t ListedObjectCount() const { return m_objects.Size(); }
+    std::size_t LevelPodCount() const { return m_levelPods.Size(); }
+    std::size_t ChallengePodCount() const { return m_challengePods.Size(); }
 
 private:
+    void UpdateOverlays();
     void UpdateObjects(float dt);
+    void PlayStep(float dt);
     void ReleaseTimers();
     void ReleaseItems();
-    void ListInteractable(Interactable* interactable);
-    void DropInteractable(const Object* object);
+    void ListObject(Object* object);
+    void UnlistObject(const Object* object);
+    void EnterPlanet(Object* planet, uint8_t& accepted);
+    void LeavePlanet();
+    void GoToLevelNamed(const char* name);
+    // The pad, or null in a test without a window.
+    const struct PadState* Pad();
+    void ForEachCharacter(void (*apply)(Character&, bool), bool value);
+    int32_t LevelIdOfPod(const ZepaPod* pod);
+    bool CurrentLevelIsMenu();
 
     // Constructed after the logic subscribes, so it listens right after it.
     CameraSwitch m_cameraSwitch;
     BlockPool m_timerPool;
     PooledList<FrameTimer*> m_timers;
-    Character* m_currentCharacter = nullptr;
     BlockPool m_itemPool;
     PooledList<LogicItem*> m_items;
     // Every announced object with the interactable flag, while enabled.
     std::vector<Interactable*> m_interactables;
+
+    ObjectPtr<Character> m_pelican;
+    ObjectPtr<Character> m_frog;
+    ObjectPtr<Character> m_snake;
+    ObjectPtr<Character> m_player;
+    int32_t m_playerKind = 0;
+    int32_t m_returnCharacterKind = 0;
+    Vector3 m_rightStick{};
+    Vector3 m_leftStick{};
+    Vector3 m_keptLightDirection{};
+
+    WalkableList<Overlay> m_overlays;
+    WalkableList<Directive> m_directives;
+    WalkableList<ZepaPod> m_levelPods;
+    WalkableList<ZepaPod> m_challengePods;
+    WalkableList<ZepaPod> m_shopPods;
+    ObjectPtr<ZepaPod> m_creditsPod;
+    WalkableList<Object> m_objects;
+    // Ropes damp their masses once a frame, whatever their flags.
+    WalkableList<Object> m_ropes;
+    std::vector<Overlay*> m_overlayArray;
+
     uint8_t m_editorOn = 0;
+    bool m_inputDisabled = false;
+    bool m_paused = false;
+    bool m_deathPause = false;
+    bool m_quietPause = false;
+    bool m_playerKilled = false;
+    bool m_recorderStopped = false;
+    ObjectPtr<Object> m_currentPlanet;
+    ObjectPtr<Object> m_leftPlanet;
+    uint8_t* m_leftPlanetByte = nullptr;
+    ObjectPtr<ZepaPod> m_checkpoint;
+    ObjectPtr<Object> m_previousCameraTrigger;
+    ObjectPtr<Object> m_cameraTrigger;
+    float m_returnPose[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
+    int32_t m_returnCameraType = 0;
+    int32_t m_currentLevelId = 5000;
+    int32_t m_previousLevelId = 5000;
+    int32_t m_balls = 0;
+    int32_t m_diamonds = 0;
+    int32_t m_deaths = 0;
+    int32_t m_levelTime = 0;
+    std::vector<Object*> m_hornets;
+    float m_keptMusicVolume = 1.0f;
+    bool m_hornetBuzzPlaying = false;
+    bool m_levelStarted = false;
+    bool m_winScreenUp = false;
+    bool m_loadingScreenUp = false;
+    bool m_splashScreenUp = true;
+    bool m_pauseMenuUp = false;
+    bool m_challengeMode = false;
+    bool m_creditsMode = false;
+    bool m_shopMode = false;
+    bool m_challengeComplete = false;
+    bool m_levelCompleted = true;
 };

@@ -8,6 +8,7 @@
 
 #include "characters/Character.h"
 #include "data/XmlHelpers.h"
+#include "engine/Console.h"
 #include "engine/SoundEntry.h"
 #include "objects/Object.h"
 #include "platform/AtomicFile.h"
@@ -256,11 +257,17 @@ void GameStateManager::RestartCurrentLevel() {
         auto checkpoint = MakeMessage<MsgGetCheckpoint>();
         Broadcast(checkpoint);
         pod = checkpoint.object;
+        if (auto* respawn = dynamic_cast<ZepaPod*>(pod)) {
+            respawn->RespawnPlayer();
+        } else {
+            ConsoleLine("GameStateManager", "the level \"%s\" has no checkpoint to respawn at", level->m_name.c_str());
+        }
     } else {
         pod = level->m_entryPod;
         auto checkpoint = MakeMessage<MsgSetCheckpoint>();
         checkpoint.object = pod;
         Broadcast(checkpoint);
+        if (level->m_entryPod != nullptr) level->m_entryPod->StartLevelHere();
     }
     PlayMusicLooping(level->m_musicName);
 

@@ -265,6 +265,8 @@ void Interactable::RemoveTriggerId(int32_t id) {
     if (found != m_pendingTriggerIds.end()) m_pendingTriggerIds.erase(found);
 }
 
+Character* Interactable::GetPlayer() const { return m_playerSlot != nullptr ? m_playerSlot->Get() : nullptr; }
+
 void Interactable::QueryPlayer() {
     auto query = MakeMessage<MsgGetPlayerSlot>();
     Broadcast(query);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/CheckedPtr.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -70,7 +72,8 @@ public:
 
     void QueryPlayer();
     // The current character, or null before Init or while there is none.
-    Character* GetPlayer() const { return m_playerSlot != nullptr ? *m_playerSlot : nullptr; }
+    // The current character, read through the player slot; null when there is none.
+    Character* GetPlayer() const;
 
     // The copies CopyTo makes, each onto the clone from the source.
     static void CopyMoverSettings(int32_t kind, Interactable* clone, Interactable* source);
@@ -84,7 +87,7 @@ public:
     std::vector<Trigger*> m_triggers;
     // Trigger ids read from a level file and not linked yet.
     std::vector<int32_t> m_pendingTriggerIds;
-    Character** m_playerSlot = nullptr;
+    ObjectPtr<Character>* m_playerSlot = nullptr;
     Vector4 m_startPosition{};
     Vector4 m_startUp{};
     uint8_t m_editor = 0;

@@ -3,6 +3,13 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <locale>
+#include <sstream>
+#include <utility>
+
+#include "engine/Console.h"
 
 namespace {
 
@@ -74,4 +81,90 @@ void SdlPadSource::Read(RawPadState& state) {
     state.packetNumber = ++m_packet;
 }
 
-std::unique_ptr<PadSource> MakeDefaultPadSource() { return std::make_unique<SdlPadSource>(); }
+ScriptedPadSource ScriptedPadSource::FromText(const std::string& text) {
+    ScriptedPadSource source;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        const std::size_t hash = line.find('#');
+        if (hash != std::string::npos) line.erase(hash);
+        std::istringstream words(line);
+        words.imbue(std::locale::classic());
+        long frames = 0;
+        if (!(words >> frames)) {
+            if (line.find_first_not_of(" \t\r") != std::string::npos) {
+                ConsoleLine("PadScript", "line %d has no frame count; skipped", number);
+            }
+            continue;
+        }
+        long axes[6] = {0, 0, 0, 0, 0, 0};
+        bool complete = true;
+        for (long& axis : axes) {
+            if (!(words >> axis)) complete = false;
+        }
+        if (!complete || frames < 0) {
+            ConsoleLine("PadScript", "line %d needs a frame count, four stick values and two triggers; skipped",
+                        number);
+            continue;
+        }
+        Step step;
+        step.frames = static_cast<int>(std::min(frames, 1000000L));
+        auto axis = [](long v) { return static_cast<int16_t>(std::clamp(v, -32768L, 32767L)); };
+        auto trigger = [](long v) { return static_cast<uint8_t>(std::clamp(v, 0L, 255L)); };
+        step.state.leftStickX = axis(axes[0]);
+        step.state.leftStickY = axis(axes[1]);
+        step.state.rightStickX = axis(axes[2]);
+        step.state.rightStickY = axis(axes[3]);
+        step.state.leftTrigger = trigger(axes[4]);
+        step.state.rightTrigger = trigger(axes[5]);
+        std::string name;
+        while (words >> name) {
+            static const std::pair<const char*, uint16_t> kButtons[] = {
+                {"A", PadButtons::kA},           {"B", PadButtons::kB},   {"X", PadButtons::kX},
+                {"Y", PadButtons::kY},           {"Start", PadButtons::kStart}, {"Back", PadButtons::kBack},
+                {"LB", PadButtons::kLeftShoulder}, {"RB", PadButtons::kRightShoulder}};
+            bool known = false;
+            for (const auto& [button, bit] : kButtons) {
+                if (name == button) {
+                    step.state.buttons = static_cast<uint16_t>(step.state.buttons | bit);
+                    known = true;
+                }
+            }
+            if (!known) ConsoleLine("PadScript", "line %d names no button \"%s\"; ignored", number, name.c_str());
+        }
+        if (step.frames > 0) source.m_steps.push_back(step);
+    }
+    return source;
+}
+
+std::unique_ptr<ScriptedPadSource> ScriptedPadSource::FromFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        ConsoleLine("PadScript", "cannot open %s; the pad reads as SDL's", path.c_str());
+        return nullptr;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return std::make_unique<ScriptedPadSource>(FromText(text.str()));
+}
+
+void ScriptedPadSource::Read(RawPadState& state) {
+    state = RawPadState{};
+    if (m_step < m_steps.size()) {
+        state = m_steps[m_step].state;
+        if (++m_frameInStep >= m_steps[m_step].frames) {
+            ++m_step;
+            m_frameInStep = 0;
+        }
+    }
+    state.packetNumber = ++m_packet;
+}
+
+std::unique_ptr<PadSource> MakeDefaultPadSource() {
+    if (const char* script = std::getenv("ZEPALUNE_PAD_SCRIPT"); script != nullptr && script[0] != '\0') {
+        if (auto scripted = ScriptedPadSource::FromFile(script)) return scripted;
+    }
+    return std::make_unique<SdlPadSource>();
+}

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 // The raw state of pad 0 in the layout the game reads: the button word of the
 // classic Windows pad layout, triggers 0 to 255, sticks -32768 to 32767 with
@@ -56,4 +58,33 @@ private:
     uint32_t m_packet = 0;
 };
 
+// A pad played from a script, one step a line: a frame count, the left stick
+// x and y, the right stick x and y (-32768 to 32767, up positive), the left
+// and right triggers (0 to 255), then the names of the buttons held (A, B, X,
+// Y, Start, Back, LB, RB; none or several). '#' starts a comment. Each Read is
+// one frame; after the last step the pad reads zero.
+class ScriptedPadSource : public PadSource {
+public:
+    struct Step {
+        int frames = 0;
+        RawPadState state{};
+    };
+
+    // Parses the text; a line that cannot be read is named on the console and
+    // skipped.
+    static ScriptedPadSource FromText(const std::string& text);
+    // Null when the file cannot be opened (with one console line).
+    static std::unique_ptr<ScriptedPadSource> FromFile(const std::string& path);
+
+    void Read(RawPadState& state) override;
+    const std::vector<Step>& Steps() const { return m_steps; }
+
+private:
+    std::vector<Step> m_steps;
+    std::size_t m_step = 0;
+    int m_frameInStep = 0;
+    uint32_t m_packet = 0;
+};
+
+// SDL's pad, or the scripted pad of the file ZEPALUNE_PAD_SCRIPT names.
 std::unique_ptr<PadSource> MakeDefaultPadSource();

@@ -3,8 +3,24 @@
 #include <cmath>
 
 #include "logic/LevelState.h"
+#include "logic/LogicItem.h"
 #include "physics/PolygonShape.h"
 #include "rendering/GeometryRenderable.h"
+
+void Land::Init() {
+    ComputeBoundingRadius();
+    QueryPlayer();
+    SetStatic(true);
+    RemoveGravity();
+    // Off and on again: the land ends up appended anew to the collision list.
+    SetNoCollide(true);
+    SetNoCollide(false);
+    bool moving = false;
+    for (LogicItem* item : GetItems()) {
+        if (LogicItemType::IsMover(item->GetType())) moving = true;
+    }
+    SetFrozen(!moving);
+}
 
 void Land::ClosePolygon(bool fix) {
     PolygonCollection::ClosePolygon(fix);

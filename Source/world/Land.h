@@ -19,7 +19,13 @@ class Land : public PolygonCollection {
 public:
     explicit Land(GameEngine& engine) : PolygonCollection(engine) {
         m_type = ObjectType::Land;
+        m_name = "Land";
+        SetFlag(ObjectFlags::Visible | ObjectFlags::Solid | ObjectFlags::Frozen, true);
     }
+
+    // Static, solid ground: collidable, without gravity, and frozen unless a
+    // mover carries it.
+    void Init() override;
 
     // Closes the outline, builds the terrain the land is drawn with from it,
     // and grows the current level's bounds to take the land in.

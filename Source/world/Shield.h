@@ -5,9 +5,9 @@
 #include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
-class LogicItem;
-
-// A shield that opens once enough balls are collected.
+// The protective bubble of the player's character. The character keeps it on
+// itself and sized to itself every frame; while it is up, an enemy's touch
+// breaks it instead of killing the character.
 class Shield : public Interactable {
 public:
     explicit Shield(GameEngine& engine) : Interactable(engine) {
@@ -15,7 +15,12 @@ public:
         SetFlag(ObjectFlags::Pickable, false);
     }
 
+    void Init() override;
+    void Reset() override;
+    // Drops the shield: no balls counted, down, and its glow cleared.
+    void Break();
+
     float m_totalBallCount = 0.0f;
-    bool m_open = false;
-    LogicItem* m_shieldEffect = nullptr;
+    float m_ballCount = 0.0f;
+    bool m_isUp = false;
 };

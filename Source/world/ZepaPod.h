@@ -4,54 +4,143 @@
 #include <string>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
-// A pod: the level's entry and exit, and the doors between levels.
+class Character;
+
+// A pod: a capsule with a door that the character goes into. By its flags it
+// leads into another level, a challenge, the shop or the credits, lets the
+// player out as another character, or serves as a checkpoint; every level
+// starts in one (the level starter) and ends in a gold one (the exit pod).
+//
+// Every frame a pod runs a small state machine, tested in this order: done,
+// turning, releasing, door opening, door closing, entering, idle.
 class ZepaPod : public Interactable {
 public:
-    explicit ZepaPod(GameEngine& engine) : Interactable(engine) {
-        m_type = ObjectType::ZepaPod;
-    }
+    explicit ZepaPod(GameEngine& engine);
+
+    void Init() override;
+    void Start() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void OnDestroy() override;
+    void Translate(float dx, float dy, float dz) override;
+    void SetPersistent() override;
+    void ClearPersistent() override;
+    void BuildShapes() override;
+    void OnTriggered(Trigger* trigger) override;
 
     void AddRecord(const char* name) { m_records.emplace_back(name != nullptr ? name : ""); }
-    // Starts the level from this pod; until the pod's own behaviour exists
-    // this only marks it, so the level road can see where it began.
-    void StartLevelHere() { m_startedHere = true; }
-    // Closes the door at once.
-    void ShutDoor() { m_doorShut = true; }
+    const std::string& GetNextLevel() const { return m_nextLevel; }
 
-    bool m_startedHere = false;
-    bool m_doorShut = false;
+    // Level start, respawn and placing the player for a recorded run.
+    void StartLevelHere();
+    void RespawnPlayer();
+    void PlacePlayer();
 
-    int32_t m_characterKind = 0;
-    float m_force = 0.0f;
-    float m_failForce = 0.0f;
-    Vector3 m_failDirection{};
-    int32_t m_failType = 0;
-    bool m_pelicanCharge = false;
-    std::string m_nextLevel{};
+    // The steps of the state machine.
+    void FacePlayer();
+    bool IsAtEntrance();
+    bool HasLeftEntrance();
+    bool IsAtCore();
+    void BeginEntering();
+    void CloseDoor();
+    void BeginTurning();
+    void TurnStep();
+    void CheckCameraArrival();
+    void OpenDoor();
+    bool IsDoorOpen() const { return m_doorOpening && IsDoorAnimationDone(); }
+    void ReleasePlayer();
+    void SwitchAndPlacePlayer();
+    void MarkReached();
+    void LaunchFrog();
+    void FireCameraTrigger();
+    void MoveCameraToPod();
+    void FinishRelease();
+    void FocusCamera();
+    void Activate();
+    // Closes the door at once: the pod is solid and cannot be entered.
+    void ShutDoor();
+
+    // The door clip: "open" or "close", played once and held at its end.
+    void PlayDoor(const char* clip);
+    // Jumps the door clip to its end.
+    void FinishDoor();
+    // The door clock runs with the game's frames, so a pod that is off
+    // screen (and so not animated by the renderer) still opens. A pod whose
+    // mesh has no such clip counts its door as moved at once.
+    void TickDoor(float dt);
+    bool IsDoorAnimationDone() const;
+
+    Vector3 EntranceCentre() const;
+    Vector3 CoreCentre() const;
+    Character* Player() const { return GetPlayer(); }
+
+    // Fields, as the level files and per-kind globals name them.
+    bool m_entryPod = false;  // the level starter
+    bool m_exitPod = false;
     bool m_levelPod = false;
     bool m_challengePod = false;
-    bool m_shopPod = false;
-    bool m_creditsPod = false;
+    bool m_done = false;
+    bool m_turning = false;
+    bool m_isCheckpoint = false;
+    bool m_pelicanCharge = false;
+    bool m_entering = false;
+    bool m_doorClosing = false;
+    bool m_doorOpening = false;
+    bool m_startedHere = false;
+    bool m_releasing = false;
+    bool m_levelStart = false;
+    bool m_quiet = false;
+    bool m_held = false;
     bool m_challengeEntrance = false;
     bool m_challengeExit = false;
     bool m_checkpoint = false;
-    Vector3 m_sleepPosition{};
-    float m_levelSplashRadius = 0.0f;
-    int32_t m_medalCount = 0;
-    Object* m_checkPointTrigger = nullptr;
-    Object* m_cameraTrigger = nullptr;
-    Object* m_levelSplashCamera = nullptr;
-    std::vector<std::string> m_records{};
-    bool m_entryPod = false;
-    bool m_exitPod = false;
-    Vector3 m_entranceOffset{};
-    Vector3 m_coreOffset{};
-    float m_entranceRadius = 0.0f;
-    float m_rotationSpeed = 0.0f;
+    bool m_checkpointMoved = false;
+    bool m_shopPod = false;
+    bool m_creditsPod = false;
+    bool m_checkpointMoving = false;
+    bool m_splashShown = false;
+    bool m_splashFading = false;
+    bool m_returnPosePending = false;
+    float m_entranceRadius = 140.0f;
     float m_coreRadius = 0.0f;
+    float m_force = 1.0f;
+    float m_failForce = 0.0f;
+    float m_turnStep = 0.0f;
+    float m_rotationSpeed = 60.0f;
     float m_cameraOffsetValue = 0.0f;
+    float m_levelSplashRadius = 0.0f;
+    int32_t m_turnFrameCount = 0;
+    Vector3 m_restFacing{};
+    Vector3 m_failDirection{};
+    int32_t m_characterKind = 0;
+    int32_t m_failType = 0;
+    Vector3 m_entranceOffset{91.33f, 0.0f, 0.0f};
+    Vector3 m_coreOffset{};
+    ObjectPtr<Object> m_cameraTrigger;
+    ObjectPtr<Object> m_levelSplashCamera;
+    ObjectPtr<Object> m_checkPointTrigger;
+    std::string m_nextLevel{};
+    std::vector<std::string> m_records{};
+    int32_t m_medalCount = 0;
+    ObjectPtr<ZepaPod> m_partner;
+    Vector3 m_sleepPosition{};
+    Vector3 m_placedPosition{};
+    Vector3 m_startPositionKept{};
+    int32_t m_keptLevelTime = 0;
+    int32_t m_keptBalls = 0;
+    int32_t m_keptDiamonds = 0;
+
+    // Seconds of the door clip played so far, and where it ends.
+    float m_doorTime = 0.0f;
+    float m_doorEnd = 0.0f;
+    bool m_doorHasClip = false;
+
+    // The camera is close enough to the pod, in x and in y, to open.
+    static constexpr float kCameraArrival = 25.0f;
+    static constexpr float kCheckpointStep = 100.0f;
 };

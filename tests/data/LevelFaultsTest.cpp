@@ -170,7 +170,7 @@ TEST_F(LevelFaults, AReturnLevelStartsAtTheReturnPod) {
     ASSERT_NE(back, nullptr);
     EXPECT_TRUE(pod->m_startedHere);
     EXPECT_FALSE(pod->m_entryPod);
-    EXPECT_TRUE(back->m_entryPod->m_doorShut);
+    EXPECT_TRUE(back->m_entryPod->m_done) << "a shut pod is done and cannot be entered";
     EXPECT_TRUE(back->m_entryPod->m_entryPod);
 }
 

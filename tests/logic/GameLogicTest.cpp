@@ -4,7 +4,9 @@
 #include "logic/GameLogic.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
+#include "objects/Interactable.h"
 #include "objects/Record.h"
+#include "characters/Character.h"
 
 namespace {
 
@@ -70,21 +72,74 @@ TEST_F(GameLogicTest, GivingBackATimerTwiceOrOneNeverLentIsHarmless) {
     EXPECT_NE(a, b);
 }
 
-TEST_F(GameLogicTest, UpdatesOnlyActiveObjectsThatAreNeitherDeadNorCulled) {
-    // A record counts its updates in its index.
-    auto* live = CreateAs<Record>(ObjectType::Record);
-    auto* inactive = CreateAs<Record>(ObjectType::Record);
-    auto* culled = CreateAs<Record>(ObjectType::Record);
-    auto* dead = CreateAs<Record>(ObjectType::Record);
-    inactive->SetActive(false);
-    culled->SetCulled(true);
-    dead->Kill();
+// An interactable that counts the updates it is given.
+class CountingObject : public Interactable {
+public:
+    explicit CountingObject(GameEngine& engine) : Interactable(engine) {}
+    void Update(float) override { ++updates; }
+    int updates = 0;
+};
+
+TEST_F(GameLogicTest, UpdatesOnlyListedObjectsThatAreActiveAndNeitherDeadNorCulled) {
+    CountingObject live(Engine()), inactive(Engine()), culled(Engine()), dead(Engine());
+    for (CountingObject* object : {&live, &inactive, &culled, &dead}) {
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = object;
+        Engine().Bus().Broadcast(created);
+    }
+    // A record is not a game-logic object (no 0x80 flag): it is never listed.
+    auto* record = CreateAs<Record>(ObjectType::Record);
+    inactive.SetActive(false);
+    culled.SetCulled(true);
+    dead.SetFlag(ObjectFlags::Dead, true);
     Logic().Update(0.016f);
     Logic().Update(0.016f);
-    EXPECT_EQ(live->m_currentIndex, 2);
-    EXPECT_EQ(inactive->m_currentIndex, 0);
-    EXPECT_EQ(culled->m_currentIndex, 0);
-    EXPECT_EQ(dead->m_currentIndex, 0);
+    EXPECT_EQ(live.updates, 2);
+    EXPECT_EQ(inactive.updates, 0);
+    EXPECT_EQ(culled.updates, 0);
+    EXPECT_EQ(dead.updates, 0);
+    EXPECT_EQ(record->m_currentIndex, 0);
+    for (CountingObject* object : {&live, &inactive, &culled, &dead}) {
+        auto killed = MakeMessage<MsgObjectKilled>();
+        killed.object = object;
+        Engine().Bus().Broadcast(killed);
+    }
+    EXPECT_EQ(Logic().ListedObjectCount(), 0u);
+}
+
+// An update that kills itself and the next object in the list: the walk goes
+// on to the objects after them and never visits the removed one.
+TEST_F(GameLogicTest, AnUpdateMayUnlistItselfAndItsNeighbour) {
+    struct Killer : CountingObject {
+        using CountingObject::CountingObject;
+        Object* victim = nullptr;
+        void Update(float dt) override {
+            CountingObject::Update(dt);
+            for (Object* object : {static_cast<Object*>(this), victim}) {
+                auto killed = MakeMessage<MsgObjectKilled>();
+                killed.object = object;
+                Engine().Bus().Broadcast(killed);
+            }
+        }
+    };
+    Killer first(Engine());
+    CountingObject second(Engine()), third(Engine());
+    first.victim = &second;
+    for (Object* object : {static_cast<Object*>(&first), static_cast<Object*>(&second), static_cast<Object*>(&third)}) {
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = object;
+        Engine().Bus().Broadcast(created);
+    }
+    Logic().Update(0.016f);
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(second.updates, 0);
+    EXPECT_EQ(third.updates, 1);
+    Logic().Update(0.016f);
+    EXPECT_EQ(first.updates, 1);
+    EXPECT_EQ(third.updates, 2);
+    auto killed = MakeMessage<MsgObjectKilled>();
+    killed.object = &third;
+    Engine().Bus().Broadcast(killed);
 }
 
 TEST_F(GameLogicTest, PlayerSlotIsStableAndThereIsNoCharacterYet) {
@@ -92,7 +147,7 @@ TEST_F(GameLogicTest, PlayerSlotIsStableAndThereIsNoCharacterYet) {
     Engine().Bus().Broadcast(slot);
     EXPECT_EQ(slot.slot, Logic().GetPlayerSlot());
     ASSERT_NE(slot.slot, nullptr);
-    EXPECT_EQ(*slot.slot, nullptr);
+    EXPECT_EQ(slot.slot->Get(), nullptr);
     auto character = MakeMessage<MsgGetCharacter>();
     Engine().Bus().Broadcast(character);
     EXPECT_EQ(character.character, nullptr);
