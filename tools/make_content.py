@@ -253,6 +253,12 @@ def main():
     pod = merge(sphere(60, squash=(1.0, 0.6, 1.0)), box(30, 80, 30, 0, 60, 0))
     model(f"{ROOT}/GameObjects/Zepapod", pod, (120, 200, 140), 4, full_maps=True, glow=(80, 255, 160))
     model(f"{ROOT}/GameObjects/ZepapodGold", pod, (240, 200, 60), 5, full_maps=True, glow=(255, 220, 80))
+    # The pods' door clips: the pod holds still while its door opens or
+    # closes, so the clips carry one resting key.
+    for folder in ("Zepapod", "ZepapodGold"):
+        for clip, duration in (("open", 0.6), ("close", 0.4)):
+            write_animation(f"{ROOT}/GameObjects/{folder}/{clip}.anim", clip, duration,
+                            [[(0.0, (0, 0, 0), (0, 0, 0, 1)), (duration, (0, 0, 0), (0, 0, 0, 1))]])
     model(f"{ROOT}/GameObjects/ZepaNormal", sphere(20), (90, 200, 255), 6, glow=(90, 200, 255))
     model(f"{ROOT}/GameObjects/ZepaGold", sphere(24), (255, 210, 60), 7)
     model(f"{ROOT}/GameObjects/ZepaDiamond", sphere(24, rings=4, segments=6), (200, 240, 255), 8)
@@ -334,6 +340,19 @@ def main():
         inside = ((x - 15.5) / 14) ** 2 + ((y - 15.5) / 7) ** 2 <= 1
         return (90, 170, 60, 255) if inside else (0, 0, 0, 0)
     write_png(f"{ROOT}/Particles/leaf.png", 32, 32, image(32, leaf))
+
+    # The characters' impact puff and death burst.
+    def poof(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) * (0.6 + 0.4 * smoke_noise(x, y))
+        return (240, 240, 230, 255 * a)
+    write_png(f"{ROOT}/Particles/RivudezizPoof.png", 32, 32, image(32, poof))
+
+    def burst(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) ** 1.5
+        return (255, 150, 60, 255 * a)
+    write_png(f"{ROOT}/Particles/RivudezizDeathExplosion.png", 32, 32, image(32, burst))
 
 
 if __name__ == "__main__":

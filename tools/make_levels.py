@@ -64,14 +64,15 @@ def write(path, element):
 
 # ---- The blocks every object element opens with ----------------------------
 
-def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0), slow_down=0.0):
+def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0), slow_down=0.0,
+                 camera_depth=0.0):
     o = E("Object")
     o.add(vec("Position", *position, 0))
     o.add(vec("Up", *up, 0))
     o.add(vec("Dir", 0, 0, 1, 0))
     o.add(vec("Scale", *scale))
     o.add(vec("Extent", *extent))
-    o.add(vec("CameraOffset", 0, 0, 0))
+    o.add(vec("CameraOffset", 0, 0, camera_depth))
     o.set("CameraSlowDown", float(slow_down))
     o.add(vec("Color", *color))
     o.set("Locked", 1)
@@ -80,8 +81,8 @@ def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1)
 
 
 def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), friction=0.0, restitution=0.0,
-                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0):
-    element.add(object_block(position, scale, extent, color, slow_down=slow_down))
+                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0, camera_depth=0.0):
+    element.add(object_block(position, scale, extent, color, slow_down=slow_down, camera_depth=camera_depth))
     if model is not None:
         element.add(model)
     elif mesh is not None:
@@ -119,22 +120,27 @@ def light(kind, position, direction, diffuse, specular, ambient, attenuation=(1,
 
 
 POD_EXTENT = (60.0, 68.0, 60.0)
-# The pods' camera slow-down, as the object-kind globals give every pod.
+# The pods' camera slow-down and camera distance, as the object-kind globals
+# give every pod (the camera distance is what a pod puts into its camera
+# offset while the camera looks at it, so a started level saves unchanged).
 POD_CAMERA_SPEED = 0.05
+POD_CAMERA_DEPTH = 300.0
 
 
-def pod(position, kind=2, next_level="", exit_pod=False):
-    e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED)
+def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False):
+    e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED,
+                     camera_depth=POD_CAMERA_DEPTH)
     e.set("Type", kind)
     e.set("Force", 400.0)
     e.set("FailForce", 0.0)
     e.add(vec("FailDirection", 0, 1, 0))
-    e.set("FailType", 0)
+    # After a level that was not finished the frog comes out again.
+    e.set("FailType", 2)
     e.set("CameraSpeed", POD_CAMERA_SPEED)
     e.set("PelicanCharge", 1)
     e.set("NextLevel", next_level)
-    for flag in ("LevelPod", "ChallengePod", "ShopPod", "CreditsPod", "ChallengeExit", "ChallengeEntrance",
-                 "Checkpoint"):
+    e.set("LevelPod", 1 if level_pod else 0)
+    for flag in ("ChallengePod", "ShopPod", "CreditsPod", "ChallengeExit", "ChallengeEntrance", "Checkpoint"):
         e.set(flag, 0)
     e.add(vec("SleepPos", position[0], position[1] + 40, position[2]))
     e.set("MedalCount", 0)
@@ -269,7 +275,9 @@ def meadow():
     ledge = [(1050, 520, z), (1350, 520, z), (1300, 440, z), (1100, 440, z)]
     ledge_land = land(ledge, "Rock", "Rock", [], depth=200.0)
 
-    objects = [ground_land, island_land, ledge_land]
+    # A pod on the way: the frog goes in and comes out again, and the pod
+    # becomes the checkpoint.
+    objects = [ground_land, island_land, ledge_land, pod((-800, -44, PLANE), kind=2)]
     # A line of balls over the first stretch, an arc over the hill, gold on
     # the ledge and the diamond above the trampoline's jump.
     for i in range(5):
@@ -316,9 +324,29 @@ def hollow():
         light(2, (0, 2000, 800), (-0.3, -1.0, -0.5), (0.6, 0.6, 0.75), (0.2, 0.2, 0.2), (0.18, 0.18, 0.25),
               shadow=True),
         pod((-600, -44, PLANE), kind=2),
-        pod((600, -44, PLANE), kind=2, next_level="Meadow"),
+        # Out of the hollow, back to the overworld.
+        pod((600, -44, PLANE), kind=2, next_level="Overworld"),
     ]
     return level("Hollow", globals_children, (45, 1, 4), objects)
+
+
+def overworld():
+    """The world the levels are reached from: one long stretch of ground with
+    a level pod into Meadow and one into Hollow."""
+    z = FRONT
+    ground = [(-1200, -80, z), (2400, -80, z), (2400, -600, z), (-1200, -600, z)]
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(3.0, 1.0), front_tile=(5.0, 3.0)),
+               pod((700, -44, PLANE), kind=2, next_level="Meadow", level_pod=True),
+               pod((1500, -44, PLANE), kind=2, next_level="Hollow", level_pod=True),
+               light(0, (700, 120, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
+                     attenuation=(1.0, 0.002, 0.0), radius=700.0)]
+    globals_children = [
+        light(2, (0, 2000, 800), (0.2, -1.0, -0.5), (0.8, 0.8, 0.7), (0.3, 0.3, 0.3), (0.22, 0.22, 0.28),
+              shadow=True),
+        pod((-700, -44, PLANE), kind=2),
+        pod((2100, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("Overworld", globals_children, (60, 3, 0), objects)
 
 
 def template():
@@ -381,6 +409,7 @@ def shapes():
 def main():
     write("Assets/Levels/Meadow.xml", meadow())
     write("Assets/Levels/Hollow.xml", hollow())
+    write("Assets/Levels/Overworld.xml", overworld())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

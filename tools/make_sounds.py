@@ -111,6 +111,15 @@ def main():
     coin = tone(1318.5, 0.08, 22050, 0.5) + tone(1760.0, 0.2, 22050, 0.5)
     write_sound(lib, os.path.join(sfx, "Coin.wav"), coin, 22050, 1, SF_FORMAT_WAV | SF_FORMAT_PCM_16)
 
+    # The pods' door and turn, and the two sounds of a character's death.
+    pcm = SF_FORMAT_WAV | SF_FORMAT_PCM_16
+    write_sound(lib, os.path.join(sfx, "ZepapodDoorOpen.wav"), tone(330.0, 0.3, 22050, 0.5, bend=0.6), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "ZepapodDoorClose.wav"), tone(330.0, 0.25, 22050, 0.5, bend=-0.6), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "ZepapodRotation.wav"), tone(110.0, 0.5, 22050, 0.3), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "DeathOverSound.wav"), tone(220.0, 0.8, 22050, 0.5, bend=-0.8), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "DeathExplosion.wav"), tone(90.0, 0.4, 22050, 0.7, bend=-0.9), 22050, 1, pcm)
+
 
 if __name__ == "__main__":
     main()

@@ -103,7 +103,7 @@ TEST_F(CharacterTuning, OtherKindsAndMissingFilesChangeNothing) {
     Pelican notAPelican(engine);
     notAPelican.m_type = 4;
     Read(notAPelican);
-    EXPECT_EQ(notAPelican.m_speed, 0.0f);
+    EXPECT_EQ(notAPelican.m_speed, 1.0f) << "the constructor default stays";
     Snake snake(engine);
     snake.m_speed = 3.0f;
     Read(snake);  // no Data/Snake.xml here

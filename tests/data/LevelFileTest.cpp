@@ -66,7 +66,9 @@ TEST_F(LevelFile, ReadsTheGlobalsIntoTheLevelRecord) {
 
     // Characters first, the start pod made the checkpoint, the count asked last.
     auto at = [this](MessageId id) { return std::find(seen.begin(), seen.end(), id) - seen.begin(); };
-    EXPECT_LT(at(MsgCreateCharacters), at(MsgCreateObject));
+    // The roster makes the characters inside that broadcast, so their own
+    // creations are seen before it; the level's pods come after it.
+    EXPECT_LT(at(MsgCreateCharacters), at(MsgRegisterLevelPod) < static_cast<long>(seen.size()) ? at(MsgRegisterLevelPod) : at(MsgSetCheckpoint));
     EXPECT_LT(at(MsgSetCheckpoint), at(MsgGetCurrentLevel));
 }
 

@@ -100,25 +100,25 @@ TEST_F(GameLogicTest, UpdatesOnlyListedObjectsThatAreActiveAndNeitherDeadNorCull
     EXPECT_EQ(dead.updates, 0);
     EXPECT_EQ(record->m_currentIndex, 0);
     for (CountingObject* object : {&live, &inactive, &culled, &dead}) {
-        auto killed = MakeMessage<MsgObjectKilled>();
-        killed.object = object;
-        Engine().Bus().Broadcast(killed);
+        auto off = MakeMessage<MsgInteractableDisabled>();
+        off.object = object;
+        Engine().Bus().Broadcast(off);
     }
     EXPECT_EQ(Logic().ListedObjectCount(), 0u);
 }
 
-// An update that kills itself and the next object in the list: the walk goes
+// An update that unlists itself and the next object in the list: the walk goes
 // on to the objects after them and never visits the removed one.
 TEST_F(GameLogicTest, AnUpdateMayUnlistItselfAndItsNeighbour) {
     struct Killer : CountingObject {
         using CountingObject::CountingObject;
-        Object* victim = nullptr;
+        Interactable* victim = nullptr;
         void Update(float dt) override {
             CountingObject::Update(dt);
-            for (Object* object : {static_cast<Object*>(this), victim}) {
-                auto killed = MakeMessage<MsgObjectKilled>();
-                killed.object = object;
-                Engine().Bus().Broadcast(killed);
+            for (Interactable* object : {static_cast<Interactable*>(this), victim}) {
+                auto off = MakeMessage<MsgInteractableDisabled>();
+                off.object = object;
+                Engine().Bus().Broadcast(off);
             }
         }
     };
@@ -137,9 +137,9 @@ TEST_F(GameLogicTest, AnUpdateMayUnlistItselfAndItsNeighbour) {
     Logic().Update(0.016f);
     EXPECT_EQ(first.updates, 1);
     EXPECT_EQ(third.updates, 2);
-    auto killed = MakeMessage<MsgObjectKilled>();
-    killed.object = &third;
-    Engine().Bus().Broadcast(killed);
+    auto off = MakeMessage<MsgInteractableDisabled>();
+    off.object = &third;
+    Engine().Bus().Broadcast(off);
 }
 
 TEST_F(GameLogicTest, PlayerSlotIsStableAndThereIsNoCharacterYet) {

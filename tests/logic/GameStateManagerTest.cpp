@@ -270,13 +270,17 @@ TEST_F(GameStateManagerTest, RestartPutsThePlayerAtThePodWithoutReadingTheLevel)
     Send(MsgRestartLevel);
     EXPECT_EQ(spy.setCheckpoint, &entry);
     spy.checkpoint = &entry;
-    EXPECT_EQ(Step(), (std::vector<int32_t>{MsgResetLevel, MsgGetSound, MsgResumeFromCheckpoint, MsgLevelStarted}));
+    // The pod shuts the player in first (its door asks for its sound), then
+    // the music starts.
+    EXPECT_EQ(Step(), (std::vector<int32_t>{MsgResetLevel, MsgGetSound, MsgGetSound, MsgResumeFromCheckpoint,
+                                            MsgLevelStarted}));
     EXPECT_EQ(player.m_position.x, 100.0f);
 
     spy.checkpoint = &checkpoint;
     Send(MsgExitLevel);
     EXPECT_EQ(gsm().NextLevel(), LevelStateId::RestartLevel);
-    EXPECT_EQ(Step(), (std::vector<int32_t>{MsgResetLevel, MsgGetSound, MsgResumeFromCheckpoint, MsgLevelStarted}));
+    EXPECT_EQ(Step(), (std::vector<int32_t>{MsgResetLevel, MsgGetSound, MsgGetSound, MsgResumeFromCheckpoint,
+                                            MsgLevelStarted}));
     EXPECT_EQ(player.m_position.x, 900.0f);
     EXPECT_EQ(player.m_position.y, 40.0f);
     EXPECT_EQ(gsm().CurrentLevel(), Id("Forest"));

@@ -125,7 +125,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
     EXPECT_EQ(counts.at(ObjectType::ArtProp), 3);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);
-    EXPECT_EQ(counts.at(ObjectType::ZepaPod), 2);
+    EXPECT_EQ(counts.at(ObjectType::ZepaPod), 3);
     EXPECT_EQ(counts.at(ObjectType::Light), 4);
     EXPECT_EQ(meadow->m_totalBallCount, 15);
     for (Object* object : first) {
