@@ -58,6 +58,15 @@ void Character::SubscribeOnce() {
 void Character::Init() {
     InitCommon();
     CreateTuningBar();
+    // The stand-in look: the kind's own mesh.
+    if (GetRenderable() == nullptr) {
+        switch (m_type) {
+            case ObjectType::Pelican: SetMesh("Pelican"); break;
+            case ObjectType::Frog: SetMesh("Frog"); break;
+            case ObjectType::Snake: SetMesh("SnakeHead"); break;
+            default: break;
+        }
+    }
     // The stand-in body: one circle with mass, under the level's gravity.
     if (m_shapes.empty()) {
         if (auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle))) {
@@ -74,6 +83,20 @@ void Character::Init() {
 
 void Character::Update(float) {
     UpdateCommon();
+    if (m_inPod) {
+        // Drawn toward the pod's core; the kinds have their own way in.
+        if (ZepaPod* pod = m_pod.Get()) {
+            const Vector3 toCore = pod->CoreCentre() - m_position.Xyz();
+            const float distance = toCore.Length();
+            const float step = std::min(distance, kPodPullStep);
+            if (distance > 0.0f) {
+                const Vector3 move = toCore * (step / distance);
+                SetPosition(m_position.x + move.x, m_position.y + move.y, m_position.z + move.z, m_position.w);
+            }
+            m_velocity = Vector3();
+        }
+        return;
+    }
     ProcessInput();
 }
 
@@ -360,7 +383,11 @@ void Character::OnDestroy() {
     m_shieldObject.Reset();
 }
 
-void Character::ProcessInput() {}
+void Character::ProcessInput() {
+    // The stand-in walk: the stick sets the speed along the ground.
+    const Vector3 move = GetMoveInput();
+    if (HasInput(move)) m_velocity.x = move.x * kWalkSpeed;
+}
 
 void Character::BuildTweakBar(TweakBar&) { CreateTuningBar(); }
 

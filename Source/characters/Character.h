@@ -138,6 +138,9 @@ public:
     static constexpr float kPulseHigh = -1.25f;
     // The camera has closed in when its last step is shorter than this.
     static constexpr float kCameraSettled = 20.0f;
+    // The stand-in walk speed (units a second) and the pull into a pod a frame.
+    static constexpr float kWalkSpeed = 400.0f;
+    static constexpr float kPodPullStep = 12.0f;
 
 private:
     void SetGlow(float glow);

@@ -73,6 +73,7 @@ GameLogic::~GameLogic() {
 
 void GameLogic::Init() {
     m_cameraSwitch.Init();
+    UpdateFallbackCamera();
     m_inputDisabled = false;
     m_paused = m_deathPause = m_quietPause = m_playerKilled = false;
     m_levelStarted = m_winScreenUp = m_loadingScreenUp = m_pauseMenuUp = false;
@@ -188,8 +189,27 @@ Overlay* GameLogic::FindOverlay(int32_t type) {
 
 // ---- The frame -------------------------------------------------------------------
 
+void GameLogic::UpdateFallbackCamera() {
+    auto get = MakeMessage<MsgGetCamera>();
+    Broadcast(get);
+    if (get.camera == nullptr) {
+        m_fallbackCamera.m_position = Vector4(0.0f, 0.0f, kFallbackCameraHeight, 1.0f);
+        auto set = MakeMessage<MsgSetRenderCamera>();
+        set.camera = &m_fallbackCamera;
+        Broadcast(set);
+        return;
+    }
+    if (get.camera != &m_fallbackCamera || m_paused) return;
+    Character* player = CharacterOfKind(m_playerKind);
+    if (player == nullptr || player->m_inPod || !player->HasFlag(ObjectFlags::Active)) return;
+    if (player->m_respawnArmed) return;  // a falling character is let go out of view
+    m_fallbackCamera.m_position =
+        Vector4(player->m_position.x, player->m_position.y, player->m_position.z + kFallbackCameraHeight + 200.0f, 1.0f);
+}
+
 void GameLogic::Update(float dt) {
     m_cameraSwitch.Update(dt);
+    UpdateFallbackCamera();
     const unsigned int ticks = SDL_GetTicks();
     for (FrameTimer* timer : m_timers) timer->Advance(ticks);
     UpdateOverlays();
@@ -686,6 +706,12 @@ void GameLogic::OnLevelChanged() {
 }
 
 void GameLogic::Shutdown() {
+    auto get = MakeMessage<MsgGetCamera>();
+    Broadcast(get);
+    if (get.camera == &m_fallbackCamera) {
+        auto set = MakeMessage<MsgSetRenderCamera>();
+        Broadcast(set);
+    }
     m_cameraSwitch.Shutdown();
     ReleaseTimers();
     m_player.Reset();

@@ -10,6 +10,7 @@
 #include "engine/System.h"
 #include "engine/Vector3.h"
 #include "logic/CameraSwitch.h"
+#include "rendering/Camera.h"
 
 class Character;
 class Directive;
@@ -80,6 +81,7 @@ public:
     static constexpr int kTriggerThreshold = 30;
     static constexpr int32_t kFrameMs = 16;
     static constexpr float kPausedMusicVolume = 0.15f;
+    static constexpr float kFallbackCameraHeight = 1000.0f;
 
     explicit GameLogic(GameEngine& engine);
     ~GameLogic() override;
@@ -157,6 +159,10 @@ public:
     std::size_t ChallengePodCount() const { return m_challengePods.Size(); }
 
 private:
+    // Until a camera switch hands the renderer a camera, the view is this
+    // one, which follows the character in play, so the world around the
+    // player is neither culled nor frozen.
+    void UpdateFallbackCamera();
     void UpdateOverlays();
     void UpdateObjects(float dt);
     void PlayStep(float dt);
@@ -237,4 +243,5 @@ private:
     bool m_shopMode = false;
     bool m_challengeComplete = false;
     bool m_levelCompleted = true;
+    Camera m_fallbackCamera;
 };

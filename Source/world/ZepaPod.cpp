@@ -366,6 +366,13 @@ void ZepaPod::FocusCamera() {
     focus.cutTime = -1;
     focus.target = this;
     Broadcast(focus);
+    // Without a camera switch to take the request, the view camera is put
+    // over the pod, so the door still opens.
+    auto get = MakeMessage<MsgGetCamera>();
+    Broadcast(get);
+    if (get.camera != nullptr && get.camera->GetType() != 7) {
+        get.camera->m_position = Vector4(m_position.x, m_position.y, 1000.0f, get.camera->m_position.w);
+    }
     auto trigger = MakeMessage<MsgSetCameraTrigger>();
     Broadcast(trigger);
 }
