@@ -277,7 +277,9 @@ void ZepaPod::Update(float dt) {
     Interactable::Update(dt);
     if (m_entryPod && !m_startedHere) return;
     if (m_held) return;
-    if (!m_entryPod && Player() == nullptr) return;
+    // A return pod the level started in has no character in play yet
+    // either; it lets one out like the level starter does.
+    if (!m_entryPod && !m_startedHere && Player() == nullptr) return;
     TickDoor(0.016f);
 
     if (m_levelPod) {

@@ -393,7 +393,6 @@ TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
     auto back = MakeMessage<MsgGetReturnCharacter>();
     engine.Bus().Broadcast(back);
     EXPECT_EQ(back.value, ObjectType::Frog);
-    EXPECT_TRUE(scratch.Exists("Data/LevelPodCamera.xml") || true);
 
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
     ZepaPod* exit = States().CurrentState()->m_exitPod;
@@ -403,9 +402,13 @@ TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
     ASSERT_NE(start, nullptr);
     EXPECT_TRUE(start->m_levelPod);
     EXPECT_EQ(start->m_nextLevel, "Hollow");
-    EXPECT_FALSE(States().CurrentState()->m_entryPod->m_entryPod && States().CurrentState()->m_entryPod == start);
+    EXPECT_NE(States().CurrentState()->m_entryPod, start);
+    EXPECT_TRUE(States().CurrentState()->m_entryPod->m_done) << "the entry pod is shut when a return pod starts";
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Visible); }, 300));
     EXPECT_NEAR(Player()->m_position.x, podX, 1.0f);
+    EXPECT_EQ(Player()->GetType(), ObjectType::Frog);
+    // Letting the player out of a level pod saved where the game goes on.
+    EXPECT_NE(scratch.Read("Data/SaveFile.xml").find("Hollow"), std::string::npos);
 }
 
 TEST_F(GameFlow, LevelLoadsGiveEveryTimerBack) {
