@@ -341,6 +341,11 @@ void Character::SetCulled(bool culled) {
     }
 }
 
+bool Character::IsPlayerContact(const Character* player, const Shape* shape) {
+    if (player == nullptr || shape == nullptr || player->IsDead()) return false;
+    return shape->m_owner != nullptr && player->OwnsBody(shape->m_owner);
+}
+
 Vector3 Character::GetMoveInput() {
     auto stick = MakeMessage<MsgGetLeftStick>();
     Broadcast(stick);

@@ -8,6 +8,7 @@
 #include "physics/RigidBody.h"
 
 class ParticleEffect;
+class Shape;
 class Shield;
 class ZepaPod;
 struct FrameTimer;
@@ -63,6 +64,14 @@ public:
     // The fall-out: the camera lets the character fall out of view, and the
     // level is left a while after it went off screen.
     void UpdateRespawn();
+
+    // The one answer to "does this touch come from the player": the shape
+    // belongs to the character in play, to one of its own bodies or to a body
+    // the kind owns (the snake's rope masses, the frog's tongue masses). Every
+    // world object that acts on the player when touched asks this.
+    static bool IsPlayerContact(const Character* player, const Shape* shape);
+    // The bodies a kind carries besides itself; the base owns only itself.
+    virtual bool OwnsBody(const RigidBody* body) const { return body == this; }
 
     Vector3 GetMoveInput();
     Vector3 GetAimInput();

@@ -21,6 +21,7 @@
 #include "objects/ObjectManager.h"
 #include "objects/ObjectType.h"
 #include "physics/Physics.h"
+#include "rendering/ParticleSystem.h"
 #include "screens/Overlay.h"
 #include "world/Directive.h"
 #include "world/Light.h"
@@ -55,6 +56,15 @@ bool IsLive(const Object& object) {
            !object.HasFlag(ObjectFlags::Culled);
 }
 
+// The particle systems cull by the distance to the character in play.
+bool LocatePlayer(GameEngine& engine, Vector3& position) {
+    auto current = MakeMessage<MsgGetCharacter>();
+    engine.Bus().Broadcast(current);
+    if (current.character == nullptr) return false;
+    position = current.character->m_position.Xyz();
+    return true;
+}
+
 // The stick's unit direction outside its dead zone; zero inside.
 bool OutsideDeadZone(int x, int y, int deadZone) { return std::abs(x) > deadZone || std::abs(y) > deadZone; }
 
@@ -73,6 +83,7 @@ GameLogic::~GameLogic() {
 
 void GameLogic::Init() {
     m_cameraSwitch.Init();
+    ParticleSystem::SetPlayerLocator(&LocatePlayer);
     UpdateFallbackCamera();
     m_inputDisabled = false;
     m_paused = m_deathPause = m_quietPause = m_playerKilled = false;

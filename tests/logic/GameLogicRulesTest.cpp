@@ -12,6 +12,7 @@
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
 #include "physics/Mass.h"
+#include "physics/Shape.h"
 #include "physics/Rope.h"
 #include "physics/RopeComponent.h"
 #include "platform/Pad.h"
@@ -263,6 +264,25 @@ TEST_F(GameLogicRules, AHangingRopeStillDampsOnceAFrame) {
     end->m_velocity = Vector3(100.0f, 0.0f, 0.0f);
     Logic().Update(0.016f);
     EXPECT_NEAR(end->m_velocity.x, 100.0f * Rope::kFrameDamping, 1e-3f);
+}
+
+TEST_F(GameLogicRules, OnlyTheCharacterInPlayCountsAsThePlayersTouch) {
+    Send<MsgCreateCharacters>();
+    auto change = MakeMessage<MsgSwitchCharacter>();
+    change.value = ObjectType::Frog;
+    Engine().Bus().Broadcast(change);
+    Character* frog = Logic().CharacterOfKind(ObjectType::Frog);
+    Character* snake = Logic().CharacterOfKind(ObjectType::Snake);
+    ASSERT_FALSE(frog->m_shapes.empty());
+    ASSERT_FALSE(snake->m_shapes.empty());
+    auto* stone = CreateAs<RigidBody>(ObjectType::RigidBody);
+    Shape* rock = stone->AddShape(ShapeKind::Circle);
+    Character* player = Logic().GetCurrentCharacter();
+    EXPECT_TRUE(Character::IsPlayerContact(player, frog->m_shapes.front()));
+    EXPECT_FALSE(Character::IsPlayerContact(player, snake->m_shapes.front())) << "a hidden character is no player";
+    EXPECT_FALSE(Character::IsPlayerContact(player, rock));
+    EXPECT_FALSE(Character::IsPlayerContact(nullptr, frog->m_shapes.front()));
+    EXPECT_FALSE(Character::IsPlayerContact(player, nullptr));
 }
 
 TEST(PadScript, LinesBecomeStepsAndThePadReadsZeroAfterTheLast) {
