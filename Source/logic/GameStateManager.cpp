@@ -145,6 +145,13 @@ void GameStateManager::ExitLevel() {
     // Back to the level the challenge, shop or credits level was entered from.
     auto previous = MakeMessage<MsgGetPreviousLevel>();
     Broadcast(previous);
+    if (StateAt(previous.value) == nullptr) {
+        // No level to go back to: the player respawns at the checkpoint.
+        ConsoleLine("GameStateManager", "no previous level to go back to; restarting at the checkpoint");
+        m_nextLevel = LevelStateId::RestartLevel;
+        m_restartAtCheckpoint = true;
+        return;
+    }
     auto load = MakeMessage<MsgLoadLevel>();
     load.level = previous.value;
     load.showWinScreen = 0;

@@ -305,6 +305,13 @@ TEST_F(GameStateManagerTest, ExitInChallengeModeLoadsThePreviousLevel) {
     Send(MsgExitLevel);
     EXPECT_EQ(spy.loadedLevels, (std::vector<int32_t>{Id("Swamp")}));
     EXPECT_EQ(gsm().NextLevel(), Id("Forest"));
+
+    // With no level to go back to, the player respawns at the checkpoint.
+    spy.loadedLevels.clear();
+    spy.previousLevel = LevelStateId::NoLevel;
+    Send(MsgExitLevel);
+    EXPECT_TRUE(spy.loadedLevels.empty());
+    EXPECT_EQ(gsm().NextLevel(), LevelStateId::RestartLevel);
 }
 
 TEST_F(GameStateManagerTest, OnlyTheSecondEntryIntoTheMenuIsReadyAndPlaysMusic) {
