@@ -349,6 +349,26 @@ def overworld():
     return level("Overworld", globals_children, (60, 3, 0), objects)
 
 
+def frog_yard():
+    """The frog's test yard (tests only): flat ground from the start pod, a
+    20 degree slope to the right, a wall far to the left, two balls over the
+    flat and the exit pod beyond the slope."""
+    z = FRONT
+    ground = [(-1400, -80, z), (1000, -80, z), (1800, math.tan(math.radians(20)) * 800 - 80, z),
+              (1800, -600, z), (-1400, -600, z)]
+    wall = [(-1500, -80, z), (-1400, -80, z), (-1400, 900, z), (-1500, 900, z)]
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", []),
+               land(wall, "Rock", "Rock", []),
+               ball((600, -40, PLANE)), ball((700, -40, PLANE), kind=1)]
+    globals_children = [
+        light(2, (0, 2000, 800), (0.35, -1.0, -0.45), (0.85, 0.82, 0.72), (0.3, 0.3, 0.3),
+              (0.22, 0.24, 0.3)),
+        pod((0, -44, PLANE), kind=2),
+        pod((5000, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("FrogYard", globals_children, (90, 2, 6), objects)
+
+
 def template():
     """What a new level starts with: globals with a light and both pods, and
     no objects. The file is the inside of a level element; the game wraps it
@@ -394,7 +414,25 @@ def shape_file(folder, width, height, *shapes):
     write(f"{folder}/Shape.xml", root)
 
 
+def frog_shapes():
+    """The frog's five circles, in the order its code reads them: body, left
+    foot, body, right foot, head. The feet reach lower than the body, so the
+    frog stands on its feet; basis 0 is the sitting pose of "frog_idle",
+    basis 1 the stretched pose of every other clip."""
+    root = E("Shape", Width=104.0, Height=100.0)
+    poses = (
+        [(24, 0, 6), (10, -20, -24), (20, 14, 8), (10, 20, -24), (16, -16, 18)],
+        [(24, 0, 10), (10, -22, -22), (20, 14, 12), (10, 22, -22), (16, -16, 22)],
+    )
+    for pose in poses:
+        basis = root.add(E("Basis"))
+        for radius, x, y in pose:
+            basis.add(circle(radius, x, y))
+    write("Assets/Character/Frog/Shape.xml", root)
+
+
 def shapes():
+    frog_shapes()
     for name in ("Zepapod", "ZepapodGold"):
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
@@ -410,6 +448,7 @@ def main():
     write("Assets/Levels/Meadow.xml", meadow())
     write("Assets/Levels/Hollow.xml", hollow())
     write("Assets/Levels/Overworld.xml", overworld())
+    write("tests/characters/data/FrogYard.xml", frog_yard())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

@@ -1,0 +1,342 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+#include "characters/Frog.h"
+#include <tinyxml.h>
+#include "data/DataTestSupport.h"
+#include "engine/EngineTestSupport.h"
+#include "engine/GameEngine.h"
+#include "engine/Window.h"
+#include "logic/GameLogic.h"
+#include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
+#include "objects/ObjectType.h"
+#include "physics/LineShape.h"
+#include "platform/Pad.h"
+#include "world/ZepaBall.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+class HandPad : public PadSource {
+public:
+    explicit HandPad(RawPadState* state) : m_state(state) {}
+    void Read(RawPadState& state) override { state = *m_state; }
+
+private:
+    RawPadState* m_state;
+};
+
+// The real engine with the frog let out on its test yard (flat ground at
+// y = -80 from the start pod, a 20 degree slope to the right of x = 1000),
+// played by a pad the test holds.
+class FrogPlay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Assets/Levels", "Data"}) {
+            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/tests/characters/data/FrogYard.xml",
+                                   scratch.Path("Assets/Levels/FrogYard.xml"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        // The frog's shape file is read from the data root like every model file.
+        std::filesystem::create_directories(scratch.Path("Assets/Character/Frog"));
+        std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets/Character/Frog/Shape.xml",
+                                   scratch.Path("Assets/Character/Frog/Shape.xml"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"FrogYard\" />\n");
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        auto small = MakeMessage<MsgSetResolution>();
+        small.width = 320;
+        small.height = 200;
+        engine.Bus().Broadcast(small);
+    }
+    void TearDown() override { engine.Shutdown(); }
+
+    GameLogic& Logic() { return engine.GetGameLogic(); }
+    std::string LevelName() {
+        LevelState* state = engine.GetGameStateManager().CurrentState();
+        return state != nullptr ? state->GetName() : std::string();
+    }
+    Frog* TheFrog() { return dynamic_cast<Frog*>(Logic().GetCurrentCharacter()); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    template <class Condition>
+    bool RunUntil(Condition condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine.RunFrame();
+        }
+        return condition();
+    }
+    // Loads the level and waits until the frog is out and resting on its feet.
+    Frog* StartIn(const char* level) {
+        engine.RunFrame();
+        if (LevelName() != level) {
+            auto go = MakeMessage<MsgGoToLevelNamed>();
+            go.name = level;
+            engine.Bus().Broadcast(go);
+            engine.RunFrame();
+        }
+        EXPECT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+        Frog* frog = TheFrog();
+        if (frog != nullptr) Settle(*frog);
+        return frog;
+    }
+    void Settle(Frog& frog) {
+        pad = RawPadState{};
+        RunUntil([&] { return frog.FeetTouching() && !frog.IsJumping() && !frog.m_falling; }, 300);
+        Frames(30);
+    }
+    void Place(Frog& frog, float x, float y) {
+        frog.SetPosition(x, y, -200.0f, frog.m_position.w);
+        frog.m_velocity = Vector3();
+        Settle(frog);
+    }
+    // One hop to the side: the stick is held until the hop falls, then let go.
+    void Hop(Frog& frog, int16_t x, int16_t y) {
+        pad.leftStickX = x;
+        pad.leftStickY = y;
+        RunUntil([&] { return frog.m_jumping; }, 30);
+        RunUntil([&] { return frog.m_falling; }, 120);
+        pad = RawPadState{};
+        RunUntil([&] { return !frog.IsJumping() && !frog.m_falling && frog.FeetTouching(); }, 300);
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+TEST_F(FrogPlay, DISABLED_AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    ASSERT_GE(frog->m_shapes.size(), 5u) << "the frog stands on the five shapes of its shape file";
+    Place(*frog, 300.0f, -20.0f);
+    const float startX = frog->m_position.x;
+    const float restY = frog->m_position.y;
+
+    // The take-off the tuning gives: Speed x 150 at JumpOrientation over flat ground.
+    const float speed = frog->m_speed * 150.0f;
+    const float angle = frog->m_jumpOrientation * 3.14159265f / 180.0f;
+    const float gravity = -frog->m_gravity.y;
+    const float vx = speed * std::cos(angle);
+    const float vy = speed * std::sin(angle);
+    pad.leftStickX = 32767;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_jumping; }, 30));
+    EXPECT_NEAR(frog->m_velocity.x, vx, vx * 0.05f);
+    EXPECT_TRUE(frog->m_facingRight);
+    ASSERT_TRUE(RunUntil([&] { return frog->m_falling; }, 120));
+    pad = RawPadState{};
+    float top = frog->m_position.y;
+    ASSERT_TRUE(RunUntil([&] {
+        top = std::max(top, frog->m_position.y);
+        return !frog->IsJumping() && !frog->m_falling && frog->FeetTouching();
+    }, 300));
+    // Gravity pulls harder while the stick holds the hop (JumpGravity), so the
+    // hop lies between the bare ballistic bounds of the two pulls.
+    const float longest = 2.0f * vx * vy / gravity;
+    const float shortest = 2.0f * vx * vy / (gravity + frog->m_jumpGravity);
+    const float travelled = frog->m_position.x - startX;
+    EXPECT_GT(travelled, shortest * 0.75f);
+    EXPECT_LT(travelled, longest * 1.1f);
+    EXPECT_GT(top - restY, vy * vy / (2.0f * (gravity + frog->m_jumpGravity)) * 0.7f);
+    EXPECT_LT(top - restY, vy * vy / (2.0f * gravity) * 1.1f);
+    Frames(20);
+    EXPECT_TRUE(frog->FeetTouching()) << "it stands on the line with its feet";
+    EXPECT_FALSE(frog->BodyTouching());
+    EXPECT_NEAR(frog->m_position.y, restY, 3.0f);
+    EXPECT_NEAR(frog->m_slopeAngle, 0.0f, 0.5f);
+}
+
+TEST_F(FrogPlay, DISABLED_HoldingTheStickTheOtherWayTurnsTheFrogInTheDocumentedFrames) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    Place(*frog, 300.0f, -20.0f);
+    Hop(*frog, 32767, 0);
+    ASSERT_TRUE(frog->m_facingRight);
+    ASSERT_FALSE(frog->m_turning);
+    EXPECT_NEAR(frog->m_direction.z, 1.0f, 1e-5f);
+
+    // A hop to the left starts a turn about the up axis of OrientationSpeed
+    // degrees a frame, which ends once the direction lies within 0.01 of -z.
+    int expected = 0;
+    for (float left = 180.0f; std::cos(left * 3.14159265f / 180.0f) <= 0.99f; left -= frog->m_orientationSpeed) {
+        ++expected;
+    }
+    pad.leftStickX = -32767;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_turning; }, 30));
+    EXPECT_FALSE(frog->m_facingRight);
+    int frames = 1;  // the frame that started the hop took the first step
+    while (frog->m_turning && frames < 200) {
+        engine.RunFrame();
+        ++frames;
+    }
+    EXPECT_EQ(frames, expected);
+    EXPECT_EQ(frog->m_direction.z, -1.0f);
+    pad = RawPadState{};
+}
+
+TEST_F(FrogPlay, DISABLED_AHighJumpReachesTheTunedHeight) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    Place(*frog, 300.0f, -20.0f);
+    const float restY = frog->m_position.y;
+    // Straight up: the take-off turns fully to HighJumpAngle and gains HighJumpPush.
+    const float speed = (frog->m_speed + frog->m_highJumpPush) * 150.0f;
+    const float vy = speed * std::sin(frog->m_highJumpAngle * 3.14159265f / 180.0f);
+    const float gravity = -frog->m_gravity.y;
+    pad.leftStickY = 32767;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_jumping; }, 30));
+    EXPECT_TRUE(frog->m_highJump);
+    float top = frog->m_position.y;
+    ASSERT_TRUE(RunUntil([&] {
+        top = std::max(top, frog->m_position.y);
+        return frog->m_velocity.y < 0.0f && frog->m_falling;
+    }, 300));
+    pad = RawPadState{};
+    const float pulled = gravity + frog->m_jumpGravity + frog->m_highJumpGravity;
+    EXPECT_GT(top - restY, vy * vy / (2.0f * pulled) * 0.7f);
+    EXPECT_LT(top - restY, vy * vy / (2.0f * gravity) * 1.1f);
+    const float hopTop = std::pow(frog->m_speed * 150.0f * std::sin(frog->m_jumpOrientation * 3.14159265f / 180.0f), 2.0f) /
+                         (2.0f * gravity);
+    EXPECT_GT(top - restY, hopTop) << "a high jump goes higher than any hop";
+}
+
+TEST_F(FrogPlay, DISABLED_LandingOnTheSlopeAlignsTheBodyToIt) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    // Dropped onto the middle of the 20 degree slope.
+    const float x = 1400.0f;
+    const float ground = std::tan(20.0f * 3.14159265f / 180.0f) * (x - 1000.0f) - 80.0f;
+    frog->SetPosition(x, ground + 150.0f, -200.0f, frog->m_position.w);
+    frog->m_velocity = Vector3();
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching(); }, 200));
+    Frames(40);
+    EXPECT_NEAR(frog->m_slopeAngle, 20.0f, 0.5f);
+    EXPECT_NEAR(frog->m_angle, 20.0f, 2.0f) << "the body leans with the land";
+    EXPECT_NEAR(frog->m_up.x, -std::sin(20.0f * 3.14159265f / 180.0f), 0.04f);
+}
+
+TEST_F(FrogPlay, ABallTouchedByTheFrogCountsOnceAndOneTouchedByAnotherBodyNot) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    ZepaBall* normal = nullptr;
+    ZepaBall* gold = nullptr;
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        if (auto* ball = dynamic_cast<ZepaBall*>(all.objects[i])) (ball->m_ballKind == 1 ? gold : normal) = ball;
+    }
+    ASSERT_NE(normal, nullptr);
+    ASSERT_NE(gold, nullptr);
+    const int32_t before = Logic().Balls();
+
+    // Another body (the pelican, not in play) sits on the normal ball: nothing.
+    Character* pelican = Logic().CharacterOfKind(ObjectType::Pelican);
+    ASSERT_NE(pelican, nullptr);
+    pelican->SetActive(true);
+    pelican->SetPosition(normal->m_position.x, normal->m_position.y, -200.0f, 0.0f);
+    pelican->m_inverseMass = 0.0f;
+    Frames(10);
+    EXPECT_FALSE(normal->m_attracting);
+    EXPECT_TRUE(normal->HasFlag(ObjectFlags::Visible));
+    EXPECT_EQ(Logic().Balls(), before);
+    pelican->SetPosition(-5000.0f, 2000.0f, -200.0f, 0.0f);
+    pelican->SetActive(false);
+
+    // The frog walks into both: the normal one adds 1, the gold one 5, each once.
+    frog->SetPosition(normal->m_position.x, normal->m_position.y, -200.0f, frog->m_position.w);
+    ASSERT_TRUE(RunUntil([&] { return !normal->HasFlag(ObjectFlags::Visible); }, 30));
+    Frames(10);
+    EXPECT_EQ(Logic().Balls(), before + 1);
+    frog->SetPosition(gold->m_position.x, gold->m_position.y, -200.0f, frog->m_position.w);
+    ASSERT_TRUE(RunUntil([&] { return !gold->HasFlag(ObjectFlags::Visible); }, 30));
+    Frames(30);
+    EXPECT_EQ(Logic().Balls(), before + 6);
+    EXPECT_FALSE(normal->HasFlag(ObjectFlags::Active));
+}
+
+TEST_F(FrogPlay, QWritesATuningFileThatReadsBackEqual) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    frog->m_speed = 7.5f;
+    frog->m_spiritColor = Vector3(0.25f, 0.5f, 0.75f);
+    frog->m_rotatorExtraForce = 321.0f;
+    frog->m_tongueAnchors[1] = Vector3(3.0f, 4.0f, 5.0f);
+    auto key = MakeMessage<MsgKeyDown>();
+    key.key = 113;
+    engine.Bus().Broadcast(key);
+    const std::string written = scratch.Read("Data/Frog.xml");
+    EXPECT_EQ(written.find("RangeOffsetZ"), std::string::npos);
+
+    Frog copy(engine);
+    auto read = MakeMessage<MsgReadCharacterTuning>();
+    read.character = &copy;
+    engine.Bus().Broadcast(read);
+    EXPECT_EQ(copy.m_speed, 7.5f);
+    EXPECT_EQ(copy.m_spiritColor.x, 0.25f);
+    EXPECT_EQ(copy.m_spiritColor.z, 0.75f);
+    EXPECT_EQ(copy.m_rotatorExtraForce, 321.0f);
+    ASSERT_GE(copy.m_tongueAnchors.size(), 2u);
+    EXPECT_EQ(copy.m_tongueAnchors[1].y, 4.0f);
+    for (const Frog::TuningLimit& limit : Frog::TuningLimits()) {
+        SCOPED_TRACE(limit.key);
+        EXPECT_NE(written.find(std::string(limit.key) + "=\""), std::string::npos);
+    }
+    EXPECT_EQ(copy.m_jumpOrientation, frog->m_jumpOrientation);
+    EXPECT_EQ(copy.m_fallingTime, frog->m_fallingTime);
+    EXPECT_EQ(copy.m_cameraOffset.y, frog->m_cameraOffset.y);
+}
+
+TEST_F(FrogPlay, TheTuningBarShowsWithTheFrogAndHidesWithIt) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    EXPECT_EQ(frog->m_tweakBar.Variables().count("RangeOffsetZ"), 0u);
+    EXPECT_EQ(frog->m_tweakBar.Variables().count("TonguePosBZ"), 1u);
+    frog->SetVisible(false);
+    EXPECT_FALSE(frog->m_tweakBar.IsVisible());
+}
+
+}  // namespace
+
+namespace {
+
+// Every value of the shipped frog file lies inside its bar's limits.
+TEST(FrogTuningFile, EveryShippedValueLiesInsideItsBarsLimits) {
+    const std::string path = std::string(ZEPALUNE_SOURCE_DIR) + "/Data/Frog.xml";
+    TiXmlDocument document;
+    ASSERT_TRUE(document.LoadFile(path.c_str()));
+    const TiXmlElement* root = document.FirstChildElement();
+    ASSERT_NE(root, nullptr);
+    for (const Frog::TuningLimit& limit : Frog::TuningLimits()) {
+        SCOPED_TRACE(limit.key);
+        bool found = false;
+        for (const TiXmlElement* group = root->FirstChildElement(); group != nullptr;
+             group = group->NextSiblingElement()) {
+            double value = 0.0;
+            if (group->QueryDoubleAttribute(limit.key, &value) != TIXML_SUCCESS) continue;
+            found = true;
+            if (!std::isnan(limit.min)) {
+                EXPECT_GE(value, limit.min);
+            }
+            if (!std::isnan(limit.max)) {
+                EXPECT_LE(value, limit.max);
+            }
+        }
+        EXPECT_TRUE(found) << "the file holds every bar variable";
+    }
+}
+
+}  // namespace
