@@ -315,6 +315,10 @@ void Frog::ReturnTimers() {
 
 void Frog::OnDestroy() {
     ReturnTimers();
+    // The bar goes with the frog, before the next level's frog makes its own
+    // bar of the same name.
+    bars::DeleteBar(m_tweakBar.GetBar());
+    m_tweakBar.SetBar(nullptr, "Frog");
     if (m_localGravity != nullptr) {
         auto remove = MakeMessage<MsgRemoveForceGenerator>();
         remove.body = this;

@@ -45,16 +45,24 @@ protected:
                                    scratch.Path("Assets/Levels/FrogYard.xml"),
                                    std::filesystem::copy_options::overwrite_existing);
         // The frog's shape file is read from the data root like every model file.
-        std::filesystem::create_directories(scratch.Path("Assets/Character/Frog"));
-        std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets/Character/Frog/Shape.xml",
-                                   scratch.Path("Assets/Character/Frog/Shape.xml"),
-                                   std::filesystem::copy_options::overwrite_existing);
+        for (const char* model : {"Character/Frog", "GameObjects/ZepaNormal", "GameObjects/ZepaGold",
+                                  "GameObjects/ZepaDiamond", "GameObjects/Zepapod"}) {
+            const std::string file = std::string("Assets/") + model + "/Shape.xml";
+            std::filesystem::create_directories(scratch.Path(std::string("Assets/") + model));
+            std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, scratch.Path(file),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"FrogYard\" />\n");
         engine.Init();
         engine.SetFixedFrameDt(0.016f);
         engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
         engine.GetSerializer().SetRootFolder(scratch.Path());
         engine.GetGameStateManager().SetRootFolder(scratch.Path());
+    engine.GetGameStateManager().ScanLevels();
+    engine.RunFrame();
+    { auto go = MakeMessage<MsgGoToLevelNamed>(); go.name = "FrogYard"; engine.Bus().Broadcast(go); engine.RunFrame(); }
+        // The level list was scanned at Init, before the root moved to the scratch tree.
+        engine.GetGameStateManager().ScanLevels();
         auto small = MakeMessage<MsgSetResolution>();
         small.width = 320;
         small.height = 200;
@@ -119,7 +127,7 @@ protected:
     RawPadState pad{};
 };
 
-TEST_F(FrogPlay, DISABLED_AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {
+TEST_F(FrogPlay, AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {
     Frog* frog = StartIn("FrogYard");
     ASSERT_NE(frog, nullptr);
     ASSERT_GE(frog->m_shapes.size(), 5u) << "the frog stands on the five shapes of its shape file";
@@ -160,7 +168,7 @@ TEST_F(FrogPlay, DISABLED_AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet)
     EXPECT_NEAR(frog->m_slopeAngle, 0.0f, 0.5f);
 }
 
-TEST_F(FrogPlay, DISABLED_HoldingTheStickTheOtherWayTurnsTheFrogInTheDocumentedFrames) {
+TEST_F(FrogPlay, HoldingTheStickTheOtherWayTurnsTheFrogInTheDocumentedFrames) {
     Frog* frog = StartIn("FrogYard");
     ASSERT_NE(frog, nullptr);
     Place(*frog, 300.0f, -20.0f);
@@ -188,7 +196,7 @@ TEST_F(FrogPlay, DISABLED_HoldingTheStickTheOtherWayTurnsTheFrogInTheDocumentedF
     pad = RawPadState{};
 }
 
-TEST_F(FrogPlay, DISABLED_AHighJumpReachesTheTunedHeight) {
+TEST_F(FrogPlay, AHighJumpReachesTheTunedHeight) {
     Frog* frog = StartIn("FrogYard");
     ASSERT_NE(frog, nullptr);
     Place(*frog, 300.0f, -20.0f);
@@ -214,7 +222,7 @@ TEST_F(FrogPlay, DISABLED_AHighJumpReachesTheTunedHeight) {
     EXPECT_GT(top - restY, hopTop) << "a high jump goes higher than any hop";
 }
 
-TEST_F(FrogPlay, DISABLED_LandingOnTheSlopeAlignsTheBodyToIt) {
+TEST_F(FrogPlay, LandingOnTheSlopeAlignsTheBodyToIt) {
     Frog* frog = StartIn("FrogYard");
     ASSERT_NE(frog, nullptr);
     // Dropped onto the middle of the 20 degree slope.
