@@ -256,6 +256,14 @@ FRONT = -100.0   # the front plane of the ground; the play plane z = -200 lies i
 PLANE = -200.0
 
 
+def hill_height(outline, x):
+    """The height of the top of an outline at x: its first edge that spans x."""
+    for (x0, y0, _), (x1, y1, _) in zip(outline, outline[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return outline[0][1]
+
+
 def meadow():
     """The first level: a grass meadow that rises over a rocky hill, a gap
     with a trampoline, and a lava-lit island holding the exit pod."""
@@ -275,18 +283,22 @@ def meadow():
     ledge = [(1050, 520, z), (1350, 520, z), (1300, 440, z), (1100, 440, z)]
     ledge_land = land(ledge, "Rock", "Rock", [], depth=200.0)
 
+    # A stepping stone in the gap, so that a frog crosses it hop by hop.
+    stone = [(2400, -60, z), (2620, -60, z), (2600, -200, z), (2420, -200, z)]
+    stone_land = land(stone, "Rock", "Rock", [], depth=200.0)
+
     # A pod on the way: the frog goes in and comes out again, and the pod
     # becomes the checkpoint.
-    objects = [ground_land, island_land, ledge_land, pod((-800, -44, PLANE), kind=2)]
-    # A line of balls over the first stretch, an arc over the hill, gold on
-    # the ledge and the diamond above the trampoline's jump.
+    objects = [ground_land, island_land, ledge_land, stone_land, pod((-800, -44, PLANE), kind=2)]
+    # A line of balls over the first stretch, an arc that follows the hill
+    # a hop above it, gold on the hilltop under the ledge and the diamond
+    # above the trampoline's jump.
     for i in range(5):
         objects.append(ball((150 + 90 * i, 10, PLANE)))
-    for i in range(7):
-        a = math.pi * (i + 1) / 8
-        objects.append(ball((1150 - 380 * math.cos(a), 260 + 200 * math.sin(a), PLANE)))
-    objects.append(ball((1150, 590, PLANE), kind=1))
-    objects.append(ball((1250, 590, PLANE), kind=1))
+    for x in (760, 860, 960, 1400, 1500, 1600, 1700):
+        objects.append(ball((x, hill_height(ground, x) + 80, PLANE)))
+    objects.append(ball((1100, 300, PLANE), kind=1))
+    objects.append(ball((1220, 300, PLANE), kind=1))
     objects.append(ball((2150, 420, PLANE), kind=2))
     objects.append(art_prop((-250, -50, -260), "Stone", STONE_EXTENT))
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))

@@ -276,6 +276,43 @@ TEST_F(FrogPlay, ABallTouchedByTheFrogCountsOnceAndOneTouchedByAnotherBodyNot) {
     EXPECT_FALSE(normal->HasFlag(ObjectFlags::Active));
 }
 
+TEST_F(FrogPlay, HoldingRightTakesTheFrogAcrossMeadowCollectingEveryBallIntoTheExitPod) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Meadow";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_EQ(LevelName(), "Meadow");
+    int32_t total = 0;
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        if (auto* ball = dynamic_cast<ZepaBall*>(all.objects[i])) total += ball->m_ballKind == 1 ? 5 : ball->m_ballKind == 0 ? 1 : 0;
+    }
+    ASSERT_GT(total, 0);
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+
+    // The player only holds the stick to the right: hop after hop over the
+    // meadow, up and over the hill, across the stone in the gap and along the
+    // island, until the exit pod takes the frog in.
+    pad.leftStickX = 32767;
+    int32_t most = 0;
+    float lowest = 0.0f;
+    const bool entered = RunUntil([&] {
+        if (LevelName() != "Meadow") return true;
+        most = std::max(most, Logic().Balls());
+        if (Frog* frog = TheFrog()) lowest = std::min(lowest, frog->m_position.y);
+        return exit->m_entering || exit->m_doorClosing;
+    }, 2400);
+    pad = RawPadState{};
+    ASSERT_TRUE(entered) << "the frog reached the exit pod";
+    EXPECT_EQ(most, total) << "every ball on the route was collected";
+    EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
+    EXPECT_TRUE(RunUntil([&] { return LevelName() == "Hollow"; }, 600));
+}
+
 TEST_F(FrogPlay, QWritesATuningFileThatReadsBackEqual) {
     Frog* frog = StartIn("FrogYard");
     ASSERT_NE(frog, nullptr);
