@@ -10,7 +10,6 @@
 
 ZepaBall::ZepaBall(GameEngine& engine) : Interactable(engine) {
     m_type = ObjectType::ZepaBall;
-    m_scale = Vector3(1.5f, 1.5f, 0.3f);
     SetFlag(ObjectFlags::Sensor, true);
     SetFlag(ObjectFlags::ShadowCaster, false);
 }
@@ -21,32 +20,34 @@ void ZepaBall::SetSound(const char* name) {
     AddSound(m_soundName.c_str());
 }
 
+namespace {
+
+// The mesh of each kind. The ball meshes are made at their world size, so a
+// kind's size is its mesh's own and the scale stays as the level or the
+// per-kind globals give it.
+const char* MeshOfKind(int32_t kind) {
+    switch (kind) {
+        case 0: return "ZepaNormal";
+        case 1: return "ZepaGold";
+        case 2: return "ZepaDiamond";
+        default: return nullptr;
+    }
+}
+
+}  // namespace
+
 void ZepaBall::SetBallType(int32_t kind) {
     m_ballKind = kind;
-    switch (kind) {
-        case 0:
-            SetMesh("ZepaNormal");
-            m_scale = Vector3(1.5f, 1.5f, 0.3f);
-            break;
-        case 1:
-            SetMesh("ZepaGold");
-            m_scale = Vector3(1.0f, 1.0f, 0.3f);
-            break;
-        case 2:
-            SetMesh("ZepaDiamond");
-            m_scale = Vector3(6.5f, 6.5f, 6.5f);
-            break;
-        default:
-            break;
-    }
+    const char* mesh = MeshOfKind(kind);
+    if (mesh == nullptr) return;
+    const MeshRenderable* current = GetMeshRenderable();
+    if (current == nullptr || current->GetArtName() != mesh) SetMesh(mesh);
 }
 
 void ZepaBall::Init() {
     Interactable::Init();
     AddSound("ZepaballCollect");
     if (m_ballKind == 2) {
-        SetMesh(m_diamondCollected ? "ZepaDiamondCollected" : "ZepaDiamond");
-        m_scale = Vector3(6.5f, 6.5f, 6.5f);
         if (MeshRenderable* mesh = GetMeshRenderable()) mesh->m_glow = 0.77f;
     }
 }

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
+#include <map>
+#include <set>
 #include <string>
 
 #include "characters/Frog.h"
@@ -358,29 +361,173 @@ TEST_F(FrogPlay, TheTuningBarShowsWithTheFrogAndHidesWithIt) {
 
 namespace {
 
-// Every value of the shipped frog file lies inside its bar's limits.
-TEST(FrogTuningFile, EveryShippedValueLiesInsideItsBarsLimits) {
-    const std::string path = std::string(ZEPALUNE_SOURCE_DIR) + "/Data/Frog.xml";
+// The values of a tuning file by attribute name, from every element.
+std::map<std::string, double> TuningValues(const char* file) {
+    std::map<std::string, double> values;
     TiXmlDocument document;
-    ASSERT_TRUE(document.LoadFile(path.c_str()));
+    const std::string path = std::string(ZEPALUNE_SOURCE_DIR) + "/Data/" + file;
+    if (!document.LoadFile(path.c_str())) return values;
     const TiXmlElement* root = document.FirstChildElement();
-    ASSERT_NE(root, nullptr);
+    for (const TiXmlElement* element = root; element != nullptr;
+         element = element == root ? root->FirstChildElement() : element->NextSiblingElement()) {
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+            values[a->Name()] = a->DoubleValue();
+        }
+    }
+    return values;
+}
+
+struct CharacterLimit {
+    const char* character;
+    const char* key;
+    float min;
+    float max;
+};
+
+constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+
+// The limits of the pelican's and the snake's bars.
+const CharacterLimit kOtherLimits[] = {
+    {"Pelican", "Speed", 1.0f, 10.0f},
+    {"Pelican", "Mass", 0.0f, 500.0f},
+    {"Pelican", "Damping", 0.0f, 1.0f},
+    {"Pelican", "Restitution", 0.0f, 1.0f},
+    {"Pelican", "Friction", 0.0f, 1.0f},
+    {"Pelican", "ChargeSpeed", 1.0f, kNone},
+    {"Pelican", "OrientationSpeed", 0.0f, 10.0f},
+    {"Pelican", "SteerForce", 1.0f, kNone},
+    {"Pelican", "LevitationForce", 1.0f, kNone},
+    {"Pelican", "LevitationDelta", 100.0f, 2000.0f},
+    {"Pelican", "DizzyDuration", 0.0f, kNone},
+    {"Pelican", "BoostIncrement", 0.0f, kNone},
+    {"Pelican", "BoostMax", 1.0f, kNone},
+    {"Pelican", "BoostTimer", 1.0f, kNone},
+    {"Pelican", "BoostDeceleration", 0.0f, kNone},
+    {"Pelican", "CameraSlowDown", 0.0f, kNone},
+    {"Pelican", "ChargeRotation", 1.0f, kNone},
+    {"Pelican", "WalkRotation", 1.0f, kNone},
+    {"Pelican", "WalkHeuristic", 0.0f, kNone},
+    {"Pelican", "ZepapodChargeTime", 0.0f, kNone},
+    {"Pelican", "SwirlRotateSpeed", 0.0f, kNone},
+    {"Pelican", "SwirlForce", 0.0f, kNone},
+    {"Pelican", "SwirlDecelaration", 0.0f, kNone},
+    {"Pelican", "SwirlMinRotateSpeed", 0.0f, kNone},
+    {"Pelican", "ComboTime", 0.0f, kNone},
+    {"Pelican", "SwirlSmoothFactor", 0.0f, kNone},
+    {"Pelican", "ReleasedTime", 0.0f, kNone},
+    {"Pelican", "RangeWidth", 0.0f, kNone},
+    {"Pelican", "RangeHeight", 0.0f, kNone},
+    {"Pelican", "EnterZepapodSpeed", 0.0f, kNone},
+    {"Pelican", "RollTime", 0.0f, kNone},
+    {"Pelican", "TurboForce", 0.0f, kNone},
+    {"Pelican", "TurboJerk", 0.0f, kNone},
+    {"Pelican", "TurboSteerForce", 0.0f, kNone},
+    {"Pelican", "Bloom", 0.0f, kNone},
+    {"Pelican", "ImpactInterval", 0.0f, kNone},
+    {"Pelican", "ImpactCount", 0.0f, kNone},
+    {"Pelican", "BoosterTubeZoom", 0.0f, kNone},
+    {"Pelican", "BoosterTubeFrontOffset", 0.0f, kNone},
+    {"Snake", "Mass", kNone, 500.0f},
+    {"Snake", "HeadMass", 1.0f, kNone},
+    {"Snake", "Speed", 0.0f, kNone},
+    {"Snake", "Friction", 0.0f, 1.0f},
+    {"Snake", "Restitution", 0.0f, 1.0f},
+    {"Snake", "Damping", 0.0f, 1.0f},
+    {"Snake", "SteepnessFactor", 0.0f, kNone},
+    {"Snake", "ChargeForce", 0.0f, kNone},
+    {"Snake", "DanceForce", 1.0f, 500.0f},
+    {"Snake", "AirControlForce", 0.0f, 500.0f},
+    {"Snake", "FallingControlForce", 0.0f, kNone},
+    {"Snake", "AirRetrievalForce", 0.0f, kNone},
+    {"Snake", "PlanetSpeed", 1.0f, kNone},
+    {"Snake", "PlanetDanceSpeed", 1.0f, kNone},
+    {"Snake", "TurnSpeed", 1.0f, kNone},
+    {"Snake", "TurnDepthSpeed", 1.0f, kNone},
+    {"Snake", "TurnDepthReset", 1.0f, kNone},
+    {"Snake", "LiftUpFactor", 0.0f, kNone},
+    {"Snake", "PullFactor", -100.0f, kNone},
+    {"Snake", "PlanetDetourTimeFactor", 0.0f, kNone},
+    {"Snake", "StraightingSpeed", 0.0f, kNone},
+    {"Snake", "OnPlanetMass", 1.0f, kNone},
+    {"Snake", "OnPlanetIndividualMass", 0.0f, kNone},
+    {"Snake", "OnPlanetLiftUpFactor", 0.0f, kNone},
+    {"Snake", "StraightingUpDeceleration", 0.0f, kNone},
+    {"Snake", "OnPlanetStraightingSpeed", 0.0f, kNone},
+    {"Snake", "DiveSpeed", 0.0f, kNone},
+    {"Snake", "AirDeceleration", 0.0f, kNone},
+    {"Snake", "LandingSpeed", 0.0f, kNone},
+    {"Snake", "LandingDistance", -100.0f, kNone},
+    {"Snake", "ChargeDuration", 0.0f, kNone},
+    {"Snake", "DownHillDamping", 0.0f, kNone},
+    {"Snake", "BackwardDamping", 0.0f, kNone},
+    {"Snake", "LandingSaveFactor", 0.0f, kNone},
+    {"Snake", "RotateBodySpeed", 0.0f, kNone},
+    {"Snake", "CameraZoomFactor", 0.0f, kNone},
+    {"Snake", "CameraZoomSlowDown", 0.0f, kNone},
+    {"Snake", "CameraVelocityPush", 0.0f, kNone},
+    {"Snake", "DefaultChargeForce", 0.0f, kNone},
+    {"Snake", "HighJumpImpulse", 0.0f, kNone},
+    {"Snake", "AfterJumpForce", 0.0f, kNone},
+    {"Snake", "AfterJumpDuration", 0.0f, kNone},
+    {"Snake", "SuperJumpMaxForce", 0.0f, kNone},
+    {"Snake", "RecoilVelocity", 0.0f, kNone},
+    {"Snake", "SuperJumpHeuristic", 0.0f, kNone},
+    {"Snake", "AttackSpeed", 0.0f, kNone},
+    {"Snake", "EnemyKillSlowDown", 0.0f, kNone},
+    {"Snake", "AttackStopTreshold", 0.0f, kNone},
+    {"Snake", "AttackMaxVel", 0.0f, kNone},
+    {"Snake", "AttackVertFactor", 0.0f, kNone},
+    {"Snake", "AttackHorFactor", 0.0f, kNone},
+    {"Snake", "AttackSeparationMin", 0.0f, kNone},
+    {"Snake", "RangeWidth", 0.0f, kNone},
+    {"Snake", "RangeHeight", 0.0f, kNone},
+    {"Snake", "MaxSteepness", 0.0f, kNone},
+    {"Snake", "HeadAirMass", 1.0f, kNone},
+    {"Snake", "ZepapodEntranceSpeed", 1.0f, kNone},
+    {"Snake", "InAirDamping", 0.0f, kNone},
+    {"Snake", "ExtraDashSpeed", 1.0f, kNone},
+    {"Snake", "WallJumpAngle", 1.0f, kNone},
+    {"Snake", "HopAngle", 1.0f, kNone},
+    {"Snake", "AccelerationPush", 1.0f, kNone},
+    {"Snake", "AccelerationTime", 1.0f, kNone},
+    {"Snake", "WallJumpTime", 1.0f, kNone},
+    {"Snake", "WallJumpForce", 0.0f, kNone},
+    {"Snake", "Bloom", 0.0f, kNone},
+    {"Snake", "ImpactCount", 0.0f, kNone},
+};
+
+// Shipped values of the other two characters that lie outside their bars'
+// limits today; their own movement work re-tunes them.
+const std::set<std::string> kKnownOutOfLimits = {
+    "Pelican/Speed", "Pelican/LevitationDelta", "Snake/HeadMass", "Snake/DanceForce", "Snake/TurnDepthReset",
+    "Snake/HeadAirMass",
+};
+
+bool Outside(double value, float min, float max) {
+    return (!std::isnan(min) && value < min) || (!std::isnan(max) && value > max);
+}
+
+// Every value of the three shipped tuning files lies inside its bar's limits.
+TEST(CharacterTuningFiles, EveryShippedValueLiesInsideItsBarsLimits) {
+    const std::map<std::string, double> frog = TuningValues("Frog.xml");
+    ASSERT_FALSE(frog.empty());
     for (const Frog::TuningLimit& limit : Frog::TuningLimits()) {
         SCOPED_TRACE(limit.key);
-        bool found = false;
-        for (const TiXmlElement* group = root->FirstChildElement(); group != nullptr;
-             group = group->NextSiblingElement()) {
-            double value = 0.0;
-            if (group->QueryDoubleAttribute(limit.key, &value) != TIXML_SUCCESS) continue;
-            found = true;
-            if (!std::isnan(limit.min)) {
-                EXPECT_GE(value, limit.min);
-            }
-            if (!std::isnan(limit.max)) {
-                EXPECT_LE(value, limit.max);
-            }
-        }
-        EXPECT_TRUE(found) << "the file holds every bar variable";
+        auto found = frog.find(limit.key);
+        ASSERT_NE(found, frog.end()) << "the frog's file holds every bar variable";
+        EXPECT_FALSE(Outside(found->second, limit.min, limit.max)) << found->second;
+    }
+    const std::map<std::string, double> files[] = {TuningValues("Pelican.xml"), TuningValues("Snake.xml")};
+    ASSERT_FALSE(files[0].empty());
+    ASSERT_FALSE(files[1].empty());
+    for (const CharacterLimit& limit : kOtherLimits) {
+        const std::string name = std::string(limit.character) + "/" + limit.key;
+        SCOPED_TRACE(name);
+        const auto& values = files[std::string(limit.character) == "Pelican" ? 0 : 1];
+        auto found = values.find(limit.key);
+        if (found == values.end()) continue;
+        EXPECT_EQ(Outside(found->second, limit.min, limit.max), kKnownOutOfLimits.count(name) != 0)
+            << found->second << (kKnownOutOfLimits.count(name) != 0 ? " was re-tuned: drop it from the list" : "");
     }
 }
 
