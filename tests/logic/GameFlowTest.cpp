@@ -274,6 +274,15 @@ TEST_F(GameFlow, EscapePausesTheWorldAndASecondEscapeRestoresMusicAndLightExactl
     EXPECT_EQ(light->m_lightDirection.z, direction.z);
     engine.RunFrame();
     EXPECT_EQ(Logic().LevelTime(), paused + 16);
+
+    // The pad's Start pauses too, when it is let go.
+    pad.buttons = PadButtons::kStart;
+    engine.RunFrame();
+    EXPECT_FALSE(Logic().IsPaused());
+    pad.buttons = 0;
+    engine.RunFrame();
+    EXPECT_TRUE(Logic().IsPaused());
+    EXPECT_FLOAT_EQ(music.sound->m_volume, GameLogic::kPausedMusicVolume);
 }
 
 TEST_F(GameFlow, ADeathRunsTheGameOverAndRestartsAtTheCheckpoint) {
