@@ -380,6 +380,20 @@ TEST_F(GameFlow, TheExitPodTakesThePlayerToTheNextLevelWhichStartsInItsOwnPod) {
     EXPECT_EQ(Logic().CurrentLevelId(), hollow->GetIndex());
 }
 
+TEST_F(GameFlow, MsgLoadLevelFromMeadowReachesHollow) {
+    StartAndRelease();
+    const int32_t meadow = States().CurrentState()->GetIndex();
+    auto load = MakeMessage<MsgLoadLevel>();
+    load.level = States().FindLevel("Hollow")->GetIndex();
+    engine.Bus().Broadcast(load);
+    EXPECT_EQ(Logic().PreviousLevelId(), meadow);
+    engine.RunFrame();
+    EXPECT_EQ(LevelName(), "Hollow");
+    EXPECT_EQ(Logic().PlayerKind(), 0) << "the new level's characters are not in play until its pod opens";
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
+    EXPECT_EQ(Player()->GetType(), ObjectType::Frog);
+}
+
 TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
     engine.RunFrame();
     Go("Overworld");
