@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "characters/Character.h"
+#include "engine/Vector3.h"
 #include "objects/ObjectType.h"
 
 // The pelican: flies, glides, charges and rides booster tubes.
@@ -41,4 +42,19 @@ public:
     int32_t m_comboTime = 0;
     int32_t m_rollTime = 0;
     int32_t m_impactInterval = 0;
+
+    // What the pelican camera reads; the flight and tube code keep them.
+    // Horizontal look distance of the camera's target point.
+    float m_lookAheadDistance = 0.0f;
+    uint8_t m_ridingTube = 0;
+    // Set on entering a tube; the camera clears it once it has caught up.
+    uint8_t m_tubeEntryHold = 0;
+    // The half-loop turn runs.
+    uint8_t m_looping = 0;
+    // The closest point on the ridden tube curve and its unit tangent.
+    Vector3 m_ridePoint{};
+    Vector3 m_rideTangent{};
+
+    // Starts the half-loop turn; the flight code steps it.
+    void StartTurn() { m_looping = 1; }
 };

@@ -283,6 +283,15 @@ TEST_F(GameFlow, EscapePausesTheWorldAndASecondEscapeRestoresMusicAndLightExactl
     EXPECT_EQ(light->m_lightDirection.z, direction.z);
     engine.RunFrame();
     EXPECT_EQ(Logic().LevelTime(), paused + 16);
+
+    // The pad's Start pauses too, when it is let go.
+    pad.buttons = PadButtons::kStart;
+    engine.RunFrame();
+    EXPECT_FALSE(Logic().IsPaused());
+    pad.buttons = 0;
+    engine.RunFrame();
+    EXPECT_TRUE(Logic().IsPaused());
+    EXPECT_FLOAT_EQ(music.sound->m_volume, GameLogic::kPausedMusicVolume);
 }
 
 TEST_F(GameFlow, ADeathRunsTheGameOverAndRestartsAtTheCheckpoint) {
@@ -378,6 +387,20 @@ TEST_F(GameFlow, TheExitPodTakesThePlayerToTheNextLevelWhichStartsInItsOwnPod) {
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Visible); }, 300));
     EXPECT_NEAR(Player()->m_position.x, hollow->m_entryPod->m_position.x, 1.0f);
     EXPECT_EQ(Logic().CurrentLevelId(), hollow->GetIndex());
+}
+
+TEST_F(GameFlow, MsgLoadLevelFromMeadowReachesHollow) {
+    StartAndRelease();
+    const int32_t meadow = States().CurrentState()->GetIndex();
+    auto load = MakeMessage<MsgLoadLevel>();
+    load.level = States().FindLevel("Hollow")->GetIndex();
+    engine.Bus().Broadcast(load);
+    EXPECT_EQ(Logic().PreviousLevelId(), meadow);
+    engine.RunFrame();
+    EXPECT_EQ(LevelName(), "Hollow");
+    EXPECT_EQ(Logic().PlayerKind(), 0) << "the new level's characters are not in play until its pod opens";
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
+    EXPECT_EQ(Player()->GetType(), ObjectType::Frog);
 }
 
 TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
