@@ -266,6 +266,12 @@ def main():
     model(f"{ROOT}/GameObjects/Trampoline", box(200, 20, 100), (220, 60, 60), 10)
     model(f"{ROOT}/GameObjects/BoosterTubeTile", box(100, 60, 60), (120, 120, 140), 11)
     model(f"{ROOT}/GameObjects/BoosterTubeStart", box(60, 80, 80), (140, 140, 170), 12)
+    # The booster ring the pelican flies through, and the tiles of gates and
+    # walls (a tile is scaled 2 wide and 1.5 high by its barrage).
+    model(f"{ROOT}/GameObjects/BoosterRing", sphere(60, squash=(0.3, 1.0, 1.0)), (250, 180, 40), 27,
+          glow=(255, 200, 60))
+    model(f"{ROOT}/GameObjects/GateTile", box(60, 100, 80), (110, 110, 160), 28)
+    model(f"{ROOT}/GameObjects/Wall", box(60, 100, 80), (150, 110, 80), 29)
     model(f"{ROOT}/GameObjects/VacuumRing", sphere(60, squash=(1.0, 1.0, 0.2)), (160, 100, 200), 13)
     model(f"{ROOT}/GameObjects/Switches/DefaultSwitch", box(60, 30, 60), (200, 60, 60), 14)
     model(f"{ROOT}/GameObjects/Switches/SwitchOn", box(60, 20, 60), (60, 200, 60), 15)
@@ -280,6 +286,11 @@ def main():
     pelican = two_bone_bar(length=120.0, thickness=40.0, segments=4)
     model(f"{ROOT}/Character/Pelican", pelican, (235, 235, 225), 18, full_maps=True)
     bend_clip(f"{ROOT}/Character/Pelican/pelican_fly.anim", "pelican_fly", 60.0, 0.6, 30.0)
+    # The pelican's five clips, one collision set each.
+    for clip, duration, degrees in (("pelicancharge", 0.5, 20.0), ("pelicanchargewalking", 0.6, 35.0),
+                                    ("pelicanflyingidle", 1.2, 12.0), ("pelican_attack", 0.5, 60.0),
+                                    ("pelican_hit", 0.4, 45.0)):
+        bend_clip(f"{ROOT}/Character/Pelican/{clip}.anim", clip, 60.0, duration, degrees)
     model(f"{ROOT}/Character/SnakeHead", sphere(22, squash=(1.3, 0.9, 1.0)), (90, 160, 60), 19)
     model(f"{ROOT}/Character/SnakeBody", sphere(16), (90, 160, 60), 20)
     model(f"{ROOT}/Character/SnakeTail", sphere(12, squash=(1.5, 0.7, 0.7)), (90, 160, 60), 21)

@@ -394,7 +394,29 @@ def shape_file(folder, width, height, *shapes):
     write(f"{folder}/Shape.xml", root)
 
 
+def pelican_shapes():
+    # One basis per clip, in clip order: charge, charge walking, flying idle,
+    # attack, hit. Shapes 0 to 2 are the front probes (0 the beak tip), 3 the
+    # body, 4 to 6 the wings and tail, 7 the ground probe below the feet.
+    root = E("Shape", Width=120.0, Height=120.0)
+    layouts = (
+        (0.0, 0.0),
+        (0.0, -6.0),
+        (-8.0, 0.0),
+        (10.0, 0.0),
+        (-12.0, 4.0),
+    )
+    for reach, sink in layouts:
+        basis = root.add(E("Basis"))
+        for radius, x, y in ((12.0, 0.0, 58.0 + reach), (12.0, 20.0, 50.0 + reach), (12.0, -20.0, 50.0 + reach),
+                             (42.0, 0.0, 0.0), (20.0, 0.0, -32.0), (20.0, 30.0, 4.0), (20.0, -30.0, 4.0),
+                             (14.0, -44.0 + sink, 0.0)):
+            basis.add(circle(radius, x, y))
+    write("Assets/Character/Pelican/Shape.xml", root)
+
+
 def shapes():
+    pelican_shapes()
     for name in ("Zepapod", "ZepapodGold"):
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))

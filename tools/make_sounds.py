@@ -120,6 +120,14 @@ def main():
     write_sound(lib, os.path.join(sfx, "DeathOverSound.wav"), tone(220.0, 0.8, 22050, 0.5, bend=-0.8), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "DeathExplosion.wav"), tone(90.0, 0.4, 22050, 0.7, bend=-0.9), 22050, 1, pcm)
 
+    # The pelican's glide (looped), burst and bounce, and a wall breaking.
+    write_sound(lib, os.path.join(sfx, "PelicanGlide.wav"), tone(180.0, 1.0, 22050, 0.25), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "PelicanBurstAttack.wav"), tone(520.0, 0.3, 22050, 0.5, bend=0.8), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "PelicanWallBounce.wav"), tone(260.0, 0.15, 22050, 0.6, bend=-0.5), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "BarrageBreak.wav"), tone(70.0, 0.5, 22050, 0.7, bend=-0.7), 22050, 1, pcm)
+
 
 if __name__ == "__main__":
     main()
