@@ -273,6 +273,9 @@ def main():
     model(f"{ROOT}/GameObjects/GateTile", box(60, 100, 80), (110, 110, 160), 28)
     model(f"{ROOT}/GameObjects/Wall", box(60, 100, 80), (150, 110, 80), 29)
     model(f"{ROOT}/GameObjects/VacuumRing", sphere(60, squash=(1.0, 1.0, 0.2)), (160, 100, 200), 13)
+    # The model the editor shows for objects that have none of their own in
+    # play, the lights among them.
+    model(f"{ROOT}/GameObjects/Default", sphere(15), (255, 240, 160), 43, glow=(255, 240, 160))
     model(f"{ROOT}/GameObjects/Switches/DefaultSwitch", box(60, 30, 60), (200, 60, 60), 14)
     model(f"{ROOT}/GameObjects/Switches/SwitchOn", box(60, 20, 60), (60, 200, 60), 15)
     model(f"{ROOT}/GameObjects/DeathTriggers/DeathBall", sphere(40), (60, 20, 20), 16, glow=(255, 40, 20))
@@ -291,6 +294,9 @@ def main():
                                     ("pelicanflyingidle", 1.2, 12.0), ("pelican_attack", 0.5, 60.0),
                                     ("pelican_hit", 0.4, 45.0)):
         bend_clip(f"{ROOT}/Character/Pelican/{clip}.anim", clip, 60.0, duration, degrees)
+    # The tongue pieces; vines hang as chains of the middle piece.
+    model(f"{ROOT}/Character/FrogTongueMiddle", box(40, 14, 14), (230, 60, 90), 41)
+    model(f"{ROOT}/Character/FrogTongueEnd", sphere(9), (240, 70, 100), 42)
     model(f"{ROOT}/Character/SnakeHead", sphere(22, squash=(1.3, 0.9, 1.0)), (90, 160, 60), 19)
     model(f"{ROOT}/Character/SnakeBody", sphere(16), (90, 160, 60), 20)
     model(f"{ROOT}/Character/SnakeTail", sphere(12, squash=(1.5, 0.7, 0.7)), (90, 160, 60), 21)
@@ -314,6 +320,9 @@ def main():
           full_maps=True)
     model(f"{forest}/Props/Stump", box(60, 80, 60), (110, 80, 50), 35)
     model(f"{forest}/Edges/Grass/Plain/GrassEdge", box(200, 30, 100), (70, 160, 50), 36)
+    # The end pieces bend down over the ends of a slope.
+    model(f"{forest}/Edges/Grass/Plain/GrassEdge_Left", box(200, 30, 100, 0, -8, 0), (60, 150, 45), 39)
+    model(f"{forest}/Edges/Grass/Plain/GrassEdge_Right", box(200, 30, 100, 0, -8, 0), (60, 150, 45), 40)
     model(f"{forest}/Edges/Grass/Grass_Wall/GrassWall", box(200, 200, 50), (90, 120, 70), 37)
     model(f"{forest}/Walls/StoneWall", box(300, 300, 50), (120, 120, 120), 38)
 

@@ -81,8 +81,9 @@ def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1)
 
 
 def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), friction=0.0, restitution=0.0,
-                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0, camera_depth=0.0):
-    element.add(object_block(position, scale, extent, color, slow_down=slow_down, camera_depth=camera_depth))
+                 scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0, up=(0, 1, 0),
+                 camera_depth=0.0):
+    element.add(object_block(position, scale, extent, color, up=up, slow_down=slow_down, camera_depth=camera_depth))
     if model is not None:
         element.add(model)
     elif mesh is not None:
@@ -147,9 +148,41 @@ def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False):
     return e
 
 
+def camera_pose(camera_type, position, zoom=0.0, angle=0.0, speed=30.0, cut_time=-1):
+    """One "Parameters" element: a camera pose, its position relative to the
+    trigger that holds it."""
+    e = E("Parameters", CameraType=camera_type)
+    e.add(vec("CamPosition", *position, 0))
+    e.set("Zoom", float(zoom))
+    e.set("Angle", float(angle))
+    e.set("Speed", float(speed))
+    e.set("CutTime", cut_time)
+    return e
+
+
+# Camera trigger kinds and the camera types their poses name.
+CAMERA_STATIC, CAMERA_TRANSITION, CAMERA_TARGET, CAMERA_TARGET_ZOOM, CAMERA_CUT_SCENE = 1, 2, 3, 4, 5
+CAMERA_CUT, CAMERA_FLIGHT, CAMERA_FROG = 2, 3, 5
+
+
+def camera_trigger(position, radius, half_height, kind, poses):
+    """A camera trigger: an invisible area radius wide either side of its
+    centre and half_height up and down, holding its own pose (or, for a cut
+    scene, its list of poses)."""
+    # Saved as the game saves it: the bounds of its area, drawn blue.
+    e = interactable(E("Camera"), position, scale=(radius, half_height, 1.0), extent=(radius, half_height, 1.0),
+                     color=(0, 0, 1, 1))
+    e.set("Type", kind)
+    e.set("Radius", float(radius))
+    for pose in poses:
+        e.add(pose)
+    return e
+
+
 def fog(color, far, volume, cap):
     e = E("Fog")
-    e.add(object_block((0, 0, -200), color=color))
+    # The fog colour is the object's colour; its alpha stays 0.
+    e.add(object_block((0, 0, -200), color=(*color[:3], 0.0)))
     e.set("Far", float(far))
     e.set("Volume", float(volume))
     e.set("Cap", float(cap))
@@ -179,6 +212,36 @@ def art_prop(position, mesh, extent, kind=0):
     e = interactable(E("ArtProp"), position, mesh=mesh, extent=extent, friction=0.6)
     e.set("Type", kind)
     return e
+
+
+# The edge pieces' shared incline value (Data/GameObjectGlobals.xml) and the
+# bounds a piece keeps: its height alone.
+EDGE_INCLINE = 0.5
+EDGE_EXTENT = (30.0, 0.0, 0.0)
+EDGE_SPACING = 200.0
+
+
+def edge(position, mesh, up):
+    return interactable(E("Edge"), position, mesh=mesh, extent=EDGE_EXTENT, up=(up[0], up[1], 0))
+
+
+def edges_along(points, art="GrassEdge"):
+    """A row of edge pieces along an open run of outline points, each showing
+    the middle piece, or an end piece where the slope passes the incline
+    threshold, as the land's own placement chooses."""
+    pieces = []
+    threshold = EDGE_INCLINE / 45.0
+    for a, b in zip(points, points[1:]):
+        dx, dy = b[0] - a[0], b[1] - a[1]
+        length = math.hypot(dx, dy)
+        slope = dy / dx if dx != 0 else 0.0
+        mesh = art + "_Right" if slope < -threshold else art + "_Left" if slope > threshold else art
+        up = (-dy / length, dx / length)
+        count = max(1, int(length // EDGE_SPACING))
+        for i in range(count):
+            t = (i + 0.5) / count
+            pieces.append(edge((a[0] + dx * t, a[1] + dy * t, PLANE), mesh, up))
+    return pieces
 
 
 def trampoline(position):
@@ -242,7 +305,7 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["Zepapod", "Land", "ZepaBall", "ArtProp", "Trampoline", "Light"]
+    order = ["Camera", "Zepapod", "Land", "ZepaBall", "ArtProp", "Edge", "Trampoline", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -292,6 +355,14 @@ def meadow():
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
     objects.append(art_prop((1200, 255, -300), "Stone", STONE_EXTENT))
     objects.append(trampoline((2100, -70, PLANE)))
+    # Over the hill the view cuts to a wide set-up that takes in the hill
+    # and the ledge; past it the frog's own camera takes over again.
+    objects.append(camera_trigger((650, 150, PLANE), 150.0, 250.0, CAMERA_STATIC,
+                                  [camera_pose(CAMERA_CUT, (500, 200, 2200))]))
+    objects.append(camera_trigger((1800, 150, PLANE), 150.0, 250.0, CAMERA_TARGET,
+                                  [camera_pose(CAMERA_FROG, (0, 0, 0))]))
+    # Grass along the top of the ground, from the start to the gap.
+    objects.extend(edges_along(ground[:9]))
     objects.append(light(0, (60, 120, -120), (1, 0, 0), (1.0, 0.85, 0.6), (0.5, 0.45, 0.4), (0, 0, 0),
                          attenuation=(1.0, 0.002, 0.00001), radius=700.0))
     objects.append(light(0, (3000, 40, -150), (1, 0, 0), (1.0, 0.35, 0.1), (0.4, 0.2, 0.1), (0, 0, 0),

@@ -68,4 +68,13 @@ public:
     // The sensor mass at the tip of the tongue, made by Init; triggers that
     // ignore the tongue look for its circle among their contacts.
     Mass* m_tongueTip = nullptr;
+
+    // What the frog camera reads; the movement code keeps them.
+    uint8_t m_falling = 0;
+    uint8_t m_jumping = 0;
+    // Riding a rotator pole: the camera looks at the pole.
+    uint8_t m_ridingGear = 0;
+    ObjectPtr<Object> m_currentPole{};
+
+    bool IsJumping() const { return m_jumping != 0; }
 };

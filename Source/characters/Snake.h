@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "characters/Character.h"
+#include "engine/Vector4.h"
 #include "objects/ObjectType.h"
 
 // The snake: a physical rope of masses that crawls over land and wraps around planets.
@@ -77,4 +78,10 @@ public:
     int32_t m_wallJumpTime = 0;
     int32_t m_width = 0;
     int32_t m_bones = 0;
+
+    // The unit vector from the second mass to the head, kept by the body
+    // code; the snake camera swings by its x.
+    Vector4 m_headDirection{1.0f, 0.0f, 0.0f, 0.0f};
+
+    Vector4 GetHeadDirection() const { return m_headDirection; }
 };

@@ -460,11 +460,10 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
             break;
         case ObjectType::Edge: {
             auto& edge = static_cast<Edge&>(*object);
-            std::string middle = edge.m_middleMesh;
-            if (middle.empty()) {
-                if (const MeshRenderable* mesh = edge.GetMeshRenderable()) middle = mesh->GetArtName();
-                edge.m_middleMesh = middle;
+            if (edge.m_middleMesh.empty()) {
+                if (const MeshRenderable* mesh = edge.GetMeshRenderable()) edge.TakeNamesFrom(mesh->GetArtName());
             }
+            const std::string middle = edge.m_middleMesh;
             edge.SetLeftMesh((middle + "Left").c_str());
             edge.SetRightMesh((middle + "Right").c_str());
             break;

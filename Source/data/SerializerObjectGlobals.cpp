@@ -277,7 +277,7 @@ void Serializer::WriteObjectGlobals(Object& object, TiXmlElement& root) {
             break;
         case ObjectType::Vine: {
             // A vine without its rope has no values to give.
-            if (auto* rope = dynamic_cast<Rope*>(static_cast<Vine&>(object).m_rope)) {
+            if (Rope* rope = static_cast<Vine&>(object).GetRope()) {
                 xml::WriteFloat(element, "Length", rope->m_segmentLength);
                 xml::WriteInt(element, "Relaxation", rope->m_relaxation);
             }
@@ -471,8 +471,8 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
             break;
         case ObjectType::Vine: {
             auto& vine = static_cast<Vine&>(object);
-            if (vine.m_rope == nullptr) vine.CreateRope();
-            if (auto* rope = dynamic_cast<Rope*>(vine.m_rope)) {
+            if (vine.GetRope() == nullptr) vine.CreateRope();
+            if (Rope* rope = vine.GetRope()) {
                 rope->m_segmentLength = xml::ReadFloat(element, "Length");
                 rope->SetRelaxation(xml::ReadInt(element, "Relaxation", -1));
             }

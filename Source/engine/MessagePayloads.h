@@ -134,15 +134,16 @@ struct SetRecording { Record* source; ZepaPod* pod; const char* name; uint8_t on
 struct RecordRef { Record* record; };
 struct LoadLevel { int32_t level; uint8_t showWinScreen; };
 
-// The camera set-up record: the same values as a CameraPose.
+// The camera set-up record: the same values as a CameraPose. The followed
+// object has a full-width field of its own; the cut time keeps its word.
 struct CameraSetup {
     float x, y, z;
     float zoom;
     float angle;
     float speed;
     int32_t cutTime;     // -1 none
+    Object* target;      // the object a target camera (types 4 to 8) follows
     int32_t cameraType;  // 1 to 10
-    Object* target;      // the object a target camera follows, or null
 };
 
 // The pause request: all four bytes, so a death or quiet pause is never

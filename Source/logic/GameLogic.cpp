@@ -437,7 +437,7 @@ void GameLogic::CreateCharacters() {
         if (character == nullptr) continue;
         auto camera = MakeMessage<MsgSetCharacterCamera>();
         camera.target = character;
-        camera.kind = character->CameraTypeOfKind();
+        camera.kind = kind;
         Broadcast(camera);
     }
     for (Character* character : {m_frog.Get(), m_snake.Get(), m_pelican.Get()}) {

@@ -1,12 +1,42 @@
 #include "rendering/Camera.h"
 
+#include <cmath>
+
 namespace {
 
 float Dot3(const Vector4& a, const Vector4& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
 
 }  // namespace
 
-void Camera::Update() { BuildViewMatrix(); }
+void Camera::Update(float) { BuildViewMatrix(); }
+
+namespace {
+
+// The unit vector of v, or false when v has no usable length.
+bool UnitOf(const Vector4& v, Vector4& unit) {
+    const float length = v.Length();
+    if (!(length > 1e-6f) || !std::isfinite(length)) return false;
+    unit = Vector4(v.x / length, v.y / length, v.z / length, 0.0f);
+    return true;
+}
+
+}  // namespace
+
+void Camera::SetForward(const Vector4& forward) {
+    Vector4 unit;
+    if (UnitOf(forward, unit)) m_forward = unit;
+}
+
+void Camera::SetUp(const Vector4& up) {
+    Vector4 unit;
+    if (UnitOf(up, unit)) m_up = unit;
+}
+
+void Camera::TakeViewFrom(const Camera& other) {
+    m_position = other.m_position;
+    m_forward = other.m_forward;
+    m_up = other.m_up;
+}
 
 void Camera::BuildViewMatrix() {
     const Vector4& p = m_position;

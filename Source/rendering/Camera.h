@@ -13,8 +13,9 @@ public:
     Camera(const Camera&) = default;
     Camera& operator=(const Camera&) = default;
 
-    // The per-frame update: the base camera only rebuilds its view matrix.
-    virtual void Update();
+    // The per-frame update with the frame's dt in seconds: the base camera
+    // only rebuilds its view matrix.
+    virtual void Update(float dt);
     // The camera type id; 1 for the base camera.
     virtual int GetType() const { return 1; }
 
@@ -25,6 +26,13 @@ public:
     void BuildWorldMatrix();
     // Every field of the other camera.
     void CopyFrom(const Camera& other);
+    // Position, forward and up of the other camera: what a camera takes over
+    // when the view switches to it.
+    void TakeViewFrom(const Camera& other);
+    // Unit forward and up; a vector of zero length (or not finite) keeps the
+    // previous one, so the view matrix never holds a NaN.
+    void SetForward(const Vector4& forward);
+    void SetUp(const Vector4& up);
 
     Vector4 m_position{0.0f, 0.0f, 0.0f, 0.0f};
     Vector4 m_forward{0.0f, 0.0f, -1.0f, 0.0f};

@@ -42,11 +42,13 @@ void MeshRenderable::SetArt(const char* name) {
         // Keep the name so a copy of the model asks for the same art.
         m_artName = name != nullptr ? name : "";
         m_artFolder.clear();
+        m_artValue = 0;
         std::printf("No art named \"%s\"; the model draws nothing.\n", m_artName.c_str());
         return;
     }
     m_artName = entry->folderName;
     m_artFolder = entry->folderPath;
+    m_artValue = entry->category;
     if (!entry->mesh.empty()) m_mesh = m_graphics->GetMesh(entry->mesh.c_str());
     auto load = [this](const std::string& path) { return path.empty() ? nullptr : m_graphics->GetTexture(path.c_str()); };
     m_diffuse = load(entry->diffuse);

@@ -37,6 +37,9 @@ public:
 
     void SetArt(const char* name);
     const std::string& GetArtName() const { return m_artName; }
+    // The value the art register keeps for the art's folder kind; an art
+    // prop reads it as its own.
+    int32_t ArtValue() const { return m_artValue; }
 
     // A negative index selects no clip; an index past the clips, or a clip
     // that failed to load, keeps the current one (playback restarts).
@@ -63,6 +66,7 @@ public:
 
     std::string m_artName;
     std::string m_artFolder;
+    int32_t m_artValue = 0;
     Mesh* m_mesh = nullptr;
     Texture* m_diffuse = nullptr;
     Texture* m_specular = nullptr;

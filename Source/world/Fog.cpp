@@ -5,7 +5,7 @@
 Fog::Fog(GameEngine& engine) : Object(engine) { m_type = ObjectType::Fog; }
 
 void Fog::SetFogColor(float r, float g, float b) {
-    m_fogColor = Vector3(r, g, b);
+    m_color = Vector4(r, g, b, 0.0f);
     auto color = MakeMessage<MsgSetFogColor>();
     color.r = r;
     color.g = g;

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/Vector3.h"
 #include "objects/Object.h"
 
 // The level's fog. Each setter stores its value and hands it to the renderer,
-// which keeps the last values it was given.
+// which keeps the last values it was given. The fog colour is the object's
+// colour, with alpha 0.
 class Fog : public Object {
 public:
     explicit Fog(GameEngine& engine);
@@ -14,7 +14,6 @@ public:
     void SetVolume(float value);
     void SetCap(float value);
 
-    Vector3 m_fogColor{0.0f, 0.0f, 0.0f};
     float m_far = 0.0f;
     float m_volume = 0.0f;
     float m_cap = 0.0f;

@@ -1,14 +1,13 @@
 #pragma once
 
-#include <cstdint>
+#include "objects/Model.h"
 
-#include "objects/Interactable.h"
-#include "objects/ObjectType.h"
-
-// A plane of fog in the scene.
-class FogPlane : public Interactable {
+// A plane of fog stretched over the whole level: 4/3 of the level's width and
+// height, and never culled, so it is drawn wherever the camera is.
+class FogPlane : public Model {
 public:
-    explicit FogPlane(GameEngine& engine) : Interactable(engine) {
-        m_type = ObjectType::FogPlane;
-    }
+    explicit FogPlane(GameEngine& engine);
+
+    void Init() override;
+    void Update(float dt) override;
 };

@@ -59,7 +59,7 @@ TEST_F(LevelFile, ReadsTheGlobalsIntoTheLevelRecord) {
     EXPECT_EQ(level->m_exitPod->GetMeshRenderable()->GetArtName(), "ZepapodGold");
 
     ASSERT_NE(level->m_fog, nullptr);
-    EXPECT_FLOAT_EQ(level->m_fog->m_fogColor.y, 0.2f);
+    EXPECT_FLOAT_EQ(level->m_fog->m_color.y, 0.2f);
     EXPECT_EQ(level->m_fog->m_far, 900.0f);
     EXPECT_EQ(level->m_fog->m_volume, 0.5f);
     EXPECT_EQ(level->m_fog->m_cap, 2.0f);

@@ -107,7 +107,7 @@ TEST_F(ObjectGlobals, AVineGetsItsRopeSegmentLengthAndRelaxation) {
     WriteGlobals("<Vine Length=\"8\" Relaxation=\"40\"/>");
     auto* vine = CreateAs<Vine>(ObjectType::Vine);
     serializer().LoadGameObjectGlobals(*vine);
-    auto* rope = dynamic_cast<Rope*>(vine->m_rope);
+    Rope* rope = vine->GetRope();
     ASSERT_NE(rope, nullptr);
     EXPECT_EQ(rope->m_segmentLength, 8.0f);
     EXPECT_EQ(rope->m_relaxation, 25);

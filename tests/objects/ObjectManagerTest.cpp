@@ -185,7 +185,7 @@ const FactoryCase kFactoryCases[] = {
     ROW(59, Hud, Overlay, 0x21),
     ROW(60, WinScreen, Overlay, 0x21),
     ROW(61, LoadingScreen, Overlay, 0x21),
-    ROW(62, FogPlane, Interactable, 0x8E1),
+    ROW(62, FogPlane, Model, 0x821),
     ROW(63, Fog, Object, 0x21),
     ROW(64, Vine, Interactable, 0x8E1),
     ROW(65, CreateTrigger, Trigger, 0x8E9),
