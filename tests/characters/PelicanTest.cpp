@@ -12,6 +12,8 @@
 #include "engine/GameEngine.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
+#include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
 #include "objects/Model.h"
 #include "objects/ObjectType.h"
 #include "objects/Trigger.h"
@@ -23,6 +25,7 @@
 #include "world/Gate.h"
 #include "world/SwitchGate.h"
 #include "world/Wall.h"
+#include "world/ZepaPod.h"
 
 namespace {
 
@@ -51,6 +54,7 @@ protected:
         engine.SetFixedFrameDt(0.016f);
         engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
         engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
         auto small = MakeMessage<MsgSetResolution>();
         small.width = 320;
         small.height = 200;
@@ -456,6 +460,86 @@ TEST_F(PelicanPlay, ReleaseOutsideABurstOrSwirlChangesNothingAndASecondKeepsTheS
     pelican->SetTarget(nullptr, 0.0f, 0.0f, 0.0f);
     EXPECT_EQ(pelican->m_targetDirection.LengthSquared(), 0.0f);
     EXPECT_EQ(pelican->m_targetObject.Get(), pelican) << "null keeps the old target";
+}
+
+}  // namespace
+
+namespace {
+
+// The pelican's level, reached from the Overworld's pelican pod: the scripted
+// pad flies it from its pod through the rings, bursts through the wall, passes
+// the gate and rides the tube toward the exit pod.
+class SkyLevel : public PelicanPlay {
+protected:
+    void SetUp() override {
+        PelicanPlay::SetUp();
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = "Sky";
+        engine.Bus().Broadcast(go);
+        ASSERT_TRUE(RunUntil([&] {
+            LevelState* level = engine.GetGameStateManager().CurrentState();
+            return level != nullptr && level->GetName() == "Sky";
+        }, 300));
+        ASSERT_TRUE(RunUntil([&] {
+            auto* current = dynamic_cast<Pelican*>(Logic().GetCurrentCharacter());
+            return current != nullptr && current->HasFlag(ObjectFlags::Active) && Logic().IsLevelStarted();
+        }, 900));
+        pelican = dynamic_cast<Pelican*>(Logic().GetCurrentCharacter());
+    }
+    template <class T>
+    std::vector<T*> All(int32_t type) {
+        std::vector<T*> found;
+        for (Object* object : engine.GetObjectManager().ListObjectsOfType(type)) {
+            if (auto* typed = dynamic_cast<T*>(object); typed != nullptr && !object->IsDead()) found.push_back(typed);
+        }
+        return found;
+    }
+};
+
+TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
+    const auto rings = All<BoosterRing>(ObjectType::BoosterRing);
+    const auto walls = All<Wall>(ObjectType::Wall);
+    const auto gates = All<Gate>(ObjectType::Gate);
+    const auto tubes = All<BoosterTube>(ObjectType::BoosterTube);
+    ASSERT_EQ(rings.size(), 3u);
+    ASSERT_EQ(walls.size(), 1u);
+    ASSERT_EQ(gates.size(), 1u);
+    ASSERT_EQ(tubes.size(), 1u);
+    EXPECT_NE(tubes.front()->m_startPiece.Get(), nullptr);
+    EXPECT_EQ(walls.front()->m_tiles.size(), 6u);
+
+    bool boosted = false;
+    bool rode = false;
+    bool gateOpened = false;
+    Stick(32767, 0);
+    for (int frame = 0; frame < 2400 && pelican->m_position.x < 10500.0f; ++frame) {
+        // Hold the burst until the wall breaks, then fly on at the charge speed.
+        pad.rightTrigger = walls.front()->IsBroken() ? 0 : 255;
+        // Keep level with the route.
+        pad.leftStickY = pelican->m_position.y < 200.0f ? 8000 : (pelican->m_position.y > 300.0f ? -8000 : 0);
+        if (pelican->m_ridingTube) pad.leftStickY = 0;
+        engine.RunFrame();
+        boosted = boosted || pelican->m_isBoosting;
+        rode = rode || pelican->m_ridingTube;
+        gateOpened = gateOpened || gates.front()->m_opened;
+    }
+    EXPECT_TRUE(boosted) << "a ring boosted the pelican";
+    EXPECT_TRUE(walls.front()->IsBroken()) << "the burst broke the wall";
+    EXPECT_TRUE(gateOpened) << "the gate opened for the pelican coming from its side";
+    EXPECT_TRUE(rode) << "the pelican rode the tube";
+    EXPECT_GT(pelican->m_position.x, 10300.0f) << "and came out at its end";
+
+    // On to the exit pod: the stick points at it until the pod takes the pelican.
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    pad.rightTrigger = 0;
+    const bool arrived = RunUntil([&] {
+        if (pelican->m_inPod) return true;
+        const Vector3 to = (exit->m_position.Xyz() - pelican->m_position.Xyz()).Normalized();
+        Stick(static_cast<int16_t>(to.x * 32767.0f), static_cast<int16_t>(to.y * 32767.0f));
+        return false;
+    }, 900);
+    EXPECT_TRUE(arrived) << "the exit pod took the pelican in";
 }
 
 }  // namespace
