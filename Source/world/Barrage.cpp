@@ -106,6 +106,9 @@ void Barrage::BuildTiles() {
     const Vector3 a = m_tiles.front()->m_position.Xyz();
     const Vector3 b = m_tiles.back()->m_position.Xyz();
     SetPosition((a.x + b.x) / 2.0f, (a.y + b.y) / 2.0f, (a.z + b.z) / 2.0f, 0.0f);
+    // The bounds are the stack's, whatever the file said, so a saved level
+    // loads back to the same wall.
+    ComputeBounds();
     m_tileOffsets.clear();
     for (ObjectPtr<Model>& slot : m_tiles) {
         Model* tile = slot.Get();
