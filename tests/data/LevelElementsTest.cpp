@@ -177,8 +177,8 @@ const std::vector<KindCase>& Kinds() {
          },
          [](Object& o) {
              auto& tunnel = static_cast<PortalTunnel&>(o);
-             auto* a = dynamic_cast<Portal*>(tunnel.m_portalA);
-             auto* b = dynamic_cast<Portal*>(tunnel.m_portalB);
+             auto* a = dynamic_cast<Portal*>(tunnel.m_portalA.Get());
+             auto* b = dynamic_cast<Portal*>(tunnel.m_portalB.Get());
              ASSERT_NE(a, nullptr);
              ASSERT_NE(b, nullptr);
              EXPECT_EQ(a->m_position.x, 10.0f);
