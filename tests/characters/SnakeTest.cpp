@@ -17,7 +17,10 @@
 #include "objects/ObjectType.h"
 #include "physics/Rope.h"
 #include "platform/Pad.h"
+#include "physics/CircleShape.h"
+#include "physics/Shape.h"
 #include "world/Portal.h"
+#include "world/PortalTunnel.h"
 
 namespace {
 
@@ -224,6 +227,44 @@ TEST_F(SnakePlay, APortalExitSendsTheWholeBodyOutAlongItsTravel) {
     EXPECT_NEAR(snake->MassAt(1)->m_velocity.x, 200.0f, 0.01f);
     EXPECT_NEAR(snake->MassAt(2)->m_velocity.x, 700.0f, 0.01f);
     EXPECT_NEAR(snake->MassAt(2)->m_velocity.y, 0.0f, 0.01f);
+}
+
+TEST_F(SnakePlay, APortalTunnelSendsTheSnakeFromAToBAndNotBack) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    auto make = [&](int32_t type) {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = type;
+        engine.Bus().Broadcast(create);
+        return create.object;
+    };
+    auto* a = dynamic_cast<Portal*>(make(ObjectType::Portal));
+    auto* b = dynamic_cast<Portal*>(make(ObjectType::Portal));
+    auto* tunnel = dynamic_cast<PortalTunnel*>(make(ObjectType::PortalTunnel));
+    ASSERT_TRUE(a != nullptr && b != nullptr && tunnel != nullptr);
+    const Vector4 at = snake->m_position;
+    a->SetPosition(at.x, at.y, at.z, 0.0f);
+    b->SetPosition(at.x + 1500.0f, at.y + 300.0f, at.z, 0.0f);
+    for (Portal* portal : {a, b}) {
+        auto* circle = dynamic_cast<CircleShape*>(portal->AddShape(ShapeKind::Circle));
+        ASSERT_NE(circle, nullptr);
+        circle->m_radius = 80.0f;
+        circle->SetPosition(portal->m_position);
+        portal->SetSide(1.0f);
+        portal->Init();
+    }
+    tunnel->m_portalA = a;
+    tunnel->m_portalB = b;
+    tunnel->Init();
+    ASSERT_TRUE(RunUntil([&] { return tunnel->m_teleporting; }, 30)) << "the snake in A is sent through";
+    EXPECT_EQ(tunnel->m_lastWay, 0);
+    EXPECT_NEAR(snake->m_position.x, b->m_position.x + snake->m_bodyLength * 0.25f, 40.0f);
+    EXPECT_NEAR(snake->m_position.y, b->m_position.y, 60.0f);
+    // Standing in B it is not sent back to A.
+    const float afterX = snake->m_position.x;
+    Frames(20);
+    EXPECT_GT(snake->m_position.x, afterX - 300.0f);
+    EXPECT_GT(snake->m_position.x, b->m_position.x - 400.0f) << "still by B, not back at A";
 }
 
 TEST_F(SnakePlay, QWritesTheTuningFileThatReadsBackEqual) {
