@@ -174,6 +174,7 @@ void Snake::Reset() {
     m_triggerRearmed = m_stickHeldSinceLanding = m_mayJumpInAir = m_wallJump = false;
     m_accelerating = m_stickWasIdle = false;
     m_inPod = false;
+    m_planetKind = 0;
     if (Rope* rope = m_rope.Get()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
     if (RigidBody* head = MassAt(0)) head->ClearAccumulators();
 }
@@ -233,6 +234,27 @@ void Snake::EnterPod(bool entering, ZepaPod* pod) {
 
 void Snake::HandleMessage(Message& message) {
     if (message.id == MsgKeyDown && As<MsgKeyDown>(message).key == kKeyQ) SaveTuning();
+    if (message.id == MsgEnterPlanet) {
+        auto& enter = As<MsgEnterPlanet>(message);
+        AttachToPlanet(enter.planet, enter.accepted != 0);
+    }
+    if (message.id == MsgPlanetReleased) DetachFromPlanet();
+}
+
+void Snake::AttachToPlanet(Object* planet, bool accepted) {
+    if (!accepted || planet == nullptr) return;
+    if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
+    m_planet = planet;
+    m_planetKind = planet->GetType();
+    RigidBody* head = MassAt(0);
+    RigidBody* third = MassAt(std::min(2, m_bones));
+    if (m_dancing && head != nullptr && third != nullptr) {
+        // "Mass 2" is the last mass on a snake of fewer than three masses.
+        const Vector3 a = (head->m_position.Xyz() - third->m_position.Xyz()).Normalized();
+        const Vector3 b = (head->m_position.Xyz() - planet->m_position.Xyz()).Normalized();
+        m_facingLeft = a.Dot(Vector3(b.y, -b.x, b.z)) < 0.0f;
+    }
+    m_dancing = false;
 }
 
 void Snake::OnDestroy() {
@@ -330,7 +352,7 @@ void Snake::Update(float) {
         rope->SetRestitution(m_restitution);
         rope->SetFriction(m_friction);
     }
-    if (!m_inAir) head->m_inverseMass = m_headMass;
+    if (!m_inAir && m_planetKind == 0) head->m_inverseMass = m_headMass;
     auto gravity = MakeMessage<MsgSetGravity>();
     gravity.x = m_gravity.x;
     gravity.y = m_gravity.y;
@@ -342,6 +364,7 @@ void Snake::TakeOff() {
     m_inAir = true;
     m_movingOnGround = false;
     m_dancing = false;
+    m_planetKind = 0;
     if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
     if (m_afterTakeOffTimer != nullptr) m_afterTakeOffTimer->Start(static_cast<unsigned int>(std::max(0, m_chargeDuration)));
 }

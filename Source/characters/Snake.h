@@ -53,6 +53,9 @@ public:
     void Stiffen();
     void Relax();
     void FitExtents();
+    // The planet messages: caught (when the game logic accepted) and let go.
+    void AttachToPlanet(Object* planet, bool accepted);
+    void DetachFromPlanet() { m_planetKind = 0; }
 
     ObjectPtr<Rope> m_rope;
     std::vector<ObjectPtr<SnakePart>> m_parts;
@@ -80,6 +83,9 @@ public:
     bool m_accelerating = false;
     bool m_stickWasIdle = false;
     int m_danceFrames = 0;
+    // The type id of the planet holding the snake (21 rotator, 22 magnet), 0 for none.
+    int32_t m_planetKind = 0;
+    ObjectPtr<Object> m_planet;
     FrameTimer* m_afterTakeOffTimer = nullptr;
     FrameTimer* m_danceTimer = nullptr;
     FrameTimer* m_accelerationTimer = nullptr;

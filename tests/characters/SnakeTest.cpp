@@ -267,6 +267,26 @@ TEST_F(SnakePlay, APortalTunnelSendsTheSnakeFromAToBAndNotBack) {
     EXPECT_GT(snake->m_position.x, b->m_position.x - 400.0f) << "still by B, not back at A";
 }
 
+TEST_F(SnakePlay, APlanetMessageHoldsTheSnakeOnlyWhenAcceptedAndAReleaseLetsItGo) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = ObjectType::MagnetPlanet;
+    engine.Bus().Broadcast(create);
+    ASSERT_NE(create.object, nullptr);
+    auto enter = MakeMessage<MsgEnterPlanet>();
+    enter.planet = create.object;
+    enter.accepted = 0;
+    snake->HandleMessage(enter);
+    EXPECT_EQ(snake->m_planetKind, 0) << "a refused planet changes nothing";
+    enter.accepted = 1;
+    snake->HandleMessage(enter);
+    EXPECT_EQ(snake->m_planetKind, ObjectType::MagnetPlanet);
+    auto released = MakeMessage<MsgPlanetReleased>();
+    snake->HandleMessage(released);
+    EXPECT_EQ(snake->m_planetKind, 0);
+}
+
 TEST_F(SnakePlay, QWritesTheTuningFileThatReadsBackEqual) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
