@@ -74,7 +74,11 @@ run_tests() {
   echo "== tests (plain build)"
   ctest --test-dir build --output-on-failure -j"$jobs" || status=1
   echo "== tests (sanitizer build)"
-  ctest --test-dir build-sanitize --output-on-failure -j"$jobs" || status=1
+  # Leaks are checked by the sanitizer-built game's run above. In the test
+  # program, LeakSanitizer's exit scan can crash in its own tracer while
+  # Mesa's threads are still winding down, so it stays off there; address
+  # and undefined-behaviour checks stay on.
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" || status=1
   return $status
 }
 
