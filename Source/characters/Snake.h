@@ -2,9 +2,14 @@
 
 #include <cstdint>
 
+#include <vector>
+
 #include "characters/Character.h"
 #include "engine/Vector4.h"
 #include "objects/ObjectType.h"
+
+class Rope;
+class SnakePart;
 
 // The snake: a physical rope of masses that crawls over land and wraps around planets.
 class Snake : public Character {
@@ -13,7 +18,78 @@ public:
         m_type = ObjectType::Snake;
         // The bar's file is the character's tuning file, Data/Snake.xml.
         m_tweakBar.SetBar(nullptr, "Snake");
+        // Only the rope's masses touch the world; the snake object follows them.
+        SetFlag(ObjectFlags::Solid, false);
     }
+
+    void Init() override;
+    void Start() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void HandleMessage(Message& message) override;
+    void OnDestroy() override;
+    void SetVisible(bool visible) override;
+    void SetActive(bool active) override;
+    void Translate(float dx, float dy, float dz) override;
+    void ProcessInput() override;
+    void Die(int milliseconds) override;
+    void TeleportThroughPortal(Object* exit) override;
+    void PredictPosition(Vector3&, unsigned int) override {}
+    void SetTarget(Object* target, float x, float y, float z) override;
+    void Release() override {}
+    void EnterPod(bool entering, ZepaPod* pod) override;
+    bool OwnsBody(const RigidBody* body) const override;
+
+    // Mass i of the body (0 is the head, m_bones the tail end); null past the end.
+    RigidBody* MassAt(int index) const;
+    int MassCount() const;
+    // The unit vector from mass 1 to the head (the kept one without a body).
+    Vector3 GetHeadDirection() const;
+    Rope* GetRope() const;
+    void UpdateBody();
+    void UpdateGroundState();
+    void TakeOff();
+    void Jump();
+    void Stiffen();
+    void Relax();
+    void FitExtents();
+    // The planet messages: caught (when the game logic accepted) and let go.
+    void AttachToPlanet(Object* planet, bool accepted);
+    void DetachFromPlanet() { m_planetKind = 0; }
+
+    ObjectPtr<Rope> m_rope;
+    std::vector<ObjectPtr<SnakePart>> m_parts;
+    std::vector<bool> m_boneContacts;
+    float m_bodyLength = 0.0f;
+    float m_halfExtentX = 0.0f;
+    float m_halfExtentY = 0.0f;
+    float m_wallJumpSide = 0.0f;
+    Vector3 m_groundNormal{0.0f, 1.0f, 0.0f};
+    Vector3 m_magnetGravity{};
+    Vector3 m_lockOnDirection{};
+    Vector3 m_bodyVelocity{};
+    // The last non-zero head direction; the snake camera swings by its x.
+    Vector4 m_headDirection{1.0f, 0.0f, 0.0f, 0.0f};
+    bool m_inAir = false;
+    bool m_dancing = false;
+    bool m_movingOnGround = false;
+    bool m_facingLeft = false;
+    bool m_danceJustEnded = false;
+    bool m_stiff = false;
+    bool m_triggerRearmed = false;
+    bool m_stickHeldSinceLanding = false;
+    bool m_mayJumpInAir = false;
+    bool m_wallJump = false;
+    bool m_accelerating = false;
+    bool m_stickWasIdle = false;
+    int m_danceFrames = 0;
+    // The type id of the planet holding the snake (21 rotator, 22 magnet), 0 for none.
+    int32_t m_planetKind = 0;
+    ObjectPtr<Object> m_planet;
+    FrameTimer* m_afterTakeOffTimer = nullptr;
+    FrameTimer* m_danceTimer = nullptr;
+    FrameTimer* m_accelerationTimer = nullptr;
+    FrameTimer* m_wallJumpTimer = nullptr;
 
     float m_headMass = 0.0f;
     float m_turnSpeed = 0.0f;
@@ -78,10 +154,4 @@ public:
     int32_t m_wallJumpTime = 0;
     int32_t m_width = 0;
     int32_t m_bones = 0;
-
-    // The unit vector from the second mass to the head, kept by the body
-    // code; the snake camera swings by its x.
-    Vector4 m_headDirection{1.0f, 0.0f, 0.0f, 0.0f};
-
-    Vector4 GetHeadDirection() const { return m_headDirection; }
 };

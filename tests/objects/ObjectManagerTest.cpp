@@ -129,7 +129,7 @@ struct FactoryCase {
 const FactoryCase kFactoryCases[] = {
     ROW(1, Pelican, Character, 0x82D),
     ROW(2, Frog, Character, 0x82D),
-    ROW(3, Snake, Character, 0x82D),
+    ROW(3, Snake, Character, 0x829),  // only its rope masses are solid
     ROW(4, Snail, Enemy, 0x8E9),
     ROW(5, Tiger, Enemy, 0x8E9),
     ROW(6, Hornet, Enemy, 0x8E9),

@@ -1,0 +1,594 @@
+#include "characters/Snake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "characters/SnakePart.h"
+#include "engine/Console.h"
+#include "engine/FrameTimer.h"
+#include "engine/GameEngine.h"
+#include "physics/CircleShape.h"
+#include "physics/Rod.h"
+#include "physics/Rope.h"
+#include "physics/RopeComponent.h"
+#include "world/Portal.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+constexpr float kDegreesToRadians = 0.01745329251994f;
+constexpr int32_t kKeyQ = 113;
+// Rope masses are laid out with the rope's own builder; its direction vector
+// gets half a segment more than the body so that float rounding never drops
+// the last link.
+constexpr float kBuildSlack = 0.5f;
+
+Vector3 RotateZ(const Vector3& v, float degrees) {
+    const float a = degrees * kDegreesToRadians;
+    const float c = std::cos(a);
+    const float s = std::sin(a);
+    return Vector3(v.x * c - v.y * s, v.x * s + v.y * c, v.z);
+}
+
+bool InContact(const RigidBody* mass) { return mass != nullptr && !mass->m_solidContacts.empty(); }
+
+bool Expired(const FrameTimer* timer) { return timer == nullptr || timer->IsIdle() || timer->HasExpired(); }
+
+}  // namespace
+
+RigidBody* Snake::MassAt(int index) const {
+    Rope* rope = m_rope.Get();
+    if (rope == nullptr || index < 0 || rope->LinkCount() == 0 || index > static_cast<int>(rope->LinkCount())) {
+        return nullptr;
+    }
+    return rope->GetMass(static_cast<uint32_t>(index));
+}
+
+Rope* Snake::GetRope() const { return m_rope.Get(); }
+
+int Snake::MassCount() const {
+    Rope* rope = m_rope.Get();
+    return rope != nullptr && rope->LinkCount() > 0 ? static_cast<int>(rope->LinkCount()) + 1 : 0;
+}
+
+bool Snake::OwnsBody(const RigidBody* body) const {
+    if (body == nullptr) return false;
+    if (body == this) return true;
+    for (int i = 0; i < MassCount(); ++i) {
+        if (MassAt(i) == body) return true;
+    }
+    return false;
+}
+
+Vector3 Snake::GetHeadDirection() const {
+    RigidBody* head = MassAt(0);
+    RigidBody* next = MassAt(1);
+    if (head == nullptr || next == nullptr) return m_headDirection.Xyz();
+    return (head->m_position.Xyz() - next->m_position.Xyz()).Normalized();
+}
+
+void Snake::Init() {
+    InitCommon();
+    if (m_bones < 1) {
+        ConsoleLine("Snake", "Data/Snake.xml: Bones %d is below 1; the snake has 1 bone", m_bones);
+        m_bones = 1;
+    }
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = ObjectType::Rope;
+    Broadcast(create);
+    m_rope = dynamic_cast<Rope*>(create.object);
+    Rope* rope = m_rope.Get();
+    if (rope == nullptr) {
+        ConsoleLine("Snake", "no rope could be made; the snake has no body");
+        return;
+    }
+    auto makePart = [this](const char* mesh, int kind) -> SnakePart* {
+        auto part = MakeMessage<MsgCreateObject>();
+        part.type = ObjectType::SnakePart;
+        Broadcast(part);
+        auto* snakePart = dynamic_cast<SnakePart*>(part.object);
+        if (snakePart == nullptr) return nullptr;
+        snakePart->SetMesh(mesh);
+        snakePart->m_kind = kind;
+        m_parts.emplace_back(snakePart);
+        return snakePart;
+    };
+    SnakePart* first = makePart("SnakeBody", SnakePart::kBody);
+    // A body art that does not load keeps the file's bone length.
+    const float measured = first != nullptr ? first->GetWidth() : 0.0f;
+    if (measured > 0.0f && std::isfinite(measured)) m_boneLength = measured;
+    if (!(m_boneLength > 0.0f)) m_boneLength = Rope::kDefaultSegmentLength;
+    const float partHeight = first != nullptr ? first->GetHeight() : 0.0f;
+    m_bodyLength = m_boneLength * static_cast<float>(m_bones);
+    rope->m_segmentLength = m_boneLength;
+    // The head leads: mass 0 is at +x, the tail end at -x.
+    rope->Build(m_position.x + m_bodyLength * 0.5f, m_position.y, m_position.z,
+                -(m_bodyLength + kBuildSlack * m_boneLength), 0.0f, 0.0f);
+    rope->m_length = m_bodyLength;
+    if (static_cast<int>(rope->LinkCount()) != m_bones) {
+        ConsoleLine("Snake", "the body came out with %u links, not %d", rope->LinkCount(), m_bones);
+    }
+    const float thickness = partHeight > 0.0f ? partHeight : m_boneLength;
+    rope->SetThickness(static_cast<int32_t>(2.0f * thickness));
+    rope->SetInverseMass(m_inverseMass);
+    if (first != nullptr) {
+        first->SetMesh("SnakeHead");
+        first->m_kind = SnakePart::kHead;
+    }
+    m_boneContacts.assign(static_cast<size_t>(MassCount()), false);
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        mass->SetFlag(ObjectFlags::Sensor, true);
+        mass->m_boundingCircle.radius = 1.25f * thickness;
+        if (i > 0 && i < m_bones) {
+            makePart("SnakeJoint", SnakePart::kJoint);
+            if (i == m_bones - 1) {
+                makePart("SnakeTail", SnakePart::kTail);
+            } else {
+                makePart("SnakeBody", SnakePart::kBody);
+            }
+        }
+    }
+    for (ObjectPtr<SnakePart>& part : m_parts) {
+        if (SnakePart* p = part.Get()) p->SetVisible(false);
+    }
+    // Snakes of one or two bones have no body segment to size their circles
+    // by; the height measured above serves every snake.
+    const float radius = thickness * 0.5f;
+    for (int i = 1; i <= m_bones; ++i) {
+        if (auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle))) circle->m_radius = radius;
+    }
+    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer};
+    for (FrameTimer** slot : timers) {
+        auto timer = MakeMessage<MsgCreateTimer>();
+        Broadcast(timer);
+        *slot = timer.timer;
+    }
+    CreateTuningBar();
+    m_tuningApplied = true;
+    AddSound("SnakeJump");
+    UpdateBody();
+    auto collidable = MakeMessage<MsgSetCollidable>();
+    collidable.body = this;
+    collidable.on = 0;
+    Broadcast(collidable);
+    m_noCollide = 1;
+}
+
+void Snake::Start() {
+    SetNoCollide(true);
+    auto gravity = MakeMessage<MsgSetGravity>();
+    gravity.x = m_gravity.x;
+    gravity.y = m_gravity.y;
+    Broadcast(gravity);
+    auto camera = MakeMessage<MsgSetCharacterCamera>();
+    camera.target = &m_cameraAnchor;
+    camera.kind = 3;
+    Broadcast(camera);
+}
+
+void Snake::Reset() {
+    if (m_stiff) Relax();
+    m_inAir = m_dancing = m_movingOnGround = m_facingLeft = m_danceJustEnded = false;
+    m_triggerRearmed = m_stickHeldSinceLanding = m_mayJumpInAir = m_wallJump = false;
+    m_accelerating = m_stickWasIdle = false;
+    m_inPod = false;
+    m_planetKind = 0;
+    if (Rope* rope = m_rope.Get()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+    if (RigidBody* head = MassAt(0)) head->ClearAccumulators();
+}
+
+void Snake::SetActive(bool active) {
+    auto collidable = MakeMessage<MsgSetCollidable>();
+    collidable.body = this;
+    collidable.on = active ? 1 : 0;
+    Broadcast(collidable);
+    SetFlag(ObjectFlags::Active, active);
+    if (Rope* rope = m_rope.Get()) {
+        rope->SetActive(active);
+        rope->SetNoCollide(!active);
+    }
+}
+
+void Snake::SetVisible(bool visible) {
+    SetFlag(ObjectFlags::Visible, visible);
+    for (ObjectPtr<SnakePart>& part : m_parts) {
+        if (SnakePart* p = part.Get()) p->SetVisible(visible);
+    }
+    m_tweakBar.SetVisible(visible);
+}
+
+void Snake::Translate(float dx, float dy, float dz) {
+    RigidBody::Translate(dx, dy, dz);
+    for (int i = 0; i < MassCount(); ++i) MassAt(i)->Translate(dx, dy, dz);
+}
+
+void Snake::SetTarget(Object* target, float x, float y, float z) {
+    m_lockOnDirection = target != nullptr ? Vector3(x, y, z) : Vector3();
+}
+
+void Snake::Die(int milliseconds) {
+    Character::Die(milliseconds);
+}
+
+void Snake::EnterPod(bool entering, ZepaPod* pod) {
+    m_pod = pod;
+    m_inPod = entering;
+    if (pod == nullptr) return;
+    if (entering) {
+        for (int i = 0; i < MassCount(); ++i) MassAt(i)->m_velocity = MassAt(i)->m_velocity * 0.4f;
+        return;
+    }
+    const Vector4 up = pod->m_up;
+    const Vector3 right(up.y, -up.x, up.z);
+    const float push = pod->m_force;
+    Vector3 at = pod->m_position.Xyz() + right * (pod->GetWidth() / 3.0f);
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        if (i > 0) at = MassAt(i - 1)->m_position.Xyz() - right * m_boneLength;
+        mass->SetPosition(at.x, at.y, at.z, pod->m_position.w);
+        mass->AddForce(right.x * push, right.y * push, right.z * push);
+    }
+}
+
+void Snake::HandleMessage(Message& message) {
+    if (message.id == MsgKeyDown && As<MsgKeyDown>(message).key == kKeyQ) SaveTuning();
+    if (message.id == MsgEnterPlanet) {
+        auto& enter = As<MsgEnterPlanet>(message);
+        AttachToPlanet(enter.planet, enter.accepted != 0);
+    }
+    if (message.id == MsgPlanetReleased) DetachFromPlanet();
+}
+
+void Snake::AttachToPlanet(Object* planet, bool accepted) {
+    if (!accepted || planet == nullptr) return;
+    if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
+    m_planet = planet;
+    m_planetKind = planet->GetType();
+    RigidBody* head = MassAt(0);
+    RigidBody* third = MassAt(std::min(2, m_bones));
+    if (m_dancing && head != nullptr && third != nullptr) {
+        // "Mass 2" is the last mass on a snake of fewer than three masses.
+        const Vector3 a = (head->m_position.Xyz() - third->m_position.Xyz()).Normalized();
+        const Vector3 b = (head->m_position.Xyz() - planet->m_position.Xyz()).Normalized();
+        m_facingLeft = a.Dot(Vector3(b.y, -b.x, b.z)) < 0.0f;
+    }
+    m_dancing = false;
+}
+
+void Snake::OnDestroy() {
+    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer};
+    for (FrameTimer** slot : timers) {
+        if (*slot == nullptr) continue;
+        auto destroy = MakeMessage<MsgDestroyTimer>();
+        destroy.timer = *slot;
+        Broadcast(destroy);
+        *slot = nullptr;
+    }
+    for (ObjectPtr<SnakePart>& part : m_parts) {
+        if (SnakePart* p = part.Get()) p->Kill();
+    }
+    m_parts.clear();
+    if (Rope* rope = m_rope.Get()) rope->Kill();
+    m_rope.Reset();
+    Character::OnDestroy();
+}
+
+void Snake::UpdateBody() {
+    const int count = MassCount();
+    if (count == 0) return;
+    if (m_stiff) {
+        for (int i = 1; i < count; ++i) {
+            const Vector3 d = MassAt(i - 1)->m_position.Xyz() - MassAt(i)->m_position.Xyz();
+            const float length = d.Length();
+            if (length == 0.0f) continue;
+            const Vector3 move = d * ((length - m_boneLength) / length);
+            MassAt(i)->Translate(move.x, move.y, move.z);
+        }
+    }
+    const Vector3 direction = GetHeadDirection();
+    if (direction.x != 0.0f || direction.y != 0.0f) m_headDirection = Vector4(direction, 0.0f);
+    // Parts: head, then a joint and a segment per inner mass.
+    size_t partIndex = 0;
+    auto place = [&](const Vector3& at) {
+        if (partIndex >= m_parts.size()) return;
+        if (SnakePart* part = m_parts[partIndex].Get()) part->SetPosition(at.x, at.y, at.z, 0.0f);
+        ++partIndex;
+    };
+    const Vector3 m0 = MassAt(0)->m_position.Xyz();
+    const Vector3 m1 = MassAt(1)->m_position.Xyz();
+    place((m0 + m1) * 0.5f + m_headDirection.Xyz() * 13.5f);
+    for (int i = 1; i < count - 1; ++i) {
+        place(MassAt(i)->m_position.Xyz());
+        place((MassAt(i)->m_position.Xyz() + MassAt(i + 1)->m_position.Xyz()) * 0.5f);
+    }
+    for (int i = 1; i < count && static_cast<size_t>(i - 1) < m_shapes.size(); ++i) {
+        const Vector3 mid = (MassAt(i - 1)->m_position.Xyz() + MassAt(i)->m_position.Xyz()) * 0.5f;
+        m_shapes[static_cast<size_t>(i - 1)]->SetPosition(Vector4(mid, 0.0f));
+    }
+    const Vector4 old = m_position;
+    const Vector4 middle = MassAt(count / 2 > m_bones ? m_bones : m_bones / 2)->m_position;
+    m_position = Vector4(middle.x, middle.y, middle.z, old.w);
+    m_bodyVelocity = (m_position.Xyz() - old.Xyz()) * (1.0f / 0.016f);
+    SetFlag(ObjectFlags::Culled, false);
+}
+
+void Snake::FitExtents() {
+    const int count = MassCount();
+    if (count == 0) return;
+    float minX = MassAt(0)->m_position.x, maxX = minX, minY = MassAt(0)->m_position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        const Vector4& p = MassAt(i)->m_position;
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    m_halfExtentX = (maxX - minX) * 0.5f + MassAt(0)->GetWidth() * 0.5f;
+    m_halfExtentY = (maxY - minY) * 0.5f + MassAt(0)->GetHeight() * 0.5f;
+}
+
+void Snake::Update(float) {
+    UpdateCommon();
+    m_velocity = Vector3();
+    UpdateBody();
+    RigidBody* head = MassAt(0);
+    if (head == nullptr) return;
+    if (m_inPod) {
+        if (ZepaPod* pod = m_pod.Get()) {
+            const Vector3 pull = (pod->m_position.Xyz() - head->m_position.Xyz()).Normalized() * m_zepapodEntranceSpeed;
+            head->AddForce(pull.x, pull.y, pull.z);
+        }
+        return;
+    }
+    if (head->m_touched && !head->m_solidContacts.empty() && head->m_contactNormal.y > 0.0f) {
+        m_groundNormal = head->m_contactNormal.Normalized();
+    }
+    ProcessInput();
+    UpdateGroundState();
+    if (Rope* rope = m_rope.Get()) {
+        rope->SetDamping(m_damping);
+        rope->SetRestitution(m_restitution);
+        rope->SetFriction(m_friction);
+    }
+    if (!m_inAir && m_planetKind == 0) head->m_inverseMass = m_headMass;
+    auto gravity = MakeMessage<MsgSetGravity>();
+    gravity.x = m_gravity.x;
+    gravity.y = m_gravity.y;
+    Broadcast(gravity);
+    FitExtents();
+}
+
+void Snake::TakeOff() {
+    m_inAir = true;
+    m_movingOnGround = false;
+    m_dancing = false;
+    m_planetKind = 0;
+    if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
+    if (m_afterTakeOffTimer != nullptr) m_afterTakeOffTimer->Start(static_cast<unsigned int>(std::max(0, m_chargeDuration)));
+}
+
+void Snake::ProcessInput() {
+    RigidBody* head = MassAt(0);
+    if (head == nullptr) return;
+    const Vector3 stick = GetMoveInput();
+    const bool idle = !HasInput(stick);
+    const Vector3 hd = GetHeadDirection();
+    const Vector3 n = m_groundNormal;
+    const Vector3 t(n.y, -n.x, n.z);
+    int inContact = 0;
+    for (int i = 0; i < MassCount(); ++i) inContact += InContact(MassAt(i)) ? 1 : 0;
+    if (idle) m_stickWasIdle = true;
+    if (inContact == 0 && !m_inAir) {
+        TakeOff();
+        m_mayJumpInAir = true;
+    }
+    if (idle) {
+        if (m_dancing) {
+            m_dancing = false;
+            m_danceJustEnded = true;
+        } else {
+            m_movingOnGround = false;
+            m_accelerating = false;
+        }
+    } else {
+        float tolerance = 0.25f;
+        if ((stick.x > 0.0f && hd.x > 0.0f) || (stick.x < 0.0f && hd.x < 0.0f) || m_dancing) tolerance = 0.85f;
+        const float d = n.Dot(stick);
+        const bool dance = (d >= 1.0f - tolerance && d <= 1.0f + tolerance) || (m_dancing && !InContact(head));
+        if (dance && !m_inAir) {
+            if (!m_dancing) {
+                if (m_danceTimer != nullptr) m_danceTimer->Start(200);
+                m_danceFrames = 0;
+                m_dancing = true;
+                m_mayJumpInAir = true;
+            }
+            std::printf("Dancing\n");
+            ++m_danceFrames;
+            if (m_danceFrames > 5 && !m_rightTriggerHeld) {
+                head->AddForce(stick.x * m_danceForce, stick.y * m_danceForce, 0.0f);
+            }
+        } else if (m_inAir) {
+            if (head->m_velocity.y > 0.0f && m_stiff) {
+                const bool towardWall = m_wallJump && !Expired(m_wallJumpTimer) &&
+                                        ((m_wallJumpSide < 0.0f && stick.x <= 0.0f) || (m_wallJumpSide > 0.0f && stick.x > 0.0f));
+                if (!towardWall) {
+                    if (hd.Dot(stick) >= 0.0f) {
+                        head->AddForce(stick.x <= 0.0f ? -m_airControlForce : m_airControlForce, 0.0f, 0.0f);
+                    } else {
+                        Vector3 p(hd.y, -hd.x, hd.z);
+                        if (p.Dot(stick) < 0.0f) p = Vector3(-hd.y, hd.x, 0.0f);
+                        head->AddForce(p.x * m_airControlForce, p.y * m_airControlForce, p.z * m_airControlForce);
+                    }
+                }
+            } else {
+                head->AddForce(stick.x * m_fallingControlForce, stick.y * m_fallingControlForce, 0.0f);
+                if (stick.y > 0.0f) head->AddForce(0.0f, -m_headAirMass * stick.y, 0.0f);
+            }
+        } else {
+            if (!m_movingOnGround && m_stickWasIdle) {
+                if (m_accelerationTimer != nullptr) m_accelerationTimer->Start(static_cast<unsigned int>(std::max(0, m_accelerationTime)));
+                m_accelerating = true;
+                m_stickWasIdle = false;
+            } else if (m_accelerating && Expired(m_accelerationTimer)) {
+                m_accelerating = false;
+            }
+            m_movingOnGround = true;
+            const Vector3 c = head->m_contactNormal;
+            if (std::fabs(c.x) < m_maxSteepness && InContact(head)) {
+                float speed = m_speed;
+                if (head->m_velocity.y > 0.0f) speed += std::fabs(c.x) * m_steepnessFactor;
+                if (m_accelerating) speed += m_accelerationPush;
+                bool turn = false;
+                bool right = false;
+                if (stick.x > 0.0f) {
+                    turn = hd.x < 0.0f;
+                    right = true;
+                } else {
+                    turn = hd.x > 0.0f && std::fabs(stick.y + 1.0f) > 0.1f;
+                }
+                if (turn) {
+                    head->AddForce(n.x * speed, n.y * speed, n.z * speed);
+                    for (int i = 1; i < MassCount(); ++i) MassAt(i)->m_velocity = MassAt(i)->m_velocity * 0.9f;
+                    std::printf("Turn\n");
+                } else {
+                    std::printf("Move\n");
+                    const float sign = right ? 1.0f : -1.0f;
+                    head->AddForce(t.x * speed * sign, t.y * speed * sign, t.z * speed * sign);
+                }
+            }
+        }
+    }
+    if (m_stiff && m_inAir && (head->m_touched || head->m_velocity.y <= 0.0f)) Relax();
+    if (m_inAir && !m_mayJumpInAir) {
+        head->AddForce(0.0f, -m_diveSpeed, 0.0f);
+        if (head->m_velocity.y > 0.0f) {
+            for (int i = 0; i < MassCount(); ++i) MassAt(i)->m_velocity = MassAt(i)->m_velocity * m_inAirDamping;
+        }
+    }
+    if (head->m_touched && m_dancing && Expired(m_danceTimer)) {
+        m_dancing = false;
+        m_danceJustEnded = true;
+    }
+}
+
+void Snake::UpdateGroundState() {
+    int touching = 0;
+    for (int i = 0; i < MassCount() - 1; ++i) touching += InContact(MassAt(i)) ? 1 : 0;
+    if (touching > 0) {
+        if (Expired(m_afterTakeOffTimer) && m_stiff) Relax();
+        if (m_inAir && Expired(m_afterTakeOffTimer)) {
+            m_inAir = false;
+            m_triggerRearmed = !m_rightTriggerHeld;
+            m_wallJump = false;
+            m_stickHeldSinceLanding = true;
+            m_mayJumpInAir = false;
+        }
+    }
+    if (!m_inAir || m_mayJumpInAir) {
+        if (m_rightTriggerHeld && m_triggerRearmed) {
+            Jump();
+        } else if (!m_rightTriggerHeld) {
+            m_triggerRearmed = true;
+        }
+    }
+}
+
+void Snake::Jump() {
+    RigidBody* head = MassAt(0);
+    if (head == nullptr) return;
+    if (m_inAir && !m_mayJumpInAir) return;
+    m_triggerRearmed = false;
+    const Vector3 hd = GetHeadDirection();
+    const Vector3 n = m_groundNormal;
+    Vector3 t(n.y, -n.x, n.z);
+    float hop = m_hopAngle;
+    m_mayJumpInAir = false;
+    if (hd.x < 0.0f) {
+        t = Vector3(-t.x, -t.y, 0.0f);
+        hop = -m_hopAngle;
+    }
+    const Vector3 v = RotateZ(hd, hop);
+    float force = m_chargeForce;
+    const Vector3 stick = GetMoveInput();
+    Vector3 direction;
+    if (m_lockOnDirection.x != 0.0f || m_lockOnDirection.y != 0.0f) {
+        direction = m_lockOnDirection;
+    } else if (!HasInput(stick)) {
+        direction = v;
+    } else {
+        const float g = n.Dot(stick);
+        if (g <= 0.1f) {
+            direction = stick;
+        } else if (n.y <= m_wallJumpFactor) {
+            Vector3 w = t;
+            if (w.y < 0.0f) w = Vector3(-w.x, -w.y, 0.0f);
+            if (hd.y < 0.0f) force += std::fabs(hd.y) * 1000.0f;
+            m_wallJumpSide = -n.x;
+            m_wallJump = true;
+            if (m_wallJumpTimer != nullptr) m_wallJumpTimer->Start(static_cast<unsigned int>(std::max(0, m_wallJumpTime)));
+            direction = RotateZ(w, m_wallJumpAngle);
+            force += m_wallJumpForce;
+        } else {
+            direction = v;
+        }
+        if (g > 0.1f && m_wallJump && direction.x * n.x < 0.0f) direction.x = -direction.x;
+    }
+    ClearAccumulators();
+    head->AddForce(direction.x * force, direction.y * force, direction.z * force);
+    Stiffen();
+    TakeOff();
+    if (!m_inMenu) PlaySound("SnakeJump");
+}
+
+void Snake::Stiffen() {
+    for (int i = 1; i < MassCount(); ++i) MassAt(i)->RemoveGravity();
+    if (Rope* rope = m_rope.Get()) {
+        for (RopeComponent* link : rope->m_links) {
+            if (link != nullptr) link->DetachRod();
+        }
+    }
+    m_stiff = true;
+}
+
+void Snake::Relax() {
+    for (int i = 1; i < MassCount(); ++i) MassAt(i)->AddGravity();
+    for (int i = 1; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        mass->m_velocity = (mass->m_position.Xyz() - mass->m_previousPosition) * (1.0f / 0.016f);
+        const Vector3 d = MassAt(i - 1)->m_position.Xyz() - mass->m_position.Xyz();
+        const float length = d.Length();
+        if (length == 0.0f) continue;
+        const Vector3 move = d * ((length - m_boneLength) / length);
+        mass->Translate(move.x, move.y, move.z);
+    }
+    if (Rope* rope = m_rope.Get()) {
+        for (RopeComponent* link : rope->m_links) {
+            if (link != nullptr && link->m_rod != nullptr) link->m_rod->Attach(link->m_startMass, link->m_endMass, 0.0f);
+        }
+    }
+    m_stiff = false;
+}
+
+void Snake::TeleportThroughPortal(Object* exit) {
+    if (exit == nullptr) return;
+    const Vector4 up = exit->m_up;
+    // A portal's side is the sign of its direction; 0 counts as +1.
+    float side = 1.0f;
+    if (auto* portal = dynamic_cast<Portal*>(exit)) side = portal->m_portalDirection < 0.0f ? -1.0f : 1.0f;
+    const Vector3 e = Vector3(up.y, -up.x, up.z) * side;
+    const Vector3 at = exit->m_position.Xyz() + e * (m_bodyLength * 0.25f);
+    const Vector3 travel = m_bodyVelocity.Normalized();
+    SetPosition(at.x, at.y, at.z, exit->m_position.w);
+    // Without a travel direction the velocities stay as they are.
+    if (travel.x == 0.0f && travel.y == 0.0f && travel.z == 0.0f) return;
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        const float speed = mass->m_velocity.Length();
+        const Vector3 unit = mass->m_velocity.Normalized();
+        const float along = unit.Dot(travel);
+        if (speed > 0.0f && along >= 0.9999f && along <= 1.0001f) continue;
+        mass->m_velocity = travel * std::max(speed, 200.0f);
+    }
+}

@@ -1,0 +1,70 @@
+#include "world/PortalTunnel.h"
+
+#include "characters/Character.h"
+#include "world/Portal.h"
+
+Portal* PortalTunnel::PortalA() const { return dynamic_cast<Portal*>(m_portalA.Get()); }
+Portal* PortalTunnel::PortalB() const { return dynamic_cast<Portal*>(m_portalB.Get()); }
+
+void PortalTunnel::Init() {
+    Interactable::Init();
+    m_scale.x = 150.0f;
+    m_scale.y = 150.0f;
+}
+
+void PortalTunnel::LockPortals(bool locked) {
+    for (Portal* portal : {PortalA(), PortalB()}) {
+        if (portal == nullptr) continue;
+        portal->m_locked = locked ? 1 : 0;
+        portal->SetFlag(ObjectFlags::Sensor, true);
+        portal->SetFlag(ObjectFlags::Solid, false);
+    }
+}
+
+void PortalTunnel::Update(float dt) {
+    Interactable::Update(dt);
+    Portal* a = PortalA();
+    Portal* b = PortalB();
+    // A tunnel needs both its ends.
+    if (a == nullptr || b == nullptr) return;
+    if (m_teleporting && m_waitFrames < kLockFrames) {
+        ++m_waitFrames;
+        return;
+    }
+    Character* player = GetPlayer();
+    if (!m_teleporting && player != nullptr && (a->m_triggered || b->m_triggered)) {
+        const bool inAtA = a->m_triggered != 0;
+        player->TeleportThroughPortal(inAtA ? b : a);
+        m_teleporting = true;
+        m_lastWay = inAtA ? 0 : 1;
+        m_waitFrames = 0;
+        LockPortals(true);
+        return;
+    }
+    if (m_teleporting) {
+        Portal* exit = m_lastWay == 0 ? b : a;
+        if (exit->PlayerInside()) return;
+        // A locked portal kept the flag it had; both start afresh, so the
+        // portal the player went in at does not send it back.
+        a->m_triggered = 0;
+        b->m_triggered = 0;
+    }
+    m_teleporting = false;
+    LockPortals(false);
+}
+
+void PortalTunnel::Translate(float dx, float dy, float dz) {
+    Interactable::Translate(dx, dy, dz);
+    if (!m_editor) return;
+    for (Portal* portal : {PortalA(), PortalB()}) {
+        if (portal != nullptr) portal->Translate(dx, dy, dz);
+    }
+}
+
+void PortalTunnel::OnDestroy() {
+    Interactable::OnDestroy();
+    if (m_disabled) return;
+    for (Portal* portal : {PortalA(), PortalB()}) {
+        if (portal != nullptr) portal->Kill();
+    }
+}
