@@ -280,6 +280,7 @@ def main():
     model(f"{ROOT}/Character/Frog", frog, (80, 190, 70), 17, full_maps=True)
     bend_clip(f"{ROOT}/Character/Frog/frog_jump.anim", "frog_jump", 40.0, 0.5, 45.0)
     bend_clip(f"{ROOT}/Character/Frog/frog_idle.anim", "frog_idle", 40.0, 2.0, 10.0)
+    bend_clip(f"{ROOT}/Character/Frog/frog_land.anim", "frog_land", 40.0, 0.6, -20.0)
     pelican = two_bone_bar(length=120.0, thickness=40.0, segments=4)
     model(f"{ROOT}/Character/Pelican", pelican, (235, 235, 225), 18, full_maps=True)
     bend_clip(f"{ROOT}/Character/Pelican/pelican_fly.anim", "pelican_fly", 60.0, 0.6, 30.0)

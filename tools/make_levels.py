@@ -364,6 +364,14 @@ FRONT = -100.0   # the front plane of the ground; the play plane z = -200 lies i
 PLANE = -200.0
 
 
+def hill_height(outline, x):
+    """The height of the top of an outline at x: its first edge that spans x."""
+    for (x0, y0, _), (x1, y1, _) in zip(outline, outline[1:]):
+        if x0 <= x <= x1 and x1 > x0:
+            return y0 + (y1 - y0) * (x - x0) / (x1 - x0)
+    return outline[0][1]
+
+
 def meadow():
     """The first level: a grass meadow that rises over a rocky hill, a gap
     with a trampoline, and a lava-lit island holding the exit pod."""
@@ -383,18 +391,22 @@ def meadow():
     ledge = [(1050, 520, z), (1350, 520, z), (1300, 440, z), (1100, 440, z)]
     ledge_land = land(ledge, "Rock", "Rock", [], depth=200.0)
 
+    # A stepping stone in the gap, so that a frog crosses it hop by hop.
+    stone = [(2400, -60, z), (2620, -60, z), (2600, -200, z), (2420, -200, z)]
+    stone_land = land(stone, "Rock", "Rock", [], depth=200.0)
+
     # A pod on the way: the frog goes in and comes out again, and the pod
     # becomes the checkpoint.
-    objects = [ground_land, island_land, ledge_land, pod((-800, -44, PLANE), kind=2)]
-    # A line of balls over the first stretch, an arc over the hill, gold on
-    # the ledge and the diamond above the trampoline's jump.
+    objects = [ground_land, island_land, ledge_land, stone_land, pod((-800, -44, PLANE), kind=2)]
+    # A line of balls over the first stretch, an arc that follows the hill
+    # a hop above it, gold on the hilltop under the ledge and the diamond
+    # above the trampoline's jump.
     for i in range(5):
         objects.append(ball((150 + 90 * i, 10, PLANE)))
-    for i in range(7):
-        a = math.pi * (i + 1) / 8
-        objects.append(ball((1150 - 380 * math.cos(a), 260 + 200 * math.sin(a), PLANE)))
-    objects.append(ball((1150, 590, PLANE), kind=1))
-    objects.append(ball((1250, 590, PLANE), kind=1))
+    for x in (760, 860, 960, 1400, 1500, 1600, 1700):
+        objects.append(ball((x, hill_height(ground, x) + 80, PLANE)))
+    objects.append(ball((1100, 300, PLANE), kind=1))
+    objects.append(ball((1220, 300, PLANE), kind=1))
     objects.append(ball((2150, 420, PLANE), kind=2))
     objects.append(art_prop((-250, -50, -260), "Stone", STONE_EXTENT))
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
@@ -490,6 +502,26 @@ def menu():
     return level("Menu", globals_children, (60, 3, 0), [])
 
 
+def frog_yard():
+    """The frog's test yard (tests only): flat ground from the start pod, a
+    20 degree slope to the right, a wall far to the left, two balls over the
+    flat and the exit pod beyond the slope."""
+    z = FRONT
+    ground = [(-1400, -80, z), (1000, -80, z), (1800, math.tan(math.radians(20)) * 800 - 80, z),
+              (1800, -600, z), (-1400, -600, z)]
+    wall = [(-1500, -80, z), (-1400, -80, z), (-1400, 900, z), (-1500, 900, z)]
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", []),
+               land(wall, "Rock", "Rock", []),
+               ball((600, -40, PLANE)), ball((700, -40, PLANE), kind=1)]
+    globals_children = [
+        light(2, (0, 2000, 800), (0.35, -1.0, -0.45), (0.85, 0.82, 0.72), (0.3, 0.3, 0.3),
+              (0.22, 0.24, 0.3)),
+        pod((0, -44, PLANE), kind=2),
+        pod((5000, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("FrogYard", globals_children, (90, 2, 6), objects)
+
+
 def template():
     """What a new level starts with: globals with a light and both pods, and
     no objects. The file is the inside of a level element; the game wraps it
@@ -535,7 +567,25 @@ def shape_file(folder, width, height, *shapes):
     write(f"{folder}/Shape.xml", root)
 
 
+def frog_shapes():
+    """The frog's five circles, in the order its code reads them: body, left
+    foot, body, right foot, head. The feet reach lower than the body, so the
+    frog stands on its feet; basis 0 is the sitting pose of "frog_idle",
+    basis 1 the stretched pose of every other clip."""
+    root = E("Shape", Width=104.0, Height=100.0)
+    poses = (
+        [(24, 0, 6), (10, -20, -24), (20, 14, 8), (10, 20, -24), (16, -16, 18)],
+        [(24, 0, 10), (10, -22, -22), (20, 14, 12), (10, 22, -22), (16, -16, 22)],
+    )
+    for pose in poses:
+        basis = root.add(E("Basis"))
+        for radius, x, y in pose:
+            basis.add(circle(radius, x, y))
+    write("Assets/Character/Frog/Shape.xml", root)
+
+
 def shapes():
+    frog_shapes()
     for name in ("Zepapod", "ZepapodGold"):
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
@@ -552,6 +602,7 @@ def main():
     write("Assets/Levels/Hollow.xml", hollow())
     write("Assets/Levels/Overworld.xml", overworld())
     write("Assets/Levels/Menu.xml", menu())
+    write("tests/characters/data/FrogYard.xml", frog_yard())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

@@ -132,6 +132,16 @@ def main():
     write_sound(lib, os.path.join(sfx, "DeathOverSound.wav"), tone(220.0, 0.8, 22050, 0.5, bend=-0.8), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "DeathExplosion.wav"), tone(90.0, 0.4, 22050, 0.7, bend=-0.9), 22050, 1, pcm)
 
+    # The frog: two hops picked at random, the tongue's flick, the gear's hum
+    # and the collected ball's chime.
+    write_sound(lib, os.path.join(sfx, "FrogHopA.wav"), tone(260.0, 0.12, 22050, 0.5, bend=0.8), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "FrogHopB.wav"), tone(300.0, 0.12, 22050, 0.5, bend=0.6), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "FrogTongueFlickOut.wav"), tone(700.0, 0.1, 22050, 0.4, bend=-0.7), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "FrogGearSpin.wav"), tone(150.0, 0.5, 22050, 0.3), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "ZepaballCollect.wav"), tone(1046.5, 0.15, 22050, 0.5, bend=0.5), 22050, 1,
+                pcm)
+
 
 if __name__ == "__main__":
     main()

@@ -2,56 +2,117 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <vector>
 
-#include "engine/CheckedPtr.h"
 #include "characters/Character.h"
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
 
+class GravityGenerator;
+class Land;
+class LineShape;
 class Mass;
+class Model;
+class RigidRectangle;
+class RigidTriangle;
+class Rope;
+class Shape;
 
-// The frog: shoots its tongue at poles and swings on it.
+// The frog: hops in the direction of the stick whenever its feet touch
+// something, turns its body to the land under it and to the surface it is
+// about to land on, and jumps off steep walls. Its behaviour lives in the mode
+// flags below, tested every frame in one fixed order.
 class Frog : public Character {
 public:
-    explicit Frog(GameEngine& engine) : Character(engine) {
-        m_type = ObjectType::Frog;
-        // The bar's file is the character's tuning file, Data/Frog.xml.
-        m_tweakBar.SetBar(nullptr, "Frog");
-    }
+    explicit Frog(GameEngine& engine);
+    ~Frog() override;
 
+    void Init() override;
+    void Start() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void HandleMessage(Message& message) override;
+    void SetVisible(bool visible) override;
+    void SetActive(bool active) override;
+    void OnDestroy() override;
+
+    void ProcessInput() override;
+    void BuildTweakBar(TweakBar& bar) override;
+    void Die(int milliseconds) override;
+    void TeleportThroughPortal(Object* exit) override;
+    void PredictPosition(Vector3& out, unsigned int frames) override;
+    void EnterPod(bool entering, ZepaPod* pod) override;
+    // The frog's own shapes and its tongue's masses are the frog's touch.
+    bool OwnsBody(const RigidBody* body) const override;
+
+    // Hops, jumps, turns and landings.
+    void Jump();
+    Vector3 ComputeJumpDirection(float angle);
+    void StartWallJump();
+    void ApplyAirControl();
+    void TurnByStick();
+    void TurnRightStep();
+    void TurnLeftStep();
+    void AlignToGround();
+    void UpdateJumpTurn();
+    void UpdateFallingTurn();
+    void UpdateTumble();
+    void StartLandingTurn(int lookAhead, int lead);
+    bool PredictLanding(int frames, float& angle);
+    void PlayLandingEffect();
+    void PlayHopSound();
+    void RestoreWorldGravity();
+    void ResetModes();
+    void ResetTorques();
+
+    bool FeetTouching() const;
+    bool BodyTouching() const;
+    bool IsTongueIdle() const;
+    bool IsJumping() const { return m_jumping || m_jumpReleased; }
+    // The mouth offset of the current basis in world axes; the basis index is
+    // clamped to the offsets there are.
+    Vector3 MouthInWorld() const;
+    // A land segment's slope as an angle in degrees, 0 to 360; a vertical
+    // segment stands at 90.
+    static float SegmentAngle(const LineShape& segment);
+
+    // Tuned values (the tuning bar and Data/Frog.xml).
+    float m_velocityPush = 0.0f;
     float m_tongueMass = 0.0f;
     float m_flickSpeed = 0.0f;
     float m_range = 0.0f;
-    float m_jumpOrientation = 0.0f;
-    float m_ropeTorqueFactorA = 0.0f;
-    float m_ropeTorqueFactorB = 0.0f;
     float m_swingForce = 0.0f;
+    float m_zepapodEntrnanceSpeed = 0.0f;
+    float m_jumpOrientation = 0.0f;
     float m_airControl = 0.0f;
-    float m_goingOnPoleSpeed = 0.0f;
     float m_rotatorSpeed = 0.0f;
+    float m_goingOnPoleSpeed = 0.0f;
     float m_launchSequenceSpeed = 0.0f;
     float m_jumpDeceleration = 0.0f;
-    float m_flickSmoothA = 0.0f;
-    float m_flickForce = 0.0f;
     float m_airControlTopSpeed = 0.0f;
     float m_jumpGravity = 0.0f;
-    float m_zepapodEntrnanceSpeed = 0.0f;
     float m_lungePush = 0.0f;
     float m_highJumpPush = 0.0f;
-    float m_lungeAngle = 0.0f;
     float m_highJumpAngle = 0.0f;
-    float m_fallingTimeOffset = 0.0f;
+    float m_lungeAngle = 0.0f;
     float m_lungeFlipFactor = 0.0f;
     float m_jumpHillFactor = 0.0f;
     float m_wallJumpForce = 0.0f;
     float m_wallJumpFlipFactor = 0.0f;
-    float m_deathSpeed = 0.0f;
     float m_wallJumpAngle = 0.0f;
-    float m_highJumpGravity = 0.0f;
     float m_turnForce = 0.0f;
+    float m_ropeTorqueFactorB = 0.0f;
+    float m_ropeTorqueFactorA = 0.0f;
+    float m_fallingTimeOffset = 0.0f;
+    float m_highJumpGravity = 0.0f;
     float m_rotatorExtraForce = 0.0f;
-    float m_velocityPush = 0.0f;
+    int32_t m_fallingTime = 0;
+    float m_flickSmoothA = 0.0f;
+    float m_flickForce = 0.0f;
+    float m_deathSpeed = 0.0f;
+    int32_t m_fallTime = 0;
     float m_spiritForce = 0.0f;
     float m_spiritRate = 0.0f;
     float m_spiritDamping = 0.0f;
@@ -60,22 +121,103 @@ public:
     Vector3 m_spiritColor{};
     float m_impactForce = 0.0f;
     float m_impactDuration = 0.0f;
-    int32_t m_fallingTime = 0;
-    int32_t m_fallTime = 0;
     int32_t m_explosionTime = 0;
-    // A deque: the reader appends two anchors on every read, and the tuning
-    // bar keeps the addresses of the first two, which appending must not move.
-    std::deque<Vector3> m_tongueAnchors{};
+
+    // Movement state.
+    Vector3 m_aimDirection{};
+    Vector3 m_grabPoint{};
+    Vector3 m_mouthOffset{};
+    Vector3 m_tonguePosition{};
+    Vector3 m_launchDirection{};
+    float m_launchForce = 0.0f;
+    float m_slopeAngle = 0.0f;
+    float m_rotatorSpeedFactor = 1.0f;
+    float m_wallJumpSide = 1.0f;
+    float m_turnStep = 0.0f;
+    int m_predictedLandingFrames = 0;
+    Vector3 m_landingNormal{};
+    float m_boxHeight = 40.0f;
+    float m_boxWidth = 40.0f;
+
+    ObjectPtr<Rope> m_tongue;
     // The sensor mass at the tip of the tongue, made by Init; triggers that
     // ignore the tongue look for its circle among their contacts.
     ObjectPtr<Mass> m_tongueTip;
+    ObjectPtr<Mass> m_tongueAnchor;
+    ObjectPtr<RigidRectangle> m_boxBody;
+    ObjectPtr<RigidTriangle> m_swingBody;
+    std::vector<ObjectPtr<Model>> m_tongueSegments;
+    GravityGenerator* m_localGravity = nullptr;
+    ObjectPtr<Land> m_currentLand;
+    // The index of the current segment among the current land's outline
+    // edges, -1 for none; kept as an index because the edges can move.
+    int m_currentSegment = -1;
+    LineShape* CurrentSegment() const;
+    ObjectPtr<Object> m_currentPole;
+    FrameTimer* m_turnTimer = nullptr;
+    FrameTimer* m_jumpTimer = nullptr;
+    FrameTimer* m_spareTimer = nullptr;
+    FrameTimer* m_fallTimer = nullptr;
+    FrameTimer* m_wallJumpTimer = nullptr;
+    std::vector<std::string> m_hopSounds;
 
-    // What the frog camera reads; the movement code keeps them.
-    uint8_t m_falling = 0;
-    uint8_t m_jumping = 0;
-    // Riding a rotator pole: the camera looks at the pole.
-    uint8_t m_ridingGear = 0;
-    ObjectPtr<Object> m_currentPole{};
+    // Mode flags, all clear at construction.
+    bool m_tongueAtLaunchPole = false;
+    bool m_tongueAtSwingerPole = false;
+    bool m_tongueAtRotatorPole = false;
+    bool m_tongueAtEnemy = false;
+    bool m_tongueFree = false;
+    bool m_attachedToPole = false;
+    bool m_tongueRetracting = false;
+    bool m_flickRequested = false;
+    bool m_falling = false;
+    bool m_rotating = false;
+    bool m_jumping = false;
+    bool m_tumbling = false;
+    bool m_swinging = false;
+    bool m_ridingGear = false;
+    bool m_approachingGear = false;
+    bool m_movingToLaunchPole = false;
+    bool m_reeling = false;
+    bool m_launchedFromPole = false;
+    bool m_inCannon = false;
+    bool m_jumpReleased = false;
+    bool m_heldOnCannonEntry = false;
+    bool m_waitTriggerRelease = false;
+    bool m_highJump = false;
+    bool m_lunge = false;
+    bool m_wallJump = false;
+    bool m_wallJumpWaiting = false;
+    bool m_tongueImpact = false;
+    bool m_tongueBlocked = false;
+    // A turn of the body about its up axis is under way; the frog faces +x.
+    bool m_turning = false;
+    bool m_facingRight = false;
 
-    bool IsJumping() const { return m_jumping != 0; }
+    // Mouth offsets by shape basis. A deque: the reader appends two on every
+    // read, and the tuning bar keeps the addresses of the first two, which
+    // appending must not move.
+    std::deque<Vector3> m_tongueAnchors{};
+
+    // The edit limits of a tuning-bar variable; a side without a limit is
+    // not a number.
+    struct TuningLimit {
+        const char* key;
+        float min;
+        float max;
+        float step;
+    };
+    static const std::vector<TuningLimit>& TuningLimits();
+
+    // Clips held this long before their end play once and stop there.
+    static constexpr float kHoldBeforeEnd = 0.03333f;
+
+private:
+    void PlayHeld(const char* clip, float startTime = 0.0f);
+    const char* CurrentClipName() const;
+    void FollowLand();
+    void PlaceShapes();
+    void ApplyTuning();
+    void ClearTongueSegments();
+    void ReturnTimers();
 };

@@ -138,8 +138,9 @@ bool Trigger::TongueContact() const {
     if (!m_ignoresTongue) return false;
     // No current character, or one that is not the frog: no tongue to ignore.
     auto* frog = dynamic_cast<Frog*>(GetPlayer());
-    if (frog == nullptr || frog->m_tongueTip == nullptr) return false;
-    Shape* tip = frog->m_tongueTip->m_circle;
+    Mass* mass = frog != nullptr ? frog->m_tongueTip.Get() : nullptr;
+    if (mass == nullptr) return false;
+    Shape* tip = mass->m_circle;
     if (tip == nullptr) return false;
     return std::find(m_sensorContacts.begin(), m_sensorContacts.end(), tip) != m_sensorContacts.end();
 }

@@ -9,28 +9,42 @@
 
 class LogicItem;
 
-// A collectible ball: normal, gold or diamond.
+// A collectible ball: normal, gold (worth five) or diamond (counted once
+// as a diamond). It rests until a sensor touches it, flies to the player, and
+// is collected at the next sensor contact of the current character.
 class ZepaBall : public Interactable {
 public:
-    explicit ZepaBall(GameEngine& engine) : Interactable(engine) {
-        m_type = ObjectType::ZepaBall;
-    }
+    explicit ZepaBall(GameEngine& engine);
 
-    // Stores the name and registers the sound for the ball.
-    void SetSound(const char* name) {
-        m_soundName = name != nullptr ? name : "";
-        AddSound(m_soundName.c_str());
-    }
+    void Init() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void CopyTo(Object* clone) override;
 
-    // Kinds: 0 normal, 1 gold, 2 diamond. The art and size by kind belong
-    // to the ball's own behaviour, still to come; the kind is kept.
-    void SetBallType(int32_t kind) { m_ballKind = kind; }
+    // Stores the name, empties the ball's sound map and registers that sound.
+    void SetSound(const char* name);
+    // Kinds: 0 normal, 1 gold, 2 diamond; each has its mesh and size. Other
+    // values are kept and change nothing else.
+    void SetBallType(int32_t kind);
+    // Starts the flight to the player: the sensor shrinks to half the ball.
+    void StartAttraction();
+    // The speed of the flight toward a player moving at the given speed.
+    float FlightSpeed(float playerSpeed) const { return m_attractionForce / 35.0f * playerSpeed + m_attractionForce * 5.0f; }
 
     int32_t m_ballKind = 0;
+    bool m_attracting = false;
+    bool m_spawned = false;
     bool m_inBoosterTube = false;
     bool m_diamondCollected = false;
+    float m_attractionForce = 0.0f;
+    float m_keptSensorRadius = 0.0f;
     std::string m_soundName{};
     ObjectPtr<Object> m_tubeCompanion;
-    float m_attractionForce = 0.0f;
     LogicItem* m_popEffect = nullptr;
+
+private:
+    // A sensor of the current character touched the ball in this step.
+    bool TouchedByPlayer() const;
+    void Collect();
+    void RestoreSensorRadius();
 };

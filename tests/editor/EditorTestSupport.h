@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <SDL.h>
+
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -23,6 +25,13 @@ public:
     static constexpr uint16_t kBackquote = 96;
 
     explicit EditorSession(const char* level = "Fresh") {
+        // The tests share one display, and its pointer rests inside every
+        // full-screen test window: each window that closes over this one
+        // hands it the pointer as a motion, which would move the cursor the
+        // session steers. Only the motions the session makes (posted on the
+        // bus, or pushed with no window) reach the game.
+        SDL_GetEventFilter(&m_keptFilter, &m_keptFilterData);
+        SDL_SetEventFilter(&EditorSession::DropWindowPointer, nullptr);
         std::filesystem::create_directories(scratch.Path("Assets/Levels"));
         std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets/Levels/LevelTemplate.txt",
                                    scratch.Path("Assets/Levels/LevelTemplate.txt"));
@@ -40,7 +49,10 @@ public:
         engine.Bus().Broadcast(go);
         engine.RunFrame();
     }
-    ~EditorSession() { engine.Shutdown(); }
+    ~EditorSession() {
+        engine.Shutdown();
+        SDL_SetEventFilter(m_keptFilter, m_keptFilterData);
+    }
 
     LevelEditor& Editor() { return engine.GetLevelEditor(); }
     ToolBox& Box() { return engine.GetLevelEditor().GetToolBox(); }
@@ -132,6 +144,18 @@ public:
     GameEngine engine;
 
 private:
+    static int SDLCALL DropWindowPointer(void*, SDL_Event* event) {
+        switch (event->type) {
+            case SDL_MOUSEMOTION: return event->motion.windowID == 0 ? 1 : 0;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: return event->button.windowID == 0 ? 1 : 0;
+            case SDL_MOUSEWHEEL: return event->wheel.windowID == 0 ? 1 : 0;
+            default: return 1;
+        }
+    }
+
+    SDL_EventFilter m_keptFilter = nullptr;
+    void* m_keptFilterData = nullptr;
     int m_mouseX = 0;
     int m_mouseY = 0;
 };

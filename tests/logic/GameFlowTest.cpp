@@ -44,6 +44,15 @@ protected:
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
         }
+        // Model shape files are read from the data root too: the frog stands on its own.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets")) {
+            if (entry.path().filename() != "Shape.xml") continue;
+            const std::string relative =
+                std::filesystem::relative(entry.path(), std::string(ZEPALUNE_SOURCE_DIR)).string();
+            std::filesystem::create_directories(std::filesystem::path(scratch.Path(relative)).parent_path());
+            std::filesystem::copy_file(entry.path(), scratch.Path(relative),
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
         engine.Init();
         engine.SetFixedFrameDt(0.016f);
         engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));

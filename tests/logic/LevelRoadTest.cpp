@@ -121,7 +121,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
 
     const std::vector<Object*> first = LiveObjects(engine);
     const std::map<int32_t, int> counts = CountByType(first);
-    EXPECT_EQ(counts.at(ObjectType::Land), 3);
+    EXPECT_EQ(counts.at(ObjectType::Land), 4) << "the ground, the island, the ledge and the stone in the gap";
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
     EXPECT_EQ(counts.at(ObjectType::ArtProp), 6);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);

@@ -159,7 +159,7 @@ const FactoryCase kFactoryCases[] = {
     ROW(33, DeathTrigger, Trigger, 0x8E9),
     ROW(34, ArtProp, Interactable, 0x8E1),
     ROW(35, Light, Interactable, 0x8E1),
-    ROW(36, ZepaBall, Interactable, 0x8E1),
+    ROW(36, ZepaBall, Interactable, 0x0E9),  // a sensor that casts no shadow
     ROW(37, Model, Object, 0x821),
     ROW(38, Gate, Interactable, 0x8E1),
     ROW(39, Wall, Interactable, 0x8E1),

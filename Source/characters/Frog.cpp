@@ -1,0 +1,1064 @@
+#include "characters/Frog.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+
+#include "data/SaveFile.h"
+#include "engine/Console.h"
+#include "engine/FrameTimer.h"
+#include "engine/GameEngine.h"
+#include "engine/MathUtil.h"
+#include "engine/Matrix4.h"
+#include "logic/LogicItem.h"
+#include "logic/ParticleEffectItem.h"
+#include "objects/Model.h"
+#include "physics/BoxShape.h"
+#include "physics/CircleShape.h"
+#include "physics/GravityGenerator.h"
+#include "physics/LineShape.h"
+#include "physics/Mass.h"
+#include "physics/PolygonShape.h"
+#include "physics/RigidRectangle.h"
+#include "physics/RigidTriangle.h"
+#include "physics/Rope.h"
+#include "platform/BarLayer.h"
+#include "rendering/AnimationClip.h"
+#include "rendering/MeshRenderable.h"
+#include "world/Land.h"
+#include "world/ParticleEffect.h"
+#include "world/ZepaPod.h"
+
+#include <SDL.h>
+
+namespace {
+
+constexpr int32_t kKeyQ = 113;
+constexpr float kRadiansToDegrees = 57.29578f;
+
+// Angles measured from the normal and its tangent use acos; rounding can
+// carry a dot product of unit vectors just past 1.
+float SafeAcosDegrees(float value) { return std::acos(std::clamp(value, -1.0f, 1.0f)) * kRadiansToDegrees; }
+
+// Brings a difference of angles into [-180, 180].
+float Wrap180(float degrees) {
+    while (degrees > 180.0f) degrees -= 360.0f;
+    while (degrees < -180.0f) degrees += 360.0f;
+    return degrees;
+}
+
+Vector3 TurnAboutZ(const Vector3& v, float degrees) {
+    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees).RotateVector(v);
+}
+
+template <class T>
+T* CreateOwned(Object& owner, int32_t type) {
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = type;
+    owner.Engine().Bus().Broadcast(create);
+    return dynamic_cast<T*>(create.object);
+}
+
+FrameTimer* BorrowTimer(Object& owner) {
+    auto timer = MakeMessage<MsgCreateTimer>();
+    owner.Engine().Bus().Broadcast(timer);
+    if (timer.timer == nullptr) ConsoleLine("Frog", "no timer could be borrowed");
+    return timer.timer;
+}
+
+bool Expired(const FrameTimer* timer) { return timer != nullptr && timer->HasExpired(); }
+void StartTimer(FrameTimer* timer, unsigned int milliseconds) {
+    if (timer != nullptr) timer->Start(milliseconds);
+}
+void StopTimer(FrameTimer* timer) {
+    if (timer != nullptr) timer->Stop();
+}
+
+}  // namespace
+
+Frog::Frog(GameEngine& engine) : Character(engine) {
+    m_type = ObjectType::Frog;
+    m_name = "Frog";
+    // The bar's file is the character's tuning file, Data/Frog.xml.
+    m_tweakBar.SetBar(nullptr, "Frog");
+}
+
+Frog::~Frog() = default;
+
+LineShape* Frog::CurrentSegment() const {
+    Land* land = m_currentLand.Get();
+    if (land == nullptr || m_currentSegment < 0) return nullptr;
+    PolygonShape* outline = land->GetPolygon();
+    if (outline == nullptr || m_currentSegment >= static_cast<int>(outline->m_edges.size())) return nullptr;
+    return &outline->m_edges[static_cast<std::size_t>(m_currentSegment)];
+}
+
+float Frog::SegmentAngle(const LineShape& segment) {
+    const Vector3 e = segment.m_end - segment.m_begin;
+    // A vertical segment has no finite slope; it stands at right angles.
+    if (std::fabs(e.x) < 1e-6f) return 90.0f;
+    float angle = std::atan(e.y / e.x) * kRadiansToDegrees;
+    if (angle < 0.0f) angle += 360.0f;
+    return angle;
+}
+
+void Frog::Init() {
+    InitCommon();
+
+    m_tongue = CreateOwned<Rope>(*this, ObjectType::Rope);
+    m_boxBody = CreateOwned<RigidRectangle>(*this, ObjectType::RigidRectangle);
+    m_swingBody = CreateOwned<RigidTriangle>(*this, ObjectType::RigidTriangle);
+    Mass* tip = CreateOwned<Mass>(*this, ObjectType::Mass);
+    Mass* anchor = CreateOwned<Mass>(*this, ObjectType::Mass);
+    m_tongueTip = tip;
+    m_tongueAnchor = anchor;
+    if (tip != nullptr) {
+        tip->IgnoreCollisionWith(this);
+        tip->Init();
+        tip->SetWidth(20.0f);
+        tip->SetHeight(20.0f);
+        tip->RemoveGravity();
+        tip->SetFlag(ObjectFlags::Sensor, true);
+    } else {
+        ConsoleLine("Frog", "no tongue tip could be made");
+    }
+    if (anchor != nullptr) {
+        anchor->IgnoreCollisionWith(this);
+        anchor->Init();
+        anchor->SetNoCollide(true);
+    }
+
+    if (m_turnTimer == nullptr) m_turnTimer = BorrowTimer(*this);
+    if (m_jumpTimer == nullptr) m_jumpTimer = BorrowTimer(*this);
+    if (m_spareTimer == nullptr) m_spareTimer = BorrowTimer(*this);
+    if (m_fallTimer == nullptr) m_fallTimer = BorrowTimer(*this);
+    if (m_wallJumpTimer == nullptr) m_wallJumpTimer = BorrowTimer(*this);
+
+    if (m_localGravity == nullptr) {
+        auto create = MakeMessage<MsgCreateGravityGenerator>();
+        create.kind = 1;
+        Broadcast(create);
+        m_localGravity = dynamic_cast<GravityGenerator*>(create.generator);
+        if (m_localGravity != nullptr) {
+            auto add = MakeMessage<MsgAddForceGenerator>();
+            add.body = this;
+            add.generator = m_localGravity;
+            Broadcast(add);
+        }
+    }
+    if (anchor != nullptr) anchor->SetFrozen(true);
+
+    BuildTweakBar(m_tweakBar);
+    int size[2] = {0, 0};
+    bars::GetParamInts(m_tweakBar.GetBar(), nullptr, "size", size, 2);
+    m_tweakBar.SetPosition(1160 - size[0], 10);
+
+    m_scale = Vector3(1.3f, 1.3f, 1.3f);
+    m_damping = 0.995f;
+    m_angularDamping = 0.99f;
+
+    SetMesh("Frog");
+    if (m_shapes.empty()) BuildShapes();
+    if (m_shapes.size() < 5) {
+        ConsoleLine("Frog", "the frog's shape file holds %d shapes, not the five it stands on",
+                    static_cast<int>(m_shapes.size()));
+    }
+    if (m_shapes.empty()) {
+        // Without its file the frog keeps a body, but no feet: it cannot hop.
+        if (auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle))) {
+            circle->m_radius = kBodyRadius;
+            circle->SetPosition(m_position);
+        }
+    }
+    ComputeBoundingRadius();
+    m_boundingCircle.radius = 120.0f;
+
+    if (MeshRenderable* mesh = GetMeshRenderable()) {
+        auto save = MakeMessage<MsgGetSaveFile>();
+        Broadcast(save);
+        mesh->m_loopStart = 0.16666667f;
+    }
+
+    m_hopSounds = {"FrogHopA", "FrogHopB"};
+    for (const std::string& hop : m_hopSounds) AddSound(hop.c_str());
+    AddSound("FrogTongueFlickOut");
+    AddSound("FrogGearSpin");
+    LoopSound("FrogGearSpin");
+
+    m_inverseMass = m_inverseMass > 0.0f ? m_inverseMass : 1.0f;
+    SwitchBasis(0);
+    PlaceShapes();
+    m_tuningApplied = true;
+}
+
+void Frog::Start() {
+    RigidTriangle* swing = m_swingBody.Get();
+    if (swing != nullptr) {
+        swing->SetCulled(false);
+        swing->Assemble(m_position.x, m_position.y, m_position.z, m_position.w, m_ropeTorqueFactorB,
+                        m_ropeTorqueFactorA);
+        swing->SetActive(false);
+        swing->SetVisible(false);
+        swing->SetDamping(0.992f);
+        swing->SetInverseMass(m_inverseMass);
+    }
+    auto gravity = MakeMessage<MsgSetGravity>();
+    gravity.x = m_gravity.x;
+    gravity.y = m_gravity.y;
+    Broadcast(gravity);
+    if (Mass* tip = m_tongueTip.Get()) tip->SetNoCollide(true);
+}
+
+void Frog::ResetTorques() {
+    if (RigidRectangle* box = m_boxBody.Get()) {
+        box->Assemble(m_position.x, m_position.y, m_position.z, m_position.w, m_boxWidth, m_boxHeight);
+        box->SetActive(false);
+        box->SetVisible(false);
+    }
+    if (RigidTriangle* swing = m_swingBody.Get()) {
+        swing->Assemble(m_position.x, m_position.y, m_position.z, m_position.w, m_ropeTorqueFactorB,
+                        m_ropeTorqueFactorA);
+        swing->SetActive(false);
+        swing->SetVisible(false);
+        swing->SetDamping(0.992f);
+    }
+}
+
+void Frog::HandleMessage(Message& message) {
+    switch (message.id) {
+        case MsgKeyDown:
+            if (As<MsgKeyDown>(message).key == kKeyQ) SaveTuning();
+            break;
+        case MsgGetFrogAimVector:
+            As<MsgGetFrogAimVector>(message).values = &m_tonguePosition.x;
+            break;
+        case MsgSetDebugDraw:
+            m_debugDraw = As<MsgSetDebugDraw>(message).on != 0;
+            if (RigidTriangle* swing = m_swingBody.Get()) swing->SetVisible(m_debugDraw);
+            break;
+        default:
+            break;
+    }
+}
+
+void Frog::SetVisible(bool visible) {
+    Model::SetVisible(visible);
+    if (m_tongue != nullptr) m_tongue->SetVisible(visible);
+    m_tweakBar.SetVisible(visible);
+}
+
+void Frog::SetActive(bool active) {
+    auto collidable = MakeMessage<MsgSetCollidable>();
+    collidable.body = this;
+    collidable.on = active ? 1 : 0;
+    Broadcast(collidable);
+    SetFlag(ObjectFlags::Active, active);
+}
+
+void Frog::ClearTongueSegments() {
+    for (ObjectPtr<Model>& piece : m_tongueSegments) {
+        if (Model* model = piece.Get()) model->Kill();
+    }
+    m_tongueSegments.clear();
+}
+
+void Frog::Reset() {
+    Character::Reset();
+    if (m_tongue != nullptr && !m_tongue->m_links.empty()) {
+        m_tongue->OnDestroy();
+        ClearTongueSegments();
+        // The links are gone, so there is nothing left to reel in.
+        m_reeling = false;
+    }
+    if (Mass* tip = m_tongueTip.Get()) tip->SetNoCollide(true);
+    ClearAccumulators();
+    if (RigidTriangle* swing = m_swingBody.Get()) {
+        swing->SetActive(false);
+        swing->SetVisible(false);
+    }
+    m_up = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+    m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    m_angularVelocity = 0.0f;
+    m_velocity = Vector3();
+    StopSound("FrogGearSpin", false);
+
+    const bool moving = m_movingToLaunchPole;
+    const bool reeling = m_reeling;
+    const bool impact = m_tongueImpact;
+    m_tongueAtLaunchPole = m_tongueAtSwingerPole = m_tongueAtRotatorPole = false;
+    m_tongueAtEnemy = m_tongueFree = m_attachedToPole = m_tongueRetracting = m_flickRequested = false;
+    m_falling = m_rotating = m_jumping = m_tumbling = m_swinging = m_ridingGear = false;
+    m_approachingGear = m_launchedFromPole = m_inCannon = m_jumpReleased = false;
+    m_heldOnCannonEntry = m_waitTriggerRelease = m_highJump = m_lunge = m_wallJump = false;
+    m_wallJumpWaiting = m_tongueBlocked = false;
+    m_movingToLaunchPole = moving;
+    m_reeling = reeling;
+    m_tongueImpact = impact;
+    m_facingRight = false;
+    m_turning = false;
+    m_inPod = false;
+    m_currentPole.Reset();
+    for (FrameTimer* timer : {m_turnTimer, m_jumpTimer, m_spareTimer, m_fallTimer, m_wallJumpTimer}) StopTimer(timer);
+}
+
+void Frog::ReturnTimers() {
+    for (FrameTimer** timer : {&m_turnTimer, &m_jumpTimer, &m_spareTimer, &m_fallTimer, &m_wallJumpTimer}) {
+        if (*timer == nullptr) continue;
+        auto destroy = MakeMessage<MsgDestroyTimer>();
+        destroy.timer = *timer;
+        Broadcast(destroy);
+        *timer = nullptr;
+    }
+}
+
+void Frog::OnDestroy() {
+    ReturnTimers();
+    // The bar goes with the frog, before the next level's frog makes its own
+    // bar of the same name.
+    bars::DeleteBar(m_tweakBar.GetBar());
+    m_tweakBar.SetBar(nullptr, "Frog");
+    if (m_localGravity != nullptr) {
+        auto remove = MakeMessage<MsgRemoveForceGenerator>();
+        remove.body = this;
+        remove.generator = m_localGravity;
+        Broadcast(remove);
+        auto destroy = MakeMessage<MsgDestroyGravityGenerator>();
+        destroy.generator = m_localGravity;
+        Broadcast(destroy);
+        m_localGravity = nullptr;
+    }
+    Character::OnDestroy();
+}
+
+void Frog::Die(int milliseconds) {
+    Character::Die(milliseconds);
+    ParticleEffect* explosion = m_explosionObject.Get();
+    if (explosion == nullptr) return;
+    auto* item = dynamic_cast<ParticleEffectItem*>(explosion->FindItem(LogicItemType::ExplosionEffect));
+    const float third = GetWidth() / 3.0f;
+    for (float dx : {0.0f, third, -third}) {
+        explosion->SetPosition(m_position.x + dx, m_position.y, m_position.z, m_position.w);
+        if (item != nullptr) item->Emit();
+    }
+}
+
+void Frog::TeleportThroughPortal(Object* exit) {
+    if (exit == nullptr) return;
+    const float side = exit->m_scale.z >= 0.0f ? 1.0f : -1.0f;
+    const float width = exit->GetWidth();
+    const Vector3 n(exit->m_up.y, -exit->m_up.x, exit->m_up.z);
+    const Vector3 at = exit->m_position.Xyz() + n * (side * width * 0.5f);
+    SetPosition(at.x, at.y, at.z, exit->m_position.w);
+    const float speed = std::max(GetSpeed(), 200.0f);
+    m_velocity = n * (side * speed);
+}
+
+void Frog::PredictPosition(Vector3& out, unsigned int frames) {
+    const float t = static_cast<float>(frames) * 0.016f;
+    out.x = m_position.x + m_velocity.x * t + 0.5f * m_gravity.x * t * t;
+    out.y = m_position.y + m_velocity.y * t + 0.5f * m_gravity.y * t * t;
+}
+
+void Frog::EnterPod(bool entering, ZepaPod* pod) {
+    m_inPod = entering;
+    m_pod = pod;
+    if (entering || pod == nullptr) return;
+    if (pod->m_up.y > 0.0f) {
+        m_direction = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+        m_facingRight = true;
+    } else {
+        m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+        m_facingRight = false;
+    }
+}
+
+// ---- Shapes and contacts ----------------------------------------------------
+
+bool Frog::OwnsBody(const RigidBody* body) const {
+    if (body == nullptr) return false;
+    if (body == this) return true;
+    return body == m_tongueTip.Get() || body == m_tongueAnchor.Get();
+}
+
+bool Frog::FeetTouching() const {
+    for (std::size_t i : {1u, 3u}) {
+        if (i < m_shapes.size() && m_shapes[i]->m_hit != 0) return true;
+    }
+    return false;
+}
+
+bool Frog::BodyTouching() const {
+    for (std::size_t i : {0u, 2u, 4u}) {
+        if (i < m_shapes.size() && m_shapes[i]->m_hit != 0) return true;
+    }
+    return false;
+}
+
+bool Frog::IsTongueIdle() const {
+    return !(m_tongueAtLaunchPole || m_tongueAtSwingerPole || m_tongueAtRotatorPole || m_tongueAtEnemy ||
+             m_tongueFree || m_flickRequested || m_attachedToPole);
+}
+
+Vector3 Frog::MouthInWorld() const {
+    if (m_tongueAnchors.empty()) return Vector3();
+    const int last = static_cast<int>(m_tongueAnchors.size()) - 1;
+    const int basis = std::clamp(m_currentBasis, 0, std::min(last, 1));
+    const Vector3& local = m_tongueAnchors[static_cast<std::size_t>(basis)];
+    const Vector3 up = m_up.Xyz();
+    const Vector3 forward = m_direction.Xyz();
+    const Vector3 side = up.Cross(forward);
+    return side * local.x + up * local.y + forward * local.z;
+}
+
+void Frog::PlaceShapes() {
+    if (m_currentBasis < 0 || static_cast<std::size_t>(m_currentBasis) >= m_bases.size()) return;
+    const ShapeBasis& basis = m_bases[static_cast<std::size_t>(m_currentBasis)];
+    const Vector3 up = m_up.Xyz();
+    const Vector3 forward = m_direction.Xyz();
+    const Vector3 side = up.Cross(forward);
+    for (std::size_t i = 0; i < m_shapes.size() && i < basis.size(); ++i) {
+        const ShapeOffset& offset = basis[i];
+        const Vector3 at = m_position.Xyz() + side * offset.x + up * offset.y + forward * offset.z;
+        m_shapes[i]->SetPosition(Vector4(at.x, at.y, at.z, m_position.w));
+    }
+}
+
+// ---- Animation ------------------------------------------------------------
+
+const char* Frog::CurrentClipName() const {
+    MeshRenderable* mesh = GetMeshRenderable();
+    if (mesh == nullptr || mesh->m_currentClip == nullptr) return "";
+    return mesh->m_currentClip->m_name.c_str();
+}
+
+void Frog::PlayHeld(const char* clip, float startTime) {
+    MeshRenderable* mesh = GetMeshRenderable();
+    if (mesh == nullptr) return;
+    mesh->PlayAnimation(clip, 0.0f);
+    if (mesh->m_currentClip == nullptr) return;
+    if (startTime > 0.0f) mesh->m_time = startTime;
+    mesh->m_holdAtEnd = true;
+    mesh->m_holdTime = std::max(0.0f, mesh->m_currentClip->m_duration - kHoldBeforeEnd);
+}
+
+// ---- Update ---------------------------------------------------------------
+
+void Frog::Update(float) {
+    if (HasFlag(ObjectFlags::Active)) {
+        // 2. Inside a pod the frog is drawn to its core and does nothing else.
+        if (m_inPod) {
+            if (ZepaPod* pod = m_pod.Get()) {
+                const Vector3 toCore = pod->CoreCentre() - m_position.Xyz();
+                const float distance = toCore.Length();
+                const float step = std::min(distance, std::max(m_zepapodEntrnanceSpeed, kPodPullStep));
+                if (distance > 0.0f) {
+                    const Vector3 move = toCore * (step / distance);
+                    SetPosition(m_position.x + move.x, m_position.y + move.y, m_position.z + move.z,
+                                m_position.w);
+                }
+                m_velocity = Vector3();
+            }
+            return;
+        }
+        // 3, 4. The wall cling holds the frog still until the wall jump.
+        if (m_wallJump && m_wallJumpWaiting) {
+            if (Expired(m_wallJumpTimer)) {
+                m_wallJumpWaiting = false;
+                Jump();
+                PlayHeld("frog_jump");
+            } else {
+                AlignToGround();
+                m_velocity = Vector3();
+            }
+        }
+        if (m_wallJumpWaiting) return;
+        if (!m_rightTriggerHeld) m_waitTriggerRelease = false;
+        ProcessInput();
+        UpdateCommon();
+
+        if (Mass* tip = m_tongueTip.Get()) {
+            tip->SetCulled(false);
+            if (IsTongueIdle()) tip->SetPosition(m_position.x, m_position.y, m_position.z, m_position.w);
+        }
+        // 11. The motion of the mode; the pole modes come with the tongue.
+        if (m_falling || m_tumbling) ApplyAirControl();
+
+        // 15. Orientation.
+        if (m_turning && m_falling) {
+            UpdateFallingTurn();
+        } else if (m_turning && !m_tumbling) {
+            if (m_facingRight) {
+                TurnRightStep();
+            } else {
+                TurnLeftStep();
+            }
+        } else if (m_falling) {
+            UpdateFallingTurn();
+        } else if (m_tumbling) {
+            UpdateTumble();
+        } else if (m_jumping || m_jumpReleased) {
+            UpdateJumpTurn();
+        } else if (m_inSolidContact != 0) {
+            AlignToGround();
+        }
+
+        // 16. Ground and jump phases.
+        bool ended = false;
+        if (IsTongueIdle() && m_falling && !m_movingToLaunchPole) m_currentPole.Reset();
+        if (!m_jumping && !m_jumpReleased && !m_falling && !m_movingToLaunchPole && m_touched != 0 &&
+            !IsEditorOn()) {
+            if (!m_solidContacts.empty() && m_solidContacts.front()->m_owner != nullptr &&
+                m_solidContacts.front()->m_owner->GetType() == ObjectType::Land) {
+                m_velocity = m_solidContacts.front()->m_owner->m_velocity;
+            }
+            if (std::string(CurrentClipName()) != "frog_idle") {
+                if (MeshRenderable* mesh = GetMeshRenderable()) {
+                    mesh->PlayAnimation("frog_idle", 0.0f);
+                    mesh->m_holdAtEnd = false;
+                    if (mesh->m_currentClip != nullptr) mesh->m_currentClip->m_loop = true;
+                }
+            }
+        }
+        if (IsJumping()) {
+            if (m_wallJumpWaiting) {
+                ended = true;
+            } else {
+                ApplyAirControl();
+                if (Expired(m_jumpTimer) && m_touched != 0) {
+                    m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = false;
+                    PlayLandingEffect();
+                }
+                if (Expired(m_fallTimer) && !m_falling) {
+                    m_falling = true;
+                    StartTimer(m_turnTimer, 1);
+                    float torque = 0.0f;
+                    if (m_lunge) {
+                        torque = m_velocity.x >= 0.0f ? -std::fabs(m_velocity.x) * m_lungeFlipFactor
+                                                      : std::fabs(m_velocity.x) * m_lungeFlipFactor;
+                    } else if (m_wallJump) {
+                        // A flip factor of 0 gives no flip at all.
+                        if (m_wallJumpFlipFactor != 0.0f) {
+                            torque = m_wallJumpForce * 10.0f / m_wallJumpFlipFactor * m_wallJumpSide;
+                        }
+                    } else {
+                        torque = m_velocity.x >= 0.0f ? m_velocity.y : -m_velocity.y;
+                    }
+                    m_torque += torque;
+                }
+                if (m_highJump) AddForce(0.0f, -m_highJumpGravity, 0.0f);
+            }
+        }
+        if (ended) return;
+        if ((m_falling || m_tumbling) && m_touched != 0) {
+            m_falling = m_tumbling = m_launchedFromPole = false;
+            StartWallJump();
+            if (!IsEditorOn()) PlayLandingEffect();
+        }
+
+        // 17, 18. The mouth and the shapes follow the body.
+        if (!m_turning) m_mouthOffset = MouthInWorld();
+        SwitchBasis(std::string(CurrentClipName()) == "frog_idle" ? 0 : 1);
+        PlaceShapes();
+
+        // 19. The land underfoot.
+        FollowLand();
+    }
+    ApplyTuning();
+}
+
+void Frog::FollowLand() {
+    if (m_touched != 0) {
+        for (Shape* contact : m_solidContacts) {
+            RigidBody* owner = contact->m_owner;
+            if (owner == nullptr || owner->GetType() != ObjectType::Land || owner->IsDead()) continue;
+            auto* land = static_cast<Land*>(owner);
+            Land* old = m_currentLand.Get();
+            m_currentLand = land;
+            if (old == land && m_solidContacts.size() > 1) {
+                m_currentLand = old;
+                continue;
+            }
+            PolygonShape* outline = land->GetPolygon();
+            if (outline == nullptr || contact->GetType() != ShapeKind::Line) continue;
+            const int index = outline->EdgeIndex(*static_cast<LineShape*>(contact));
+            if (index < 0) continue;
+            m_currentSegment = index;
+            m_slopeAngle = SegmentAngle(*static_cast<LineShape*>(contact));
+            break;
+        }
+    }
+    Land* land = m_currentLand.Get();
+    LineShape* segment = CurrentSegment();
+    if (land == nullptr || segment == nullptr) return;
+    const Vector3 e = segment->m_end - segment->m_begin;
+    const float length = e.Length();
+    const float speed = m_velocity.Length();
+    // A resting frog or a segment without length gives no direction to follow.
+    if (length <= 0.0f || speed <= 0.0f) return;
+    const Vector3 unitE = e * (1.0f / length);
+    const Vector3 unitV = m_velocity * (1.0f / speed);
+    if (!(unitV.Dot(segment->m_normal) < 0.0f)) return;
+    PolygonShape* outline = land->GetPolygon();
+    const int count = static_cast<int>(outline->m_edges.size());
+    const Vector3 p = m_position.Xyz();
+    int next = m_currentSegment;
+    if ((p - segment->m_begin).Dot(unitE) > length) {
+        next = (m_currentSegment + 1) % count;
+    } else if ((p - segment->m_end).Dot(unitE * -1.0f) > length) {
+        next = (m_currentSegment + count - 1) % count;
+    }
+    if (next == m_currentSegment) return;
+    m_currentSegment = next;
+    if (m_jumping) {
+        if (LineShape* now = CurrentSegment()) m_slopeAngle = SegmentAngle(*now);
+    }
+}
+
+void Frog::ApplyTuning() {
+    if (!m_tuningApplied) return;
+    SetRestitution(m_restitution);
+    SetFriction(m_friction);
+    if (RigidTriangle* swing = m_swingBody.Get()) swing->SetInverseMass(m_inverseMass);
+    if (MeshRenderable* mesh = GetMeshRenderable()) mesh->m_glow = m_bloom;
+    auto gravity = MakeMessage<MsgSetGravity>();
+    gravity.x = m_gravity.x;
+    gravity.y = m_gravity.y;
+    Broadcast(gravity);
+}
+
+// ---- Hops and jumps -------------------------------------------------------
+
+void Frog::ProcessInput() {
+    const Vector3 stick = GetMoveInput();
+    const bool feet = FeetTouching();
+    const bool body = BodyTouching();
+    if (feet && !body) {
+        if (m_wallJump) return;
+        StartWallJump();
+        if (m_wallJump) return;
+    }
+    if (HasInput(stick) && feet && !body) {
+        if (m_jumping) PlayLandingEffect();
+        m_lunge = false;
+        m_highJump = false;
+        Jump();
+        PlayHeld("frog_jump");
+    } else if (!HasInput(stick) && !m_wallJump && m_jumping && !m_falling && !m_highJump) {
+        m_velocity = m_velocity * m_jumpDeceleration;
+        m_jumping = false;
+        m_jumpReleased = true;
+    }
+}
+
+Vector3 Frog::ComputeJumpDirection(float angle) {
+    const Vector3 stick = GetMoveInput();
+    const Vector3 n = m_contactNormal;
+    const Vector3 t(n.y, -n.x, n.z);
+    const float f = stick.Dot(n);
+    if (f <= -0.8f) {
+        angle -= m_lungeAngle;
+    } else {
+        if (f >= 0.0f) angle += (m_highJumpAngle - angle) * f;
+        if (n.y > 0.0f) angle -= std::fabs(n.x) * m_jumpHillFactor;
+    }
+    return TurnAboutZ(t, angle);
+}
+
+void Frog::Jump() {
+    const Vector3 stick = GetMoveInput();
+    const Vector3 n = m_contactNormal;
+    const Vector3 t(n.y, -n.x, n.z);
+    const float f = stick.Dot(n);
+    const float g = stick.Dot(t);
+    const Vector3 d = m_wallJump ? n : ComputeJumpDirection(m_jumpOrientation);
+    float s = m_speed;
+    m_rotating = false;
+    if (!m_wallJump) {
+        if (f > 0.0f) {
+            s += m_highJumpPush * stick.y;
+            if (f > 0.2f) m_highJump = true;
+        }
+        if (f < -0.8f) {
+            m_lunge = true;
+            s += m_lungePush;
+        }
+    }
+    auto takeOff = [&](const Vector3& v) { m_velocity = Vector3(v.x, v.y, 0.0f); };
+    if (m_wallJump) {
+        AddForce(m_wallJumpForce * 10.0f * d.x, m_wallJumpForce * 10.0f * d.y, 0.0f);
+    } else if (m_lunge) {
+        if (m_facingRight) {
+            takeOff(d * (s * 150.0f));
+            m_mouthOffset = MouthInWorld();
+        } else {
+            const float mirror = 2.0f * SafeAcosDegrees(n.Dot(d));
+            takeOff(TurnAboutZ(d, mirror) * (s * 150.0f));
+        }
+    } else {
+        // A high jump keeps the side it faces inside a dead zone on g.
+        bool right = g > 0.0f;
+        if (m_highJump) right = m_facingRight ? g > -0.1f : g > 0.1f;
+        if (right) {
+            takeOff(d * (s * 150.0f));
+            if (!m_facingRight) m_turning = true;
+            m_facingRight = true;
+        } else {
+            const Vector3 mirrored = Matrix4::AxisAngle(n, 180.0f).RotateVector(d);
+            takeOff(mirrored * (s * 150.0f));
+            if (m_facingRight) m_turning = true;
+            m_facingRight = false;
+        }
+        m_mouthOffset = MouthInWorld();
+    }
+    m_jumping = true;
+    StartTimer(m_jumpTimer, 100);
+    unsigned int fall = static_cast<unsigned int>(std::max(0, m_fallingTime));
+    if (m_wallJump || f <= -0.8f) {
+        fall = 1;
+    } else if (f > 0.2f) {
+        fall = static_cast<unsigned int>(std::max(0, m_fallingTime + static_cast<int>(m_fallingTimeOffset * stick.y)));
+    }
+    StartTimer(m_fallTimer, fall);
+}
+
+void Frog::StartWallJump() {
+    const Vector3 n = m_contactNormal;
+    if (m_wallJump || (n.x == 0.0f && n.y == 0.0f && n.z == 0.0f)) return;
+    if (n.y <= std::cos(DegreesToRadians(m_wallJumpAngle))) {
+        m_wallJump = true;
+        m_wallJumpWaiting = true;
+        m_wallJumpSide = -m_up.x >= 0.0f ? 1.0f : -1.0f;
+        StartTimer(m_wallJumpTimer, 75);
+    }
+}
+
+void Frog::ApplyAirControl() {
+    const Vector3 stick = GetMoveInput();
+    if (m_launchedFromPole || !HasInput(stick)) return;
+    float push = 0.0f;
+    if (m_lunge) {
+        if (stick.y < 0.6f) return;
+        push = stick.x > 0.0f ? m_airControl : -m_airControl;
+    } else if (m_highJump) {
+        if (m_facingRight) {
+            push = stick.x > -0.1f ? m_airControl : (stick.x > 0.0f ? m_airControl : -m_airControl);
+        } else {
+            push = stick.x < 0.1f ? -m_airControl : (stick.x > 0.0f ? m_airControl : -m_airControl);
+        }
+    } else {
+        if (m_jumping && !m_wallJump) return;
+        push = stick.x > 0.0f ? m_airControl : -m_airControl;
+    }
+    AddForce(push, 0.0f, 0.0f);
+    m_velocity.x *= m_airControlTopSpeed;
+}
+
+// ---- Turning --------------------------------------------------------------
+
+void Frog::TurnByStick() {
+    if (!HasInput(GetMoveInput())) return;
+    const bool wantRight = m_velocity.x >= 0.0f;
+    if (wantRight == m_facingRight) return;
+    m_facingRight = wantRight;
+    m_turning = true;
+    m_mouthOffset = MouthInWorld();
+}
+
+namespace {
+
+// Turns the direction about the up vector one step; true when it arrived.
+bool TurnStepToward(Vector4& direction, const Vector4& up, float step, float target) {
+    const Vector3 turned = Matrix4::AxisAngle(up, step).RotateVector(direction.Xyz());
+    direction = Vector4(turned.x, turned.y, turned.z, 0.0f);
+    return direction.z > target - 0.01f && direction.z < target + 0.01f;
+}
+
+}  // namespace
+
+void Frog::TurnRightStep() {
+    // A speed of 0 or less would never arrive; the turn ends at once.
+    if (!(m_orientationSpeed > 0.0f) || TurnStepToward(m_direction, m_up, m_orientationSpeed, 1.0f)) {
+        m_turning = false;
+        m_direction = Vector4(0.0f, 0.0f, 1.0f, 0.0f);
+    }
+}
+
+void Frog::TurnLeftStep() {
+    if (!(m_orientationSpeed > 0.0f) || TurnStepToward(m_direction, m_up, -m_orientationSpeed, -1.0f)) {
+        m_turning = false;
+        m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    }
+}
+
+// ---- Body orientation -----------------------------------------------------
+
+void Frog::AlignToGround() {
+    const Vector3 n = m_contactNormal;
+    float a = SafeAcosDegrees(n.y);
+    if (n.x > 0.0f) a = 360.0f - a;
+    if (std::fabs(a - m_slopeAngle) > 1.0f && std::fabs((360.0f - a) - m_slopeAngle) <= 1.0f) a = m_slopeAngle;
+    const float diff = Wrap180(a - m_angle);
+    m_turnStep = diff / 5.0f;
+    Rotate(diff / 5.0f);
+}
+
+void Frog::UpdateJumpTurn() {
+    AddForce(0.0f, -m_jumpGravity, 0.0f);
+    if (!m_wallJump) TurnByStick();
+    if (!m_rotating) StartLandingTurn(m_velocity.y > 0.0f ? 30 : 20, 0);
+    if (!m_rotating) {
+        m_turnStep = Wrap180(m_slopeAngle - m_angle) / 5.0f;
+        Rotate(m_turnStep);
+        return;
+    }
+    if (std::fabs(m_slopeAngle - m_angle) > 0.01f) {
+        Rotate(m_turnStep);
+        if (m_turnTimer != nullptr && m_turnTimer->StopAtLimit()) {
+            m_turnStep = 0.0f;
+            m_rotating = false;
+        } else if (m_touched != 0) {
+            m_rotating = false;
+            m_turnStep = 0.0f;
+        }
+    }
+}
+
+void Frog::UpdateFallingTurn() {
+    if (!m_rotating && (m_turnTimer == nullptr || m_turnTimer->HasExpired() || m_turnTimer->IsIdle())) {
+        StartLandingTurn(20, 5);
+    }
+    if (!m_rotating) return;
+    Rotate(m_turnStep);
+    if (m_turnTimer != nullptr && m_turnTimer->StopAtLimit()) {
+        m_turnStep = 0.0f;
+        m_rotating = false;
+    } else if (m_touched != 0) {
+        m_rotating = false;
+        m_turnStep = 0.0f;
+    }
+}
+
+void Frog::UpdateTumble() {
+    if (!m_rotating) {
+        StartLandingTurn(15, 5);
+        return;
+    }
+    Rotate(m_turnStep);
+    const bool counted = m_turnTimer != nullptr && m_turnTimer->StopAtLimit();
+    if (counted || m_touched != 0) {
+        m_turnStep = 0.0f;
+        m_rotating = false;
+        m_tumbling = false;
+        if (RigidTriangle* swing = m_swingBody.Get()) {
+            swing->SetActive(false);
+            swing->SetVisible(false);
+        }
+    }
+}
+
+void Frog::StartLandingTurn(int lookAhead, int lead) {
+    float b = 0.0f;
+    if (!PredictLanding(lookAhead, b)) return;
+    m_rotating = true;
+    m_slopeAngle = b;
+    float diff = m_landingNormal.y > 0.0f ? b - m_angle : 180.0f - m_angle + b;
+    diff = Wrap180(diff);
+    const int frames = std::max(1, lookAhead - lead);
+    m_turnStep = diff / static_cast<float>(frames);
+    m_angularVelocity = 0.0f;
+    if (m_turnTimer != nullptr) m_turnTimer->StartCountToLimit(static_cast<unsigned int>(frames));
+}
+
+bool Frog::PredictLanding(int frames, float& angle) {
+    Vector3 p = m_position.Xyz();
+    PredictPosition(p, static_cast<unsigned int>(std::max(0, frames)));
+    const Vector3 here = m_position.Xyz();
+    bool hit = false;
+    for (Shape* shape : m_candidateShapes) {
+        if (shape == nullptr || (shape->m_owner != nullptr && shape->m_owner->IsDead())) continue;
+        const int32_t kind = shape->GetType();
+        if (kind == ShapeKind::Polygon) {
+            auto* polygon = static_cast<PolygonShape*>(shape);
+            for (LineShape& edge : polygon->m_edges) {
+                const Vector3 toFrog = here - edge.m_midpoint;
+                if (edge.m_normal.Dot(Vector3(toFrog.x, toFrog.y, 0.0f)) <= 0.0f) continue;
+                const float reach = edge.m_length * 0.5f + m_boundingCircle.radius;
+                if (Vector3(toFrog.x, toFrog.y, 0.0f).Length() > reach) continue;
+                const Vector3 toP = p - edge.m_midpoint;
+                if (edge.m_normal.Dot(Vector3(toP.x, toP.y, 0.0f)) >= 0.0f) continue;
+                angle = SegmentAngle(edge);
+                m_landingNormal = edge.m_normal;
+                hit = true;
+                break;
+            }
+        } else if (kind == ShapeKind::Circle) {
+            auto* circle = static_cast<CircleShape*>(shape);
+            const Vector3 c = circle->GetPosition().Xyz();
+            const Vector3 q(c.x - p.x, c.y - p.y, 0.0f);
+            const float distance = q.Length();
+            if (distance < circle->m_radius && distance > 0.0f) {
+                // The surface line at the landing point is at right angles
+                // to the radius; its normal points out of the circle.
+                const Vector3 outward = q * (-1.0f / distance);
+                Vector3 tangent(outward.y, -outward.x, 0.0f);
+                float b = std::fabs(tangent.x) < 1e-6f ? 90.0f : std::atan(tangent.y / tangent.x) * kRadiansToDegrees;
+                if (b < 0.0f) b += 360.0f;
+                angle = b;
+                m_landingNormal = outward;
+                hit = true;
+            }
+        } else if (kind == ShapeKind::Box) {
+            auto* box = static_cast<BoxShape*>(shape);
+            const Vector3 centre = box->GetPosition().Xyz();
+            const Vector3 l = TurnAboutZ(Vector3(p.x - centre.x, p.y - centre.y, 0.0f), -box->m_angle);
+            if (std::fabs(l.x) <= box->m_halfWidth && std::fabs(l.y) <= box->m_halfHeight) {
+                Vector3 c(l.x > 0.0f ? box->m_halfWidth : -box->m_halfWidth,
+                          l.y >= 0.0f ? box->m_halfHeight : -box->m_halfHeight, 0.0f);
+                c = TurnAboutZ(c, box->m_angle);
+                float b = std::fabs(c.x) < 1e-6f ? 90.0f : std::atan(c.y / c.x) * kRadiansToDegrees;
+                if (b < 0.0f) b += 360.0f;
+                angle = b;
+                m_landingNormal = Vector3(c.y, -c.x, c.z);
+                if ((here - centre).Dot(m_landingNormal) < 0.0f) m_landingNormal = m_landingNormal * -1.0f;
+                hit = true;
+            }
+        }
+        if (hit) break;
+    }
+    if (!hit) return false;
+    m_predictedLandingFrames = frames;
+    if (std::string(CurrentClipName()) == "frog_jump") PlayHeld("frog_land", 0.4999995f);
+    return true;
+}
+
+// ---- Feedback -------------------------------------------------------------
+
+void Frog::PlayLandingEffect() {
+    PlayHopSound();
+    ParticleEffect* impact = m_impactObject.Get();
+    if (impact == nullptr) return;
+    auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect));
+    Vector3 at = m_position.Xyz() - m_contactNormal * (GetHeight() * 0.25f);
+    Vector3 direction = m_contactNormal;
+    if (m_tongueImpact) {
+        if (Mass* tip = m_tongueTip.Get()) {
+            at = tip->m_position.Xyz();
+            direction = tip->m_contactNormal;
+        }
+        m_tongueImpact = false;
+    }
+    impact->SetPosition(at.x, at.y, at.z, m_position.w);
+    if (item == nullptr) return;
+    // The burst takes the landing's direction through its offset.
+    item->m_offset = Vector4(direction.x, direction.y, direction.z, 0.0f);
+    item->Emit();
+}
+
+void Frog::PlayHopSound() {
+    if (m_inMenu || m_hopSounds.empty()) return;
+    std::srand(SDL_GetTicks());
+    const std::size_t pick = static_cast<std::size_t>(std::rand()) % m_hopSounds.size();
+    // The null-safe sound call: a sound the map lacks plays nothing.
+    PlaySound(m_hopSounds[pick].c_str());
+}
+
+void Frog::RestoreWorldGravity() {
+    auto add = MakeMessage<MsgAddGravity>();
+    add.body = this;
+    Broadcast(add);
+    if (m_localGravity != nullptr) {
+        m_localGravity->m_gravity.x = 0.0f;
+        m_localGravity->m_gravity.y = 0.0f;
+    }
+}
+
+void Frog::ResetModes() {
+    m_falling = m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = m_wallJumpWaiting = false;
+    m_tumbling = m_rotating = m_launchedFromPole = false;
+    RestoreWorldGravity();
+}
+
+// ---- Tuning bar -----------------------------------------------------------
+
+const std::vector<Frog::TuningLimit>& Frog::TuningLimits() {
+    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
+    static const std::vector<TuningLimit> limits = {
+        {"Mass", 0, 2000, kNone},
+        {"Speed", 1, 15, 0.1f},
+        {"Restitution", 0, 1, 0.01f},
+        {"Friction", 0, 1, 0.01f},
+        {"InertiaTensor", 0, 500, 0.1f},
+        {"RopeTorqueFactorA", 10, 100, kNone},
+        {"RopeTorqueFactorB", 10, 100, kNone},
+        {"TongueMass", 0, 5000, kNone},
+        {"Range", 0, 500, kNone},
+        {"OrientationSpeed", 1, 10, kNone},
+        {"JumpOrientation", 0, 180, 1},
+        {"SwingForce", 1, 550, kNone},
+        {"AirControl", 1, 750, kNone},
+        {"GoingOnPoleSpeed", 1, kNone, kNone},
+        {"RotatorSpeed", 500, kNone, kNone},
+        {"LaunchSequenceSpeed", 0, kNone, kNone},
+        {"JumpDeceleration", 0, kNone, 0.01f},
+        {"VelocityPush", 0, kNone, 0.0001f},
+        {"CameraSlowDown", 0, kNone, 0.001f},
+        {"RangeWidth", 0, kNone, kNone},
+        {"RangeHeight", 0, kNone, kNone},
+        {"FlickSmoothA", 0, kNone, 0.001f},
+        {"FlickForce", 0, kNone, kNone},
+        {"JumpGravity", 0, kNone, kNone},
+        {"AirControlTopSpeed", 0, kNone, 0.001f},
+        {"ZepapodEntrnanceSpeed", 0, kNone, kNone},
+        {"LungePush", 0, kNone, 0.1f},
+        {"HighJumpPush", 0, kNone, 0.1f},
+        {"LungeAngle", 0, 30, kNone},
+        {"HighJumpAngle", 45, 90, kNone},
+        {"FallingTime", 0, kNone, kNone},
+        {"FallingTimeOffset", 45, kNone, kNone},
+        {"LungeFlipFactor", 0, kNone, 0.1f},
+        {"JumpHillFactor", 0, kNone, kNone},
+        {"WallJumpForce", 0, kNone, kNone},
+        {"WallJumpFlipFactor", 0, kNone, 0.05f},
+        {"Bloom", 1, kNone, kNone},
+        {"DeathSpeed", 1, kNone, 0.05f},
+        {"SpiritForce", 0, kNone, kNone},
+        {"SpiritRate", 0, kNone, kNone},
+        {"SpiritDamping", 0, kNone, kNone},
+        {"SpiritScaleX", 1, kNone, kNone},
+        {"SpiritScaleY", 1, kNone, kNone},
+        {"SpiritScaleZ", 0, kNone, kNone},
+        {"ImpactCount", 1, kNone, kNone},
+        {"ImpactScaleX", 1, kNone, kNone},
+        {"ImpactScaleY", 1, kNone, kNone},
+        {"ImpactScaleZ", 1, kNone, kNone},
+        {"ImpactDuration", 1, kNone, kNone},
+        {"ImpactForce", 1, kNone, kNone},
+        {"FallTime", 1, kNone, kNone},
+        {"WallJumpAngle", 1, kNone, kNone},
+        {"HighJumpGravity", 1, kNone, kNone},
+        {"TurnForce", 1, kNone, kNone},
+        {"RotatorExtraForce", 1, kNone, kNone},
+    };
+    return limits;
+}
+
+namespace {
+
+void ResetTorquesButton(void* frog) { static_cast<Frog*>(frog)->ResetTorques(); }
+
+}  // namespace
+
+void Frog::BuildTweakBar(TweakBar& bar) {
+    CreateTuningBar();
+    for (const TuningLimit& limit : TuningLimits()) {
+        if (bar.Variables().count(limit.key) == 0) continue;
+        if (!std::isnan(limit.min)) bar.SetMin(limit.key, static_cast<int>(limit.min));
+        if (!std::isnan(limit.max)) bar.SetMax(limit.key, static_cast<int>(limit.max));
+        if (!std::isnan(limit.step)) bar.SetStep(limit.key, limit.step);
+    }
+    if (Bar* handle = bar.GetBar()) bars::AddButton(handle, "ResetTorques", ResetTorquesButton, this, "");
+    // The offset's depth is not a tuning value of the frog.
+    if (bar.Variables().count("RangeOffsetZ") != 0) bar.RemoveVar("RangeOffsetZ");
+}
