@@ -266,6 +266,12 @@ def main():
     model(f"{ROOT}/GameObjects/Trampoline", box(200, 20, 100), (220, 60, 60), 10)
     model(f"{ROOT}/GameObjects/BoosterTubeTile", box(100, 60, 60), (120, 120, 140), 11)
     model(f"{ROOT}/GameObjects/BoosterTubeStart", box(60, 80, 80), (140, 140, 170), 12)
+    # The booster ring the pelican flies through, and the tiles of gates and
+    # walls (a tile is scaled 2 wide and 1.5 high by its barrage).
+    model(f"{ROOT}/GameObjects/BoosterRing", sphere(60, squash=(0.3, 1.0, 1.0)), (250, 180, 40), 27,
+          glow=(255, 200, 60))
+    model(f"{ROOT}/GameObjects/GateTile", box(60, 100, 80), (110, 110, 160), 28)
+    model(f"{ROOT}/GameObjects/Wall", box(60, 100, 80), (150, 110, 80), 29)
     model(f"{ROOT}/GameObjects/VacuumRing", sphere(60, squash=(1.0, 1.0, 0.2)), (160, 100, 200), 13)
     # The model the editor shows for objects that have none of their own in
     # play, the lights among them.
@@ -284,6 +290,11 @@ def main():
     pelican = two_bone_bar(length=120.0, thickness=40.0, segments=4)
     model(f"{ROOT}/Character/Pelican", pelican, (235, 235, 225), 18, full_maps=True)
     bend_clip(f"{ROOT}/Character/Pelican/pelican_fly.anim", "pelican_fly", 60.0, 0.6, 30.0)
+    # The pelican's five clips, one collision set each.
+    for clip, duration, degrees in (("pelicancharge", 0.5, 20.0), ("pelicanchargewalking", 0.6, 35.0),
+                                    ("pelicanflyingidle", 1.2, 12.0), ("pelican_attack", 0.5, 60.0),
+                                    ("pelican_hit", 0.4, 45.0)):
+        bend_clip(f"{ROOT}/Character/Pelican/{clip}.anim", clip, 60.0, duration, degrees)
     # The tongue pieces; vines hang as chains of the middle piece.
     model(f"{ROOT}/Character/FrogTongueMiddle", box(40, 14, 14), (230, 60, 90), 41)
     model(f"{ROOT}/Character/FrogTongueEnd", sphere(9), (240, 70, 100), 42)

@@ -350,7 +350,8 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["Camera", "Zepapod", "Land", "ZepaBall", "ArtProp", "Edge", "Trampoline", "Light"]
+    order = ["Camera", "Zepapod", "Land", "ZepaBall", "BoosterTube", "BoosterRing", "ArtProp", "Edge", "Trampoline",
+             "Wall", "Gate", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -478,6 +479,7 @@ def overworld():
     objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(3.0, 1.0), front_tile=(5.0, 3.0)),
                pod((700, -44, PLANE), kind=2, next_level="Meadow", level_pod=True),
                pod((1500, -44, PLANE), kind=2, next_level="Hollow", level_pod=True),
+               pod((-200, -44, PLANE), kind=1, next_level="Sky", level_pod=True),
                light(0, (700, 120, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
                      attenuation=(1.0, 0.002, 0.0), radius=700.0)]
     globals_children = [
@@ -520,6 +522,61 @@ def frog_yard():
         pod((5000, -44, PLANE), kind=2, next_level="Meadow"),
     ]
     return level("FrogYard", globals_children, (90, 2, 6), objects)
+
+
+def booster_ring(position):
+    return interactable(E("BoosterRing"), position, mesh="BoosterRing", extent=(18.0, 60.0, 60.0))
+
+
+def barrage(kind, position, tiles, opens_to_left=False):
+    e = interactable(E(kind), position)
+    e.set("TileCount", tiles)
+    if opens_to_left:
+        # A gate turned to its other side opens for a player coming from -x.
+        block = e.children[0]
+        block.children = [vec("Dir", 0, 0, -1, 0) if c.name == "Dir" else c for c in block.children]
+    return e
+
+
+def booster_tube(points, separation=500.0):
+    """A tube along straight segments through the given points."""
+    e = E("BoosterTube")
+    e.add(E("Collection"))
+    interactable(e, points[0])
+    e.add(E("General", TravelType=0, Speed=0.0, Separation=float(separation)))
+    for a, b in zip(points, points[1:]):
+        curve = e.add(E("Curve"))
+        for k, name in enumerate(("ControlPointA", "ControlPointB", "ControlPointC", "ControlPointD")):
+            t = k / 3.0
+            curve.add(vec(name, a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2]))
+    e.set("StartRingZOffset", 0.0)
+    return e
+
+
+def sky():
+    """The pelican's level: it leaves its pod over a long ground strip, flies
+    through three rings, bursts through a wall, passes a gate and rides a
+    booster tube to the exit pod."""
+    z = FRONT
+    ground = [(-1200, -80, z), (12000, -80, z), (12000, -600, z), (-1200, -600, z)]
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(6.0, 1.0), front_tile=(8.0, 3.0))]
+    for i in range(3):
+        objects.append(booster_ring((700 + 350 * i, 250, PLANE)))
+    objects.append(barrage("Wall", (2200, 250, PLANE), 6))
+    objects.append(barrage("Gate", (5400, 220, PLANE), 4, opens_to_left=True))
+    objects.append(booster_tube([(6400, 300, PLANE), (8400, 300, PLANE), (10400, 300, PLANE)]))
+    for i in range(6):
+        objects.append(ball((6800 + 500 * i, 300, PLANE)))
+    objects.append(light(0, (6400, 400, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
+                         attenuation=(1.0, 0.001, 0.0), radius=900.0))
+    globals_children = [
+        light(2, (0, 2000, 800), (0.25, -1.0, -0.5), (0.85, 0.85, 0.8), (0.3, 0.3, 0.3), (0.25, 0.25, 0.32),
+              shadow=True),
+        pod((0, 160, PLANE), kind=1),
+        pod((11200, -44, PLANE), kind=1, next_level="Overworld"),
+        fog((0.6, 0.75, 0.9, 1.0), 12000.0, 0.2, 0.7),
+    ]
+    return level("Sky", globals_children, (60, 2, 6), objects)
 
 
 def template():
@@ -584,8 +641,30 @@ def frog_shapes():
     write("Assets/Character/Frog/Shape.xml", root)
 
 
+def pelican_shapes():
+    # One basis per clip, in clip order: charge, charge walking, flying idle,
+    # attack, hit. Shapes 0 to 2 are the front probes (0 the beak tip), 3 the
+    # body, 4 to 6 the wings and tail, 7 the ground probe below the feet.
+    root = E("Shape", Width=120.0, Height=120.0)
+    layouts = (
+        (0.0, 0.0),
+        (0.0, -6.0),
+        (-8.0, 0.0),
+        (10.0, 0.0),
+        (-12.0, 4.0),
+    )
+    for reach, sink in layouts:
+        basis = root.add(E("Basis"))
+        for radius, x, y in ((12.0, 0.0, 58.0 + reach), (12.0, 20.0, 50.0 + reach), (12.0, -20.0, 50.0 + reach),
+                             (42.0, 0.0, 0.0), (20.0, 0.0, -32.0), (20.0, 30.0, 4.0), (20.0, -30.0, 4.0),
+                             (14.0, -44.0 + sink, 0.0)):
+            basis.add(circle(radius, x, y))
+    write("Assets/Character/Pelican/Shape.xml", root)
+
+
 def shapes():
     frog_shapes()
+    pelican_shapes()
     for name in ("Zepapod", "ZepapodGold"):
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
@@ -603,6 +682,7 @@ def main():
     write("Assets/Levels/Overworld.xml", overworld())
     write("Assets/Levels/Menu.xml", menu())
     write("tests/characters/data/FrogYard.xml", frog_yard())
+    write("Assets/Levels/Sky.xml", sky())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

@@ -141,6 +141,13 @@ def main():
     write_sound(lib, os.path.join(sfx, "FrogGearSpin.wav"), tone(150.0, 0.5, 22050, 0.3), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "ZepaballCollect.wav"), tone(1046.5, 0.15, 22050, 0.5, bend=0.5), 22050, 1,
                 pcm)
+    # The pelican's glide (looped), burst and bounce, and a wall breaking.
+    write_sound(lib, os.path.join(sfx, "PelicanGlide.wav"), tone(180.0, 1.0, 22050, 0.25), 22050, 1, pcm)
+    write_sound(lib, os.path.join(sfx, "PelicanBurstAttack.wav"), tone(520.0, 0.3, 22050, 0.5, bend=0.8), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "PelicanWallBounce.wav"), tone(260.0, 0.15, 22050, 0.6, bend=-0.5), 22050, 1,
+                pcm)
+    write_sound(lib, os.path.join(sfx, "BarrageBreak.wav"), tone(70.0, 0.5, 22050, 0.7, bend=-0.7), 22050, 1, pcm)
 
 
 if __name__ == "__main__":

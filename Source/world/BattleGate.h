@@ -6,13 +6,16 @@
 #include "objects/ObjectType.h"
 #include "world/Gate.h"
 
-// A gate that opens when its battle is won.
+// A gate that stays locked until its battle fires on it.
 class BattleGate : public Gate {
 public:
-    explicit BattleGate(GameEngine& engine) : Gate(engine) {
-        m_type = ObjectType::BattleGate;
-    }
+    explicit BattleGate(GameEngine& engine) : Gate(engine) { m_type = ObjectType::BattleGate; }
 
-    int32_t m_battleId = 0;
+    void Init() override;
+    void Reset() override;
+    void OnDestroy() override;
+    void OnTriggered(Trigger* trigger) override;
+
+    int32_t m_battleId = -1;
     ObjectPtr<Object> m_battle;
 };

@@ -1,16 +1,17 @@
 #pragma once
 
-#include <cstdint>
-
-#include "objects/Interactable.h"
 #include "objects/ObjectType.h"
+#include "world/Barrage.h"
 
-// A wall of tiles.
-class Wall : public Interactable {
+// A wall of tiles only the pelican breaks, by flying into it in its burst;
+// a level reset builds it again.
+class Wall : public Barrage {
 public:
-    explicit Wall(GameEngine& engine) : Interactable(engine) {
-        m_type = ObjectType::Wall;
-    }
+    explicit Wall(GameEngine& engine);
 
-    int32_t m_tileCount = 0;
+    void Init() override;
+    void Update(float dt) override;
+    void Reset() override;
+
+    bool IsBroken() const { return !HasFlag(ObjectFlags::Active); }
 };

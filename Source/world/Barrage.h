@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/CheckedPtr.h"
+#include "objects/Interactable.h"
+
+class Model;
+
+// A straight wall made of a vertical stack of tile models, bottom tile first.
+// The barrage carries the wall's box and moves, shows, hides and kills its
+// tiles with itself; the tiles are ordinary objects, not its children.
+class Barrage : public Interactable {
+public:
+    explicit Barrage(GameEngine& engine);
+
+    void CopyTo(Object* clone) override;
+    void OnDestroy() override;
+    void SetVisible(bool visible) override;
+    void SetActive(bool active) override;
+    void Translate(float dx, float dy, float dz) override;
+    void BuildShapes() override;
+
+    // Builds the stack from the tile count and the two art names.
+    void BuildTiles();
+    // Puts every tile back at its place in the stack after the barrage moved
+    // under its own velocity.
+    void PlaceTiles();
+
+    // A stack with no count (the level reader gives -1) or a count below 1
+    // gets the default count.
+    static constexpr int32_t kDefaultTiles = 4;
+
+    int32_t m_tileCount = kDefaultTiles;
+    std::vector<ObjectPtr<Model>> m_tiles;
+    std::vector<Vector3> m_tileOffsets;
+    std::string m_endTileArt;
+    std::string m_bodyTileArt;
+};
