@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <limits>
 #include <map>
-#include <set>
 #include <string>
 
 #include "characters/Frog.h"
@@ -515,13 +514,6 @@ const CharacterLimit kOtherLimits[] = {
     {"Snake", "ImpactCount", 0.0f, kNone},
 };
 
-// Shipped values of the pelican that lie outside its bar's limits today; its
-// own movement work re-tunes them.
-const std::set<std::string> kKnownOutOfLimits = {
-    "Pelican/Speed",
-    "Pelican/LevitationDelta",
-};
-
 bool Outside(double value, float min, float max) {
     return (!std::isnan(min) && value < min) || (!std::isnan(max) && value > max);
 }
@@ -545,8 +537,7 @@ TEST(CharacterTuningFiles, EveryShippedValueLiesInsideItsBarsLimits) {
         const auto& values = files[std::string(limit.character) == "Pelican" ? 0 : 1];
         auto found = values.find(limit.key);
         if (found == values.end()) continue;
-        EXPECT_EQ(Outside(found->second, limit.min, limit.max), kKnownOutOfLimits.count(name) != 0)
-            << found->second << (kKnownOutOfLimits.count(name) != 0 ? " was re-tuned: drop it from the list" : "");
+        EXPECT_FALSE(Outside(found->second, limit.min, limit.max)) << found->second;
     }
 }
 
