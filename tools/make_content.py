@@ -264,6 +264,11 @@ def main():
     model(f"{ROOT}/GameObjects/ZepaDiamond", sphere(24, rings=4, segments=6), (200, 240, 255), 8)
     model(f"{ROOT}/GameObjects/FogPlane", box(1000, 1000, 1), (255, 255, 255), 9)
     model(f"{ROOT}/GameObjects/Trampoline", box(200, 20, 100), (220, 60, 60), 10)
+    # The poles the tongue catches: a cannon barrel along its up vector, a
+    # post to swing from and a gear to ride around.
+    model(f"{ROOT}/GameObjects/LaunchPole", merge(box(40, 70, 40), sphere(24)), (90, 90, 110), 44)
+    model(f"{ROOT}/GameObjects/SwingerPole", merge(box(16, 60, 16), sphere(14)), (200, 170, 90), 45)
+    model(f"{ROOT}/GameObjects/RotatorPole", sphere(30, squash=(1.0, 1.0, 0.3)), (170, 170, 190), 46)
     model(f"{ROOT}/GameObjects/BoosterTubeTile", box(100, 60, 60), (120, 120, 140), 11)
     model(f"{ROOT}/GameObjects/BoosterTubeStart", box(60, 80, 80), (140, 140, 170), 12)
     # The booster ring the pelican flies through, and the tiles of gates and

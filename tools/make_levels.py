@@ -294,6 +294,30 @@ def trampoline(position):
                         restitution=0.9)
 
 
+POLE_EXTENT = (30.0, 30.0, 30.0)
+
+
+def launch_pole(position, up, force, on_trigger=False):
+    """A cannon; it throws the frog along its up vector turned a right angle."""
+    e = interactable(E("LaunchPole"), position, mesh="LaunchPole", extent=POLE_EXTENT, up=up)
+    e.set("Force", float(force))
+    e.set("OnTrigger", 1 if on_trigger else 0)
+    return e
+
+
+def swinger_pole(position, max_tongue_length):
+    e = interactable(E("SwingerPole"), position, mesh="SwingerPole", extent=POLE_EXTENT)
+    e.set("MaxTongueLength", float(max_tongue_length))
+    return e
+
+
+def rotator_pole(position, radius, direction=0):
+    e = interactable(E("RotatorPole"), position, mesh="RotatorPole", extent=POLE_EXTENT)
+    e.set("Radius", float(radius))
+    e.set("RotationDirection", direction)
+    return e
+
+
 def perimeter_fraction(points, point):
     """Where a point of the outline lies along it, from the first point."""
     lengths = [math.dist(points[i][:2], points[(i + 1) % len(points)][:2]) for i in range(len(points))]
@@ -350,8 +374,8 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["Camera", "Zepapod", "Land", "ZepaBall", "BoosterTube", "BoosterRing", "ArtProp", "Edge", "Trampoline",
-             "Wall", "Gate", "Light"]
+    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Camera", "Zepapod", "Land", "ZepaBall", "BoosterTube",
+             "BoosterRing", "ArtProp", "Edge", "Trampoline", "Wall", "Gate", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -579,6 +603,25 @@ def sky():
     return level("Sky", globals_children, (60, 2, 6), objects)
 
 
+def pole_yard():
+    """The poles' test yard (tests only): flat ground from the start pod, a
+    trampoline at x = 600, a launch pole in the air at x = 1500 that throws
+    up and to the right, and the exit pod far off."""
+    z = FRONT
+    ground = [(-1400, -80, z), (4000, -80, z), (4000, -600, z), (-1400, -600, z)]
+    throw = (0.6, 0.8)
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", []),
+               trampoline((600, -70, PLANE)),
+               launch_pole((1500, 200, PLANE), (throw[1], -throw[0], 0), 400.0)]
+    globals_children = [
+        light(2, (0, 2000, 800), (0.35, -1.0, -0.45), (0.85, 0.82, 0.72), (0.3, 0.3, 0.3),
+              (0.22, 0.24, 0.3)),
+        pod((0, -44, PLANE), kind=2),
+        pod((6000, -44, PLANE), kind=2, next_level="Meadow"),
+    ]
+    return level("PoleYard", globals_children, (90, 2, 6), objects)
+
+
 def template():
     """What a new level starts with: globals with a light and both pods, and
     no objects. The file is the inside of a level element; the game wraps it
@@ -671,6 +714,8 @@ def shapes():
     shape_file("Assets/GameObjects/ZepaGold", 48, 48, circle(24.0))
     shape_file("Assets/GameObjects/ZepaDiamond", 48, 48, circle(24.0))
     shape_file("Assets/GameObjects/Trampoline", 200, 20, box_shape(100.0, 10.0))
+    for name in ("LaunchPole", "SwingerPole", "RotatorPole"):
+        shape_file(f"Assets/GameObjects/{name}", 60, 60, circle(30.0))
     stone = [(80 * math.cos(2 * math.pi * k / 8), 56 * math.sin(2 * math.pi * k / 8)) for k in range(8)]
     shape_file("Assets/Environment/Forest/Props/Stone", 160, 112, polygon(stone))
     shape_file("Assets/Environment/Forest/Props/Stump", 60, 80, box_shape(30.0, 40.0))
@@ -683,6 +728,7 @@ def main():
     write("Assets/Levels/Menu.xml", menu())
     write("tests/characters/data/FrogYard.xml", frog_yard())
     write("Assets/Levels/Sky.xml", sky())
+    write("tests/world/data/PoleYard.xml", pole_yard())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
     write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))

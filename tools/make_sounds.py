@@ -148,6 +148,9 @@ def main():
     write_sound(lib, os.path.join(sfx, "PelicanWallBounce.wav"), tone(260.0, 0.15, 22050, 0.6, bend=-0.5), 22050, 1,
                 pcm)
     write_sound(lib, os.path.join(sfx, "BarrageBreak.wav"), tone(70.0, 0.5, 22050, 0.7, bend=-0.7), 22050, 1, pcm)
+    # The cannon's shot as it throws the frog out.
+    write_sound(lib, os.path.join(sfx, "FrogCannonLaunch.wav"), tone(80.0, 0.35, 22050, 0.7, bend=1.2), 22050, 1,
+                pcm)
 
 
 if __name__ == "__main__":

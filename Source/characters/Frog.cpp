@@ -28,6 +28,8 @@
 #include "rendering/AnimationClip.h"
 #include "rendering/MeshRenderable.h"
 #include "world/Land.h"
+#include "world/LaunchPole.h"
+#include "world/Pole.h"
 #include "world/ParticleEffect.h"
 #include "world/ZepaPod.h"
 
@@ -230,6 +232,9 @@ void Frog::HandleMessage(Message& message) {
     switch (message.id) {
         case MsgKeyDown:
             if (As<MsgKeyDown>(message).key == kKeyQ) SaveTuning();
+            break;
+        case MsgFrogAttachToPole:
+            AttachToPole(As<MsgFrogAttachToPole>(message));
             break;
         case MsgGetFrogAimVector:
             As<MsgGetFrogAimVector>(message).values = &m_tonguePosition.x;
@@ -482,8 +487,12 @@ void Frog::Update(float) {
             tip->SetCulled(false);
             if (IsTongueIdle()) tip->SetPosition(m_position.x, m_position.y, m_position.z, m_position.w);
         }
-        // 11. The motion of the mode; the pole modes come with the tongue.
-        if (m_falling || m_tumbling) ApplyAirControl();
+        // 11. The motion of the mode; the swing and gear modes come with the tongue.
+        if (m_falling || m_tumbling) {
+            ApplyAirControl();
+        } else if (m_inCannon) {
+            UpdateCannon();
+        }
 
         // 15. Orientation.
         if (m_turning && m_falling) {
@@ -496,10 +505,14 @@ void Frog::Update(float) {
             }
         } else if (m_falling) {
             UpdateFallingTurn();
+        } else if (m_movingToLaunchPole) {
+            MoveToLaunchPole();
         } else if (m_tumbling) {
             UpdateTumble();
         } else if (m_jumping || m_jumpReleased) {
             UpdateJumpTurn();
+        } else if (m_inCannon) {
+            RideCannon();
         } else if (m_inSolidContact != 0) {
             AlignToGround();
         }
@@ -975,9 +988,158 @@ void Frog::RestoreWorldGravity() {
 }
 
 void Frog::ResetModes() {
-    m_falling = m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = m_wallJumpWaiting = false;
-    m_tumbling = m_rotating = m_launchedFromPole = false;
+    if (m_turning) {
+        m_direction = Vector4(0.0f, 0.0f, m_facingRight ? 1.0f : -1.0f, 0.0f);
+        m_turning = false;
+    }
+    if (m_tumbling) {
+        if (RigidTriangle* swing = m_swingBody.Get()) {
+            swing->SetActive(false);
+            swing->SetVisible(false);
+        }
+        m_tumbling = false;
+    }
+    ClearTongueSegments();
+    m_currentLand.Reset();
+    StopTimer(m_spareTimer);
     RestoreWorldGravity();
+    m_falling = m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = m_wallJumpWaiting = false;
+    m_rotating = m_launchedFromPole = m_attachedToPole = false;
+    m_movingToLaunchPole = true;
+}
+
+// ---- Launch poles, pods and trampolines -------------------------------------
+
+void Frog::AttachToPole(const msg::FrogAttachToPole& payload) {
+    m_launchForce = payload.launchForce;
+    m_gearRadius = payload.radius;
+    m_launchDirection = Vector3(payload.launchDirectionX, payload.launchDirectionY, 0.0f);
+    m_maxTongueLength = payload.tongueLength;
+    m_launchPoint = Vector3(payload.launchPointX, payload.launchPointY, 0.0f);
+    m_rotatorSpeed = payload.direction != 0 ? std::fabs(m_rotatorSpeed) : -std::fabs(m_rotatorSpeed);
+    // A pod fills the launch fields only; it launches the frog itself.
+    if (payload.pole == nullptr) return;
+    m_attachedToPole = true;
+    m_currentPole = payload.pole;
+    // Out of reach of everything, so the tip touches nothing more.
+    if (Mass* tip = m_tongueTip.Get()) tip->SetPosition(100000000.0f, 0.0f, 0.0f, 0.0f);
+}
+
+void Frog::MoveToLaunchPole() {
+    Object* pole = m_currentPole.Get();
+    if (pole == nullptr) {
+        // The pole went (a reset during the flight): the flight ends here.
+        m_movingToLaunchPole = false;
+        RestoreWorldGravity();
+        return;
+    }
+    const Vector3 d = pole->m_position.Xyz() - m_position.Xyz();
+    const float distance = d.Length();
+    if (distance > 0.0f) m_velocity = d * (m_launchSequenceSpeed / distance);
+}
+
+void Frog::EnterCannon() {
+    m_inCannon = true;
+    m_attachedToPole = false;
+    ResetModes();
+    m_movingToLaunchPole = false;
+    m_heldOnCannonEntry = m_rightTriggerHeld;
+    m_velocity = Vector3();
+    SetVisible(false);
+}
+
+void Frog::RideCannon() {
+    Object* pole = m_currentPole.Get();
+    if (pole == nullptr) return;
+    SetPosition(pole->m_position.x, pole->m_position.y, pole->m_position.z, pole->m_position.w);
+    if (auto* body = dynamic_cast<RigidBody*>(pole)) m_velocity = body->m_velocity;
+}
+
+void Frog::UpdateCannon() {
+    // The trigger held on the way in must be let go before it fires.
+    if (m_rightTriggerHeld && !m_heldOnCannonEntry) {
+        Launch(false, 0.0f);
+    } else if (m_heldOnCannonEntry && !m_rightTriggerHeld) {
+        m_heldOnCannonEntry = false;
+    }
+}
+
+void Frog::ReleasePole() {
+    if (m_ridingGear) {
+        m_ridingGear = false;
+        if (auto* pole = dynamic_cast<Pole*>(m_currentPole.Get())) {
+            pole->m_easing = 1;
+            pole->LetGoOfMover();
+        }
+        StopSound("FrogGearSpin", false);
+    }
+    if (m_swinging) {
+        m_swinging = m_reeling = m_attachedToPole = false;
+        m_turnStep = 0.0f;
+        m_rotating = m_tumbling = false;
+        if (RigidTriangle* swing = m_swingBody.Get()) {
+            swing->SetActive(false);
+            swing->SetVisible(false);
+        }
+    }
+}
+
+void Frog::Launch(bool byTrampoline, float spin) {
+    StartTimer(m_turnTimer, 200);
+    Object* pole = m_currentPole.Get();
+    if (byTrampoline) {
+        // The pad has set the velocity already; the frog only spins.
+        m_torque += 40.0f * spin;
+    } else if (pole != nullptr) {
+        const auto* body = dynamic_cast<RigidBody*>(pole);
+        const Vector4 p = body != nullptr ? body->PredictDirection(0.016f) : pole->m_up;
+        AddForce(150.0f * m_launchForce * -p.y, 150.0f * m_launchForce * p.x, 0.0f);
+        m_torque += 40.0f * m_launchForce;
+        m_velocity = Vector3();
+    } else {
+        AddForce(150.0f * m_launchForce * m_launchDirection.x, 150.0f * m_launchForce * m_launchDirection.y, 0.0f);
+        m_torque += 40.0f * m_launchForce;
+        m_velocity = Vector3();
+    }
+    if (m_tongueRetracting) {
+        if (Rope* tongue = m_tongue.Get()) tongue->OnDestroy();
+        ClearTongueSegments();
+        m_tongueRetracting = false;
+        m_reeling = false;
+        m_noCollideGroups.clear();
+        if (Mass* tip = m_tongueTip.Get()) tip->IgnoreCollisionWith(this);
+    }
+    m_angularVelocity = 0.0f;
+    if (std::string(CurrentClipName()) != "frog_jump") {
+        PlayHeld("frog_jump");
+        MeshRenderable* mesh = GetMeshRenderable();
+        if (!byTrampoline && mesh != nullptr && mesh->m_currentClip != nullptr) {
+            mesh->m_time = std::max(0.0f, mesh->m_currentClip->m_duration - kHoldBeforeEnd);
+        }
+    }
+    if (!byTrampoline) {
+        if (pole == nullptr) {
+            SetPosition(m_launchPoint.x, m_launchPoint.y, m_position.z, m_position.w);
+        } else {
+            if (auto* cannon = dynamic_cast<LaunchPole*>(pole)) {
+                cannon->StartLaunchAnimation();
+                if (m_inCannon) cannon->MarkLaunched();
+            }
+            if (auto* any = dynamic_cast<Pole*>(pole)) any->LetGoOfMover();
+            SetPosition(pole->m_position.x, pole->m_position.y, pole->m_position.z, pole->m_position.w);
+            m_launchedFromPole = true;
+        }
+    }
+    m_movingToLaunchPole = m_inCannon = false;
+    m_falling = true;
+    SetVisible(true);
+    if (Mass* tip = m_tongueTip.Get()) {
+        tip->SetNoCollide(true);
+        tip->m_touched = 0;
+        for (Shape* shape : tip->m_shapes) shape->m_hit = 0;
+    }
+    m_tongueAtLaunchPole = m_tongueAtSwingerPole = m_tongueAtRotatorPole = m_tongueAtEnemy = m_tongueFree = false;
+    m_grabPoint = Vector3();
 }
 
 // ---- Tuning bar -----------------------------------------------------------

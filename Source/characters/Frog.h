@@ -15,6 +15,9 @@ class Land;
 class LineShape;
 class Mass;
 class Model;
+namespace msg {
+struct FrogAttachToPole;
+}
 class RigidRectangle;
 class RigidTriangle;
 class Rope;
@@ -65,6 +68,14 @@ public:
     void PlayHopSound();
     void RestoreWorldGravity();
     void ResetModes();
+    // Launch poles, pods and trampolines.
+    void AttachToPole(const msg::FrogAttachToPole& payload);
+    void MoveToLaunchPole();
+    void EnterCannon();
+    void RideCannon();
+    void UpdateCannon();
+    void Launch(bool byTrampoline, float spin);
+    void ReleasePole();
     void ResetTorques();
 
     bool FeetTouching() const;
@@ -130,6 +141,9 @@ public:
     Vector3 m_tonguePosition{};
     Vector3 m_launchDirection{};
     float m_launchForce = 0.0f;
+    Vector3 m_launchPoint{};
+    float m_gearRadius = 0.0f;
+    float m_maxTongueLength = 0.0f;
     float m_slopeAngle = 0.0f;
     float m_rotatorSpeedFactor = 1.0f;
     float m_wallJumpSide = 1.0f;

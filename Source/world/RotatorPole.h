@@ -5,12 +5,15 @@
 #include "objects/ObjectType.h"
 #include "world/Pole.h"
 
-// Spins the frog around it.
+// A gear the frog rides around at Radius, in RotationDirection.
 class RotatorPole : public Pole {
 public:
     explicit RotatorPole(GameEngine& engine) : Pole(engine) {
         m_type = ObjectType::RotatorPole;
     }
+
+    void CopyTo(Object* clone) override;
+    void OnGrabbed() override;
 
     float m_radius = 0.0f;
     bool m_rotationDirection = false;
