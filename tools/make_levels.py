@@ -375,7 +375,7 @@ def level(name, globals_children, medals, objects, music="Default"):
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
     order = ["LaunchPole", "SwingerPole", "RotatorPole", "Camera", "Zepapod", "Land", "ZepaBall", "BoosterTube",
-             "BoosterRing", "ArtProp", "Edge", "Trampoline", "Wall", "Gate", "Light"]
+             "BoosterRing", "ArtProp", "Edge", "Trampoline", "Wall", "Gate", "DirectiveTrigger", "SwitchGate", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -577,6 +577,26 @@ def booster_tube(points, separation=500.0):
     return e
 
 
+def directive_trigger(position, radius, directive_type):
+    """A circle that shows a button prompt the first time the player enters it."""
+    e = interactable(E("DirectiveTrigger"), position, scale=(radius, radius, 1.0), extent=(radius, radius, 1.0))
+    e.set("DirectiveType", directive_type)
+    return e
+
+
+def switch_gate(position, tiles, switches, opens_to_left=False):
+    """A gate locked until all its switches are down; each switch is
+    (position, reset time, in air)."""
+    e = barrage("SwitchGate", position, tiles, opens_to_left)
+    for where, reset_time, in_air in switches:
+        item = interactable(E("Switch"), where, mesh="DefaultSwitch", scale=(2.0, 2.0, 2.0),
+                            extent=(60.0, 30.0, 60.0))
+        item.set("ResetTime", reset_time)
+        item.set("IsInAir", 1 if in_air else 0)
+        e.add(item)
+    return e
+
+
 def sky():
     """The pelican's level: it leaves its pod over a long ground strip, flies
     through three rings, bursts through a wall, passes a gate and rides a
@@ -588,6 +608,10 @@ def sky():
         objects.append(booster_ring((700 + 350 * i, 250, PLANE)))
     objects.append(barrage("Wall", (2200, 250, PLANE), 6))
     objects.append(barrage("Gate", (5400, 220, PLANE), 4, opens_to_left=True))
+    # A prompt to hold the trigger before the wall, and a gate that a
+    # switch floating ahead of it unlocks.
+    objects.append(directive_trigger((1500, 250, PLANE), 200.0, 91))
+    objects.append(switch_gate((4300, 220, PLANE), 4, [((3300, 250, PLANE), 0, True)], opens_to_left=True))
     objects.append(booster_tube([(6400, 300, PLANE), (8400, 300, PLANE), (10400, 300, PLANE)]))
     for i in range(6):
         objects.append(ball((6800 + 500 * i, 300, PLANE)))

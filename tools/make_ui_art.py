@@ -485,6 +485,74 @@ def credits():
     s.write("Credits")
 
 
+def stick_image(path, offset, size=64):
+    """A pad stick seen from above: a grey base and the knob pushed by offset
+    (-1 left, 0 centre, 1 right)."""
+    rows = []
+    cx, cy = size / 2 + offset * size * 0.2, size / 2
+    for y in range(size):
+        row = bytearray()
+        for x in range(size):
+            base = math.hypot(x + 0.5 - size / 2, y + 0.5 - size / 2) / (size / 2)
+            knob = math.hypot(x + 0.5 - cx, y + 0.5 - cy) / (size * 0.28)
+            if knob <= 1.0:
+                row += bytes(WHITE) + b"\xff"
+            elif base <= 1.0:
+                row += bytes(GREY) + b"\xc0"
+            else:
+                row += b"\x00\x00\x00\x00"
+        rows.append(bytes(row))
+    write_png(path, size, size, RGBA, rows)
+
+
+def trigger_image(path, pressed, width=48, height=64):
+    """A shoulder trigger from the side: up, or pressed down and lit."""
+    rows = []
+    top = height // 2 if pressed else height // 6
+    for y in range(height):
+        row = bytearray()
+        for x in range(width):
+            inside = top <= y < height - 4 and 6 <= x < width - 6
+            colour = GOLD if pressed else WHITE
+            row += (bytes(colour) + b"\xff") if inside else b"\x00\x00\x00\x00"
+        rows.append(bytes(row))
+    write_png(path, width, height, RGBA, rows)
+
+
+def directive_file(kind, type_id, frame_time, total_time, texture):
+    """A prompt template as the game writes it: a quad over the character."""
+    text = (f'<Directive Type="{type_id}">\n'
+            f'    <{kind} FrameTime="{frame_time:.6f}" TotalTime="{total_time:.6f}">\n'
+            '        <Object CameraSlowDown="0.000000" Locked="1">\n'
+            '            <Position x="0.000000" y="150.000000" z="-200.000000" w="1.000000" />\n'
+            '            <Up x="0.000000" y="1.000000" z="0.000000" w="0.000000" />\n'
+            '            <Dir x="0.000000" y="0.000000" z="1.000000" w="0.000000" />\n'
+            '            <Scale x="40.000000" y="40.000000" z="1.000000" />\n'
+            '            <Extent x="40.000000" y="40.000000" z="1.000000" />\n'
+            '            <CameraOffset x="0.000000" y="0.000000" z="0.000000" />\n'
+            '            <Color x="1.000000" y="1.000000" z="1.000000" w="1.000000" />\n'
+            '            <MountedObjects />\n'
+            '        </Object>\n'
+            f'        <Model RenderableType="2" Texture="{texture}" />\n'
+            f'    </{kind}>\n'
+            '</Directive>\n')
+    folder = os.path.join(ROOT, "Assets", "Directives")
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, kind + ".xml"), "w") as out:
+        out.write(text)
+
+
+def directives():
+    stick_image(ui_path("Leftanalog"), -1)
+    stick_image(ui_path("Normalanalog"), 0)
+    stick_image(ui_path("Rightanalog"), 1)
+    trigger_image(ui_path("Trigger"), False)
+    trigger_image(ui_path("Triggerpressed"), True)
+    directive_file("AnalogDirective", 90, 0.25, 4.0, "Assets/UI/Leftanalog.png")
+    directive_file("TriggerDirective", 91, 0.25, 4.0, "Assets/UI/Trigger.png")
+    directive_file("TriggerHoldDirective", 93, 0.3, 5.0, "Assets/UI/Trigger.png")
+
+
 def word_file(name, images):
     text = f"<{name}>\n" + WordSpec(name, images).xml(4) + f"</{name}>\n"
     with open(os.path.join(ROOT, "Assets", "Words", name + ".xml"), "w") as out:
@@ -503,6 +571,7 @@ def main():
     win_screen()
     level_splash()
     credits()
+    directives()
     word_file("Paused", [Image("WordPa", -70, 0, 0.5, 40, 30), Image("WordUsed", 30, 0, 0.5, 140, 30)])
     word_file("LevelDone", [Image("WordLevel", -65, 100, 0.4, 120, 40), Image("WordDone", 60, 100, 0.4, 100, 40)])
 

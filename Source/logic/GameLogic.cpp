@@ -96,6 +96,27 @@ void GameLogic::Init() {
     m_levelCompleted = true;
     m_balls = m_diamonds = m_deaths = m_levelTime = 0;
     m_previousLevelId = kNoLevel;
+    LoadDirectives();
+}
+
+void GameLogic::LoadDirectives() {
+    for (const char* path : {"Assets/Directives/AnalogDirective.xml", "Assets/Directives/TriggerDirective.xml",
+                             "Assets/Directives/TriggerHoldDirective.xml"}) {
+        auto read = MakeMessage<MsgReadDirective>();
+        read.name = path;
+        Broadcast(read);
+    }
+}
+
+Directive* GameLogic::FindDirective(int32_t type) {
+    // The files could not be read at Init (the data folder was set later):
+    // the first prompt asked for reads them.
+    if (m_directives.Size() == 0) LoadDirectives();
+    Directive* found = nullptr;
+    m_directives.Walk([&](Directive* directive) {
+        if (found == nullptr && !directive->IsDead() && directive->GetType() == type) found = directive;
+    });
+    return found;
 }
 
 // ---- Items and timers --------------------------------------------------------
@@ -752,6 +773,11 @@ void GameLogic::HandleMessage(Message& message) {
         case MsgCreateTimer:
             As<MsgCreateTimer>(message).timer = CreateTimer();
             break;
+        case MsgFindDirective: {
+            auto& m = As<MsgFindDirective>(message);
+            if (Directive* directive = FindDirective(m.type)) m.directive = directive;
+            break;
+        }
         case MsgDestroyTimer:
             DestroyTimer(As<MsgDestroyTimer>(message).timer);
             break;

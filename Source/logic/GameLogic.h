@@ -226,6 +226,9 @@ private:
 
     WalkableList<Overlay> m_overlays;
     WalkableList<Directive> m_directives;
+    // The prompt templates, read once at Init; they live across levels.
+    void LoadDirectives();
+    Directive* FindDirective(int32_t type);
     WalkableList<ZepaPod> m_levelPods;
     WalkableList<ZepaPod> m_challengePods;
     WalkableList<ZepaPod> m_shopPods;

@@ -11,4 +11,6 @@ public:
     explicit AnalogDirective(GameEngine& engine) : Directive(engine) {
         m_type = ObjectType::AnalogDirective;
     }
+
+    void Init() override;
 };

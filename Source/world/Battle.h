@@ -15,6 +15,13 @@ public:
         m_mode = TriggerMode::Condition;
     }
 
+    void Init() override;
+    void EditorUpdate() override;
+    void EditorDraw(Graphics& graphics) override;
+    void OnDestroy() override;
+    // No member is active any more (or there is none).
+    bool TestCondition() override;
+
     std::vector<ObjectPtr<Object>> m_members{};
     int32_t m_battleId = 0;
 };

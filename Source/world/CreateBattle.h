@@ -11,4 +11,9 @@ public:
     explicit CreateBattle(GameEngine& engine) : Battle(engine) {
         m_type = ObjectType::CreateBattle;
     }
+
+    void Start() override;
+    void Reset() override;
+    void OnDestroy() override;
+    void Fire() override;
 };

@@ -11,4 +11,10 @@ public:
     explicit CreateSwitch(GameEngine& engine) : Switch(engine) {
         m_type = ObjectType::CreateSwitch;
     }
+
+    void Start() override;
+    void Reset() override;
+    void OnDestroy() override;
+    void Fire() override;
+    void SwitchOff() override;
 };

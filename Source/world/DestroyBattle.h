@@ -11,4 +11,9 @@ public:
     explicit DestroyBattle(GameEngine& engine) : Battle(engine) {
         m_type = ObjectType::DestroyBattle;
     }
+
+    void Start() override;
+    void Reset() override;
+    void OnDestroy() override;
+    void Fire() override;
 };

@@ -11,4 +11,10 @@ public:
     explicit DestroySwitch(GameEngine& engine) : Switch(engine) {
         m_type = ObjectType::DestroySwitch;
     }
+
+    void Start() override;
+    void Reset() override;
+    void OnDestroy() override;
+    void Fire() override;
+    void SwitchOff() override;
 };

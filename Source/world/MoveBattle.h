@@ -11,4 +11,8 @@ public:
     explicit MoveBattle(GameEngine& engine) : Battle(engine) {
         m_type = ObjectType::MoveBattle;
     }
+
+    void Start() override;
+    void OnDestroy() override;
+    void Fire() override;
 };

@@ -11,4 +11,9 @@ public:
     explicit MoveSwitch(GameEngine& engine) : Switch(engine) {
         m_type = ObjectType::MoveSwitch;
     }
+
+    void Start() override;
+    void OnDestroy() override;
+    void Fire() override;
+    void SwitchOff() override;
 };

@@ -11,5 +11,12 @@ public:
     explicit MoveTrigger(GameEngine& engine) : Trigger(engine) {
         m_type = ObjectType::MoveTrigger;
         m_ignoresTongue = 1;
+        m_color = Vector4(0.0f, 0.0f, 1.0f, 1.0f);
     }
+
+    void Start() override;
+    void EditorDraw(Graphics& graphics) override;
+    void OnDestroy() override;
+    void BuildShapes() override;
+    void Fire() override;
 };

@@ -11,4 +11,6 @@ public:
     explicit TriggerDirective(GameEngine& engine) : Directive(engine) {
         m_type = ObjectType::TriggerDirective;
     }
+
+    void Init() override;
 };

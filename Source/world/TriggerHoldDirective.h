@@ -11,4 +11,7 @@ public:
     explicit TriggerHoldDirective(GameEngine& engine) : Directive(engine) {
         m_type = ObjectType::TriggerHoldDirective;
     }
+
+    void Init() override;
+    void Update(float dt) override;
 };

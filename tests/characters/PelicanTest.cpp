@@ -23,6 +23,9 @@
 #include "world/BoosterRing.h"
 #include "world/BoosterTube.h"
 #include "world/Gate.h"
+#include "world/Directive.h"
+#include "world/DirectiveTrigger.h"
+#include "world/Switch.h"
 #include "world/SwitchGate.h"
 #include "world/Wall.h"
 #include "world/ZepaPod.h"
@@ -45,7 +48,7 @@ protected:
     static constexpr float kSkyY = 4000.0f;
 
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
+        for (const char* folder : {"Assets/Levels", "Assets/Directives", "Data"}) {
             std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
@@ -380,8 +383,8 @@ TEST_F(PelicanPlay, BattleAndSwitchGatesAreUnlockedByTheirTriggers) {
     ASSERT_NE(switchGate, nullptr);
     EXPECT_TRUE(battleGate->m_locked);
     EXPECT_TRUE(switchGate->m_locked);
-    Trigger* first = Create<Trigger>(ObjectType::MoveTrigger, Vector3(0.0f, kSkyY + 5000.0f, -200.0f));
-    Trigger* second = Create<Trigger>(ObjectType::MoveTrigger, Vector3(0.0f, kSkyY + 5000.0f, -200.0f));
+    Trigger* first = Create<Trigger>(ObjectType::CreateTrigger, Vector3(0.0f, kSkyY + 5000.0f, -200.0f));
+    Trigger* second = Create<Trigger>(ObjectType::CreateTrigger, Vector3(0.0f, kSkyY + 5000.0f, -200.0f));
     ASSERT_NE(first, nullptr);
     ASSERT_NE(second, nullptr);
     battleGate->AddTrigger(first);
@@ -542,9 +545,24 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
     EXPECT_NE(tubes.front()->m_startPiece.Get(), nullptr);
     EXPECT_EQ(walls.front()->m_tiles.size(), 6u);
 
+    const auto switchGates = All<SwitchGate>(ObjectType::SwitchGate);
+    const auto prompts = All<DirectiveTrigger>(ObjectType::DirectiveTrigger);
+    ASSERT_EQ(switchGates.size(), 1u);
+    ASSERT_EQ(switchGates.front()->m_switches.size(), 1u);
+    ASSERT_EQ(prompts.size(), 1u);
+    auto* floatingSwitch = dynamic_cast<Switch*>(switchGates.front()->m_switches.front().Get());
+    ASSERT_NE(floatingSwitch, nullptr);
+    EXPECT_TRUE(switchGates.front()->m_locked) << "locked until its switch is down";
+    auto find = MakeMessage<MsgFindDirective>();
+    find.type = prompts.front()->m_directiveType;
+    engine.Bus().Broadcast(find);
+    ASSERT_NE(find.directive, nullptr) << "the prompt of the Sky's directive trigger exists";
+
     bool boosted = false;
     bool rode = false;
     bool gateOpened = false;
+    bool prompted = false;
+    bool switchGateOpened = false;
     Stick(32767, 0);
     for (int frame = 0; frame < 2400 && pelican->m_position.x < 10500.0f; ++frame) {
         // Hold the burst until the wall breaks, then fly on at the charge speed.
@@ -556,7 +574,12 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
         boosted = boosted || pelican->m_isBoosting;
         rode = rode || pelican->m_ridingTube;
         gateOpened = gateOpened || gates.front()->m_opened;
+        prompted = prompted || find.directive->m_showing;
+        switchGateOpened = switchGateOpened || switchGates.front()->m_opened;
     }
+    EXPECT_TRUE(prompted) << "the prompt showed over the pelican";
+    EXPECT_TRUE(floatingSwitch->m_pressed) << "the pelican flew through the floating switch";
+    EXPECT_TRUE(switchGateOpened) << "and its gate opened";
     EXPECT_TRUE(boosted) << "a ring boosted the pelican";
     EXPECT_TRUE(walls.front()->IsBroken()) << "the burst broke the wall";
     EXPECT_TRUE(gateOpened) << "the gate opened for the pelican coming from its side";

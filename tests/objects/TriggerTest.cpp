@@ -39,7 +39,7 @@ public:
 
 class TriggerTest : public ObjectFixture {
 protected:
-    Trigger* NewTrigger(int32_t type = ObjectType::MoveTrigger) {
+    Trigger* NewTrigger(int32_t type = ObjectType::CreateTrigger) {
         auto* trigger = CreateAs<Trigger>(type);
         trigger->Init();
         return trigger;
@@ -164,7 +164,7 @@ TEST_F(TriggerTest, KillingEitherSideUnlinksTheOther) {
 }
 
 TEST_F(TriggerTest, ATriggerThatIgnoresTheTongueIsNotFiredByTheTongueTip) {
-    Trigger* trigger = NewTrigger(ObjectType::MoveTrigger);
+    Trigger* trigger = NewTrigger(ObjectType::CreateTrigger);
     ASSERT_EQ(trigger->m_ignoresTongue, 1);
     CountingTarget target(Engine());
     target.AddTrigger(trigger);
@@ -197,7 +197,7 @@ TEST_F(TriggerTest, KindsSetTheirModesAndTongueFlags) {
         int32_t mode;
         uint8_t ignoresTongue;
     } kinds[] = {
-        {ObjectType::Battle, TriggerMode::Condition, 0}, {ObjectType::MoveTrigger, TriggerMode::Contact, 1},
+        {ObjectType::Battle, TriggerMode::Condition, 0}, {ObjectType::CreateTrigger, TriggerMode::Contact, 1},
         {ObjectType::CreateTrigger, TriggerMode::Contact, 1}, {ObjectType::Portal, TriggerMode::Contact, 0},
         {ObjectType::CameraTrigger, TriggerMode::Contact, 0}, {ObjectType::Snail, TriggerMode::Contact, 0},
         {ObjectType::LaunchPole, TriggerMode::Contact, 0},
