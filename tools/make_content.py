@@ -306,6 +306,16 @@ def main():
     model(f"{ROOT}/Character/SnakeHead", sphere(22, squash=(1.3, 0.9, 1.0)), (90, 160, 60), 19)
     model(f"{ROOT}/Character/SnakeBody", sphere(16), (90, 160, 60), 20)
     model(f"{ROOT}/Character/SnakeTail", sphere(12, squash=(1.5, 0.7, 0.7)), (90, 160, 60), 21)
+    model(f"{ROOT}/Character/SnakeJoint", sphere(14, rings=6, segments=10), (80, 145, 55), 44)
+    # The head's strike: it holds still, so the clip carries one resting key.
+    write_animation(f"{ROOT}/Character/SnakeHead/snake_attack.anim", "snake_attack", 0.3,
+                    [[(0.0, (0, 0, 0), (0, 0, 0, 1)), (0.3, (0, 0, 0), (0, 0, 0, 1))]])
+    # The snake's planets (radius 170) and the portal's ring.
+    model(f"{ROOT}/GameObjects/MagnetPlanet", sphere(170, rings=10, segments=16), (150, 60, 60), 45,
+          glow=(255, 90, 60))
+    model(f"{ROOT}/GameObjects/RotatorPlanet", sphere(170, rings=10, segments=16), (70, 90, 170), 46,
+          glow=(90, 140, 255))
+    model(f"{ROOT}/GameObjects/Portal", box(30, 220, 80), (120, 60, 200), 47, glow=(190, 120, 255))
 
     # Enemies.
     model(f"{ROOT}/Enemies/Snail", merge(sphere(30), box(70, 20, 30, 0, -25, 0)), (170, 120, 80), 22)

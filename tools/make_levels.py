@@ -374,13 +374,59 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Camera", "Zepapod", "Land", "ZepaBall", "BoosterTube",
-             "BoosterRing", "ArtProp", "Edge", "Trampoline", "Wall", "Gate", "DirectiveTrigger", "SwitchGate", "Light"]
+    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "Zepapod", "Land", "ZepaBall",
+             "BoosterTube", "BoosterRing", "ArtProp", "Edge", "PortalTunnel", "Trampoline", "VacuumTube", "Wall", "Gate",
+             "DirectiveTrigger", "SwitchGate", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
                 o.add(element)
     return root
+
+
+# The snake's world objects: planets of radius 170, portals joined by a
+# tunnel, and a vacuum tube laid along Bezier segments.
+PLANET_MAGNET, PLANET_ROTATOR = 22, 21
+
+
+def planet(position, kind, spin=0.0):
+    mesh = "MagnetPlanet" if kind == PLANET_MAGNET else "RotatorPlanet"
+    e = interactable(E("Planet"), position, mesh=mesh, extent=(170.0, 170.0, 170.0))
+    e.set("PlanetType", kind)
+    if spin:
+        rotation(e, abs(spin), 360.0, clockwise=spin < 0)
+    return e
+
+
+def portal(position, side):
+    e = interactable(E("Portal"), position, mesh="Portal", extent=(15.0, 110.0, 40.0))
+    e.set("Direction", float(side))
+    # The side also turns the portal's direction vector.
+    block = next(child for child in e.children if child.name == "Object")
+    block.children[2] = vec("Dir", 0, 0, -1 if side < 0 else 1, 0)
+    return e
+
+
+def portal_tunnel(position, a, b):
+    e = interactable(E("PortalTunnel"), position, scale=(150.0, 150.0, 1.0), extent=(150.0, 150.0, 1.0))
+    e.add(a)
+    e.add(b)
+    return e
+
+
+def vacuum_tube(segments, initial_speed, acceleration):
+    start = segments[0][0]
+    e = E("VacuumTube")
+    e.add(E("Collection"))
+    interactable(e, start, extent=(1.0, 1.0, 1.0))
+    e.add(E("General", TravelType=0, Speed=0.0, Separation=0.0))
+    for p0, p1, p2, p3 in segments:
+        curve = e.add(E("Curve"))
+        for name, p in (("ControlPointA", p0), ("ControlPointB", p1), ("ControlPointC", p2), ("ControlPointD", p3)):
+            curve.add(vec(name, *p))
+    e.set("InitialSpeed", float(initial_speed))
+    e.set("Acceleration", float(acceleration))
+    return e
 
 
 # ---- The levels ------------------------------------------------------------
@@ -504,6 +550,8 @@ def overworld():
                pod((700, -44, PLANE), kind=2, next_level="Meadow", level_pod=True),
                pod((1500, -44, PLANE), kind=2, next_level="Hollow", level_pod=True),
                pod((-200, -44, PLANE), kind=1, next_level="Sky", level_pod=True),
+               # The snake's pod: the snake's own level.
+               pod((300, -44, PLANE), kind=3, next_level="Coil", level_pod=True),
                light(0, (700, 120, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
                      attenuation=(1.0, 0.002, 0.0), radius=700.0)]
     globals_children = [
@@ -513,6 +561,40 @@ def overworld():
         pod((2100, -44, PLANE), kind=2, next_level="Meadow"),
     ]
     return level("Overworld", globals_children, (60, 3, 0), objects)
+
+
+def coil():
+    """The snake's level, run to the left of its pod (the snake leaves a pod
+    that way): out of the pod it crawls into a vacuum tube that lifts it over
+    a wall and shoots it into a portal, which sends it on past a cliff it
+    cannot climb, onto a turning planet that throws it on to the exit pod; a
+    magnet planet hangs over the way."""
+    z = FRONT
+    ground = [(-4300, -80, z), (600, -80, z), (600, -700, z), (-4300, -700, z)]
+    ground_land = land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(4.0, 1.0), front_tile=(6.0, 3.0))
+    low_wall = land([(-1120, -80, z), (-880, -80, z), (-880, 100, z), (-1120, 100, z)], "Rock", "Rock", [],
+                    depth=200.0)
+    cliff = land([(-2350, -80, z), (-2150, -80, z), (-2150, 900, z), (-2350, 900, z)], "Rock", "Rock", [],
+                 depth=200.0)
+    tube = vacuum_tube([
+        ((-450, -40, PLANE), (-650, -40, PLANE), (-780, 260, PLANE), (-1000, 300, PLANE)),
+        ((-1000, 300, PLANE), (-1400, 320, PLANE), (-1700, 20, PLANE), (-1950, 20, PLANE)),
+    ], 400.0, 1.0)
+    tunnel = portal_tunnel((-2300, 300, PLANE), portal((-2000, 20, PLANE), 1), portal((-2600, 20, PLANE), -1))
+    objects = [ground_land, low_wall, cliff, tube, tunnel,
+               planet((-2900, 520, PLANE), PLANET_MAGNET),
+               planet((-3150, 60, PLANE), PLANET_ROTATOR, spin=120.0),
+               light(0, (-1500, 200, -150), (1, 0, 0), (0.8, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
+                     attenuation=(1.0, 0.001, 0.0), radius=900.0)]
+    for i in range(4):
+        objects.append(ball((-1650 - 80 * i, -40, PLANE)))
+    globals_children = [
+        light(2, (0, 2000, 800), (0.25, -1.0, -0.5), (0.75, 0.8, 0.85), (0.3, 0.3, 0.3), (0.2, 0.22, 0.3),
+              shadow=True),
+        pod((0, -44, PLANE), kind=3),
+        pod((-3900, -44, PLANE), kind=3, next_level="Overworld"),
+    ]
+    return level("Coil", globals_children, (60, 2, 4), objects)
 
 
 def menu():
@@ -743,12 +825,20 @@ def shapes():
     stone = [(80 * math.cos(2 * math.pi * k / 8), 56 * math.sin(2 * math.pi * k / 8)) for k in range(8)]
     shape_file("Assets/Environment/Forest/Props/Stone", 160, 112, polygon(stone))
     shape_file("Assets/Environment/Forest/Props/Stump", 60, 80, box_shape(30.0, 40.0))
+    for name in ("MagnetPlanet", "RotatorPlanet"):
+        shape_file(f"Assets/GameObjects/{name}", 340, 340, circle(170.0))
+    # The portal's two layouts: basis 0 for side -1, basis 1 for side +1.
+    root = E("Shape", Width=30.0, Height=220.0)
+    for offset in (-5.0, 5.0):
+        root.add(E("Basis")).add(circle(100.0, x=offset))
+    write("Assets/GameObjects/Portal/Shape.xml", root)
 
 
 def main():
     write("Assets/Levels/Meadow.xml", meadow())
     write("Assets/Levels/Hollow.xml", hollow())
     write("Assets/Levels/Overworld.xml", overworld())
+    write("Assets/Levels/Coil.xml", coil())
     write("Assets/Levels/Menu.xml", menu())
     write("tests/characters/data/FrogYard.xml", frog_yard())
     write("Assets/Levels/Sky.xml", sky())

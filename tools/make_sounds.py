@@ -131,6 +131,8 @@ def main():
     write_sound(lib, os.path.join(sfx, "ZepapodRotation.wav"), tone(110.0, 0.5, 22050, 0.3), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "DeathOverSound.wav"), tone(220.0, 0.8, 22050, 0.5, bend=-0.8), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "DeathExplosion.wav"), tone(90.0, 0.4, 22050, 0.7, bend=-0.9), 22050, 1, pcm)
+    # The snake's leap: a quick rising chirp.
+    write_sound(lib, os.path.join(sfx, "SnakeJump.wav"), tone(300.0, 0.15, 22050, 0.5, bend=1.2), 22050, 1, pcm)
 
     # The frog: two hops picked at random, the tongue's flick, the gear's hum
     # and the collected ball's chime.

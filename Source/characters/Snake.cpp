@@ -12,7 +12,10 @@
 #include "physics/Rod.h"
 #include "physics/Rope.h"
 #include "physics/RopeComponent.h"
+#include "physics/CurveShape.h"
+#include "world/MagnetPlanet.h"
 #include "world/Portal.h"
+#include "world/VacuumTube.h"
 #include "world/ZepaPod.h"
 
 namespace {
@@ -139,7 +142,8 @@ void Snake::Init() {
     for (int i = 1; i <= m_bones; ++i) {
         if (auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle))) circle->m_radius = radius;
     }
-    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer};
+    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer,
+                              &m_planetDetourTimer};
     for (FrameTimer** slot : timers) {
         auto timer = MakeMessage<MsgCreateTimer>();
         Broadcast(timer);
@@ -173,8 +177,14 @@ void Snake::Reset() {
     m_inAir = m_dancing = m_movingOnGround = m_facingLeft = m_danceJustEnded = false;
     m_triggerRearmed = m_stickHeldSinceLanding = m_mayJumpInAir = m_wallJump = false;
     m_accelerating = m_stickWasIdle = false;
+    m_planetDetour = m_rotatorJumpUsed = m_ridingTube = m_enteringTube = false;
     m_inPod = false;
     m_planetKind = 0;
+    // A ride cut short leaves the tube free to take the snake again.
+    if (m_ridingTube || m_tube) {
+        if (VacuumTube* tube = m_tube.Get()) tube->m_occupied = false;
+    }
+    m_tube.Reset();
     if (Rope* rope = m_rope.Get()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
     if (RigidBody* head = MassAt(0)) head->ClearAccumulators();
 }
@@ -246,19 +256,13 @@ void Snake::AttachToPlanet(Object* planet, bool accepted) {
     if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
     m_planet = planet;
     m_planetKind = planet->GetType();
-    RigidBody* head = MassAt(0);
-    RigidBody* third = MassAt(std::min(2, m_bones));
-    if (m_dancing && head != nullptr && third != nullptr) {
-        // "Mass 2" is the last mass on a snake of fewer than three masses.
-        const Vector3 a = (head->m_position.Xyz() - third->m_position.Xyz()).Normalized();
-        const Vector3 b = (head->m_position.Xyz() - planet->m_position.Xyz()).Normalized();
-        m_facingLeft = a.Dot(Vector3(b.y, -b.x, b.z)) < 0.0f;
-    }
+    if (m_dancing) m_facingLeft = FacingLeftOnPlanet();
     m_dancing = false;
 }
 
 void Snake::OnDestroy() {
-    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer};
+    FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer,
+                              &m_planetDetourTimer};
     for (FrameTimer** slot : timers) {
         if (*slot == nullptr) continue;
         auto destroy = MakeMessage<MsgDestroyTimer>();
@@ -345,8 +349,22 @@ void Snake::Update(float) {
     if (head->m_touched && !head->m_solidContacts.empty() && head->m_contactNormal.y > 0.0f) {
         m_groundNormal = head->m_contactNormal.Normalized();
     }
-    ProcessInput();
-    UpdateGroundState();
+    if (m_ridingTube) {
+        RideVacuumTube();
+    } else {
+        ProcessInput();
+        UpdateGroundState();
+    }
+    DampIdleBody();
+    if (head->m_touched) {
+        if (!HasInput(GetMoveInput())) m_stickHeldSinceLanding = false;
+        if (head->m_contactNormal.y > 0.15f && !m_stickHeldSinceLanding && !m_inAir && !m_dancing) {
+            const Shape* first = head->m_solidContacts.empty() ? nullptr : head->m_solidContacts.front();
+            if (first != nullptr && first->m_owner != nullptr && first->m_owner->GetWidth() > 50.0f * m_boneLength) {
+                DetectFacing();
+            }
+        }
+    }
     if (Rope* rope = m_rope.Get()) {
         rope->SetDamping(m_damping);
         rope->SetRestitution(m_restitution);
@@ -380,7 +398,8 @@ void Snake::ProcessInput() {
     int inContact = 0;
     for (int i = 0; i < MassCount(); ++i) inContact += InContact(MassAt(i)) ? 1 : 0;
     if (idle) m_stickWasIdle = true;
-    if (inContact == 0 && !m_inAir) {
+    // A planet holds the body itself: out of touch there is no walk-off.
+    if (inContact == 0 && !m_inAir && m_planetKind == 0) {
         TakeOff();
         m_mayJumpInAir = true;
     }
@@ -407,7 +426,17 @@ void Snake::ProcessInput() {
             std::printf("Dancing\n");
             ++m_danceFrames;
             if (m_danceFrames > 5 && !m_rightTriggerHeld) {
-                head->AddForce(stick.x * m_danceForce, stick.y * m_danceForce, 0.0f);
+                if (m_planetKind == 0) {
+                    head->AddForce(stick.x * m_danceForce, stick.y * m_danceForce, 0.0f);
+                } else if (m_planetKind == ObjectType::MagnetPlanet) {
+                    Vector3 push;
+                    if (m_planetDetour && m_planetDetourTimer != nullptr && !m_planetDetourTimer->HasExpired()) {
+                        push = OutwardFromPlanet();
+                    } else if (HeldByPlanet() == MassCount()) {
+                        push = stick;
+                    }
+                    head->AddForce(push.x * m_planetDanceSpeed, push.y * m_planetDanceSpeed, 0.0f);
+                }
             }
         } else if (m_inAir) {
             if (head->m_velocity.y > 0.0f && m_stiff) {
@@ -436,7 +465,10 @@ void Snake::ProcessInput() {
             }
             m_movingOnGround = true;
             const Vector3 c = head->m_contactNormal;
-            if (std::fabs(c.x) < m_maxSteepness && InContact(head)) {
+            // A planet is round: its slopes never stop the crawl round it.
+            if (m_planetKind == ObjectType::MagnetPlanet) {
+                CrawlOnMagnet(stick);
+            } else if (m_planetKind == 0 && std::fabs(c.x) < m_maxSteepness && InContact(head)) {
                 float speed = m_speed;
                 if (head->m_velocity.y > 0.0f) speed += std::fabs(c.x) * m_steepnessFactor;
                 if (m_accelerating) speed += m_accelerationPush;
@@ -471,15 +503,105 @@ void Snake::ProcessInput() {
         m_dancing = false;
         m_danceJustEnded = true;
     }
+    if (m_planetDetourTimer != nullptr && m_planetDetourTimer->HasExpired()) {
+        if (m_planetDetour) {
+            m_planetDetour = false;
+            m_planetDetourTimer->Start(static_cast<unsigned int>(std::max(0, m_planetDetourTimeFactor)));
+        } else if (m_dancing) {
+            m_dancing = false;
+            m_danceJustEnded = true;
+            m_planetDetourTimer->Stop();
+        }
+    }
+    if (m_danceJustEnded && m_planetKind == ObjectType::MagnetPlanet && head->m_touched) {
+        m_facingLeft = FacingLeftOnPlanet();
+        m_danceJustEnded = false;
+    }
+}
+
+bool Snake::FacingLeftOnPlanet() const {
+    RigidBody* head = MassAt(0);
+    RigidBody* third = MassAt(std::min(2, m_bones));
+    Object* planet = m_planet.Get();
+    if (head == nullptr || third == nullptr || planet == nullptr) return m_facingLeft;
+    // "Mass 2" is the last mass on a snake of fewer than three masses.
+    const Vector3 a = (head->m_position.Xyz() - third->m_position.Xyz()).Normalized();
+    const Vector3 b = (head->m_position.Xyz() - planet->m_position.Xyz()).Normalized();
+    return a.Dot(Vector3(b.y, -b.x, b.z)) < 0.0f;
+}
+
+Vector3 Snake::OutwardFromPlanet() const {
+    RigidBody* head = MassAt(0);
+    Object* planet = m_planet.Get();
+    if (head == nullptr || planet == nullptr) return Vector3();
+    return (head->m_position.Xyz() - planet->m_position.Xyz()).Normalized();
+}
+
+int Snake::HeldByPlanet() const {
+    auto* magnet = dynamic_cast<MagnetPlanet*>(m_planet.Get());
+    return magnet != nullptr && m_planetKind == ObjectType::MagnetPlanet ? static_cast<int>(magnet->HeldCount()) : 0;
+}
+
+bool Snake::PlanetHoldsHead() const {
+    auto* magnet = dynamic_cast<MagnetPlanet*>(m_planet.Get());
+    return magnet != nullptr && magnet->Holds(MassAt(0));
+}
+
+void Snake::CrawlOnMagnet(const Vector3& stick) {
+    const Vector3 r = OutwardFromPlanet();
+    const Vector3 u(r.y, -r.x, r.z);
+    if (m_danceJustEnded) {
+        if (PlanetHoldsHead()) m_facingLeft = u.Dot(stick) <= 0.0f;
+        m_danceJustEnded = false;
+    }
+    if (m_planetDetour) return;
+    const float q = u.Dot(stick);
+    if ((q > 0.0f && m_facingLeft) || (q < 0.0f && !m_facingLeft)) {
+        // The stick against the facing: the head lifts off and swings round.
+        m_dancing = true;
+        m_planetDetour = true;
+        if (m_planetDetourTimer != nullptr) {
+            m_planetDetourTimer->Start(static_cast<unsigned int>(std::max(0, m_planetDetourTimeFactor)));
+        }
+        if (m_danceTimer != nullptr) m_danceTimer->Start(200);
+        return;
+    }
+    if (q == 0.0f) return;
+    const float sign = q > 0.0f ? 1.0f : -1.0f;
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        if (mass->m_touched) mass->AddForce(u.x * m_planetSpeed * sign, u.y * m_planetSpeed * sign, 0.0f);
+    }
+}
+
+void Snake::DetectFacing() {
+    if (m_planetKind == ObjectType::RotatorPlanet || m_planetKind == ObjectType::MagnetPlanet) return;
+    const Vector3 n = m_groundNormal;
+    m_facingLeft = GetHeadDirection().Dot(Vector3(n.y, -n.x, n.z)) <= 0.0f;
+}
+
+void Snake::DampIdleBody() {
+    if (HasInput(GetMoveInput()) || m_inAir || m_dancing || m_stiff || m_rightStickPressed) return;
+    RigidBody* head = MassAt(0);
+    if (head == nullptr) return;
+    const bool slidingBack = GetHeadDirection().y > 0.0f && head->m_velocity.y < 0.0f;
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        if (!mass->m_touched) continue;
+        if (slidingBack) mass->m_velocity = mass->m_velocity * m_downHillDamping;
+        mass->m_velocity = mass->m_velocity * m_backwardDamping;
+    }
 }
 
 void Snake::UpdateGroundState() {
     int touching = 0;
     for (int i = 0; i < MassCount() - 1; ++i) touching += InContact(MassAt(i)) ? 1 : 0;
-    if (touching > 0) {
-        if (Expired(m_afterTakeOffTimer) && m_stiff) Relax();
+    if (touching > 0 || m_planetKind == ObjectType::RotatorPlanet) {
+        if (touching > 0 && Expired(m_afterTakeOffTimer) && m_stiff) Relax();
         if (m_inAir && Expired(m_afterTakeOffTimer)) {
+            if (m_stiff) Relax();
             m_inAir = false;
+            m_rotatorJumpUsed = false;
             m_triggerRearmed = !m_rightTriggerHeld;
             m_wallJump = false;
             m_stickHeldSinceLanding = true;
@@ -498,8 +620,25 @@ void Snake::UpdateGroundState() {
 void Snake::Jump() {
     RigidBody* head = MassAt(0);
     if (head == nullptr) return;
-    if (m_inAir && !m_mayJumpInAir) return;
+    if ((m_inAir && !m_mayJumpInAir) || m_rotatorJumpUsed) return;
     m_triggerRearmed = false;
+    if (m_planetKind == ObjectType::RotatorPlanet) {
+        // On a rotator the trigger only lets go: the planet's turn throws the snake.
+        auto leave = MakeMessage<MsgLeavePlanet>();
+        Broadcast(leave);
+        m_planetKind = 0;
+        m_rotatorJumpUsed = true;
+        return;
+    }
+    if (m_planetKind == ObjectType::MagnetPlanet) {
+        // The magnet would pull the leaping body back for ever: it lets go
+        // first, and waits as any planet does before it catches again.
+        Object* planet = m_planet.Get();
+        auto leave = MakeMessage<MsgLeavePlanet>();
+        Broadcast(leave);
+        if (auto* magnet = dynamic_cast<MagnetPlanet*>(planet)) magnet->Planet::Release();
+        m_planetKind = 0;
+    }
     const Vector3 hd = GetHeadDirection();
     const Vector3 n = m_groundNormal;
     Vector3 t(n.y, -n.x, n.z);
@@ -590,5 +729,84 @@ void Snake::TeleportThroughPortal(Object* exit) {
         const float along = unit.Dot(travel);
         if (speed > 0.0f && along >= 0.9999f && along <= 1.0001f) continue;
         mass->m_velocity = travel * std::max(speed, 200.0f);
+    }
+}
+
+void Snake::EnterVacuumTube(VacuumTube* tube) {
+    RigidBody* head = MassAt(0);
+    CurveShape* curve = tube != nullptr ? tube->GetCurve() : nullptr;
+    // A tube without a segment has no ride to give.
+    if (head == nullptr || curve == nullptr || curve->m_segments.empty()) return;
+    m_ridingTube = true;
+    m_enteringTube = true;
+    m_tube = tube;
+    m_tubeSegment = 0;
+    if (!m_stiff) Stiffen();
+    m_tubeSpeed = tube->m_initialSpeed;
+    const Vector3 toStart = curve->m_segments.front().m_controlPoints[0] - head->m_position.Xyz();
+    head->m_velocity = toStart.Normalized() * m_tubeSpeed;
+}
+
+void Snake::RideVacuumTube() {
+    RigidBody* head = MassAt(0);
+    VacuumTube* tube = m_tube.Get();
+    CurveShape* curve = tube != nullptr ? tube->GetCurve() : nullptr;
+    if (head == nullptr || curve == nullptr || m_tubeSegment < 0 ||
+        m_tubeSegment >= static_cast<int>(curve->m_segments.size())) {
+        // The tube went away under the snake: the ride is over.
+        m_ridingTube = m_enteringTube = false;
+        if (tube != nullptr) tube->m_occupied = false;
+        m_mayJumpInAir = true;
+        TakeOff();
+        if (m_stiff) Relax();
+        return;
+    }
+    const Vector3 at = head->m_position.Xyz();
+    const BezierSegment* segment = &curve->m_segments[static_cast<size_t>(m_tubeSegment)];
+    float t = segment->ClosestParameter(at);
+    Vector3 tangent = segment->TangentAt(t);
+    Vector3 point = segment->PointAt(t);
+    if (m_enteringTube) {
+        const Vector3 toStart = segment->m_controlPoints[0] - at;
+        // A head on the start has passed it; so has one that touches it with
+        // its circle, or it could wait for ever at a start it cannot reach.
+        float reach = m_tubeSpeed * 0.016f;
+        if (const auto* circle = head->m_shapes.empty() ? nullptr : dynamic_cast<const CircleShape*>(head->m_shapes.front())) {
+            reach = std::max(reach, circle->m_radius);
+        }
+        if (toStart.Dot(tangent) < 0.0f || toStart.Length() <= reach) {
+            m_enteringTube = false;
+            return;
+        }
+        head->m_velocity = toStart.Normalized() * m_tubeSpeed;
+        return;
+    }
+    // The end of a segment: its last parameter, or a head past its end point
+    // (the samples may stop short of 1, and a fast head can overshoot).
+    const Vector3 end = segment->PointAt(1.0f);
+    const Vector3 endTangent = segment->TangentAt(1.0f);
+    const bool pastEnd = t >= 0.5f && (at - end).Dot(endTangent) >= 0.0f;
+    const bool tiny = (end - segment->m_controlPoints[0]).Length() < 1.0f;
+    if ((t >= 0.999f && t <= 1.001f) || pastEnd || tiny) {
+        ++m_tubeSegment;
+        if (m_tubeSegment >= static_cast<int>(curve->m_segments.size())) {
+            m_ridingTube = false;
+            m_mayJumpInAir = true;
+            tube->m_occupied = false;
+            TakeOff();
+            if (m_stiff) Relax();
+            return;
+        }
+        segment = &curve->m_segments[static_cast<size_t>(m_tubeSegment)];
+        tangent = segment->TangentAt(0.0f);
+        point = segment->PointAt(0.0f);
+    }
+    const float faster = m_tubeSpeed * tube->m_acceleration;
+    if (faster <= tube->m_maxSpeed) m_tubeSpeed = faster;
+    head->m_velocity = tangent * m_tubeSpeed;
+    if (std::fabs(tangent.y) <= std::fabs(tangent.x)) {
+        head->SetPosition(at.x, point.y, at.z, 0.0f);
+    } else {
+        head->SetPosition(point.x, at.y, at.z, 0.0f);
     }
 }

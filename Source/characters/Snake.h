@@ -8,8 +8,10 @@
 #include "engine/Vector4.h"
 #include "objects/ObjectType.h"
 
+class BezierSegment;
 class Rope;
 class SnakePart;
+class VacuumTube;
 
 // The snake: a physical rope of masses that crawls over land and wraps around planets.
 class Snake : public Character {
@@ -56,6 +58,22 @@ public:
     // The planet messages: caught (when the game logic accepted) and let go.
     void AttachToPlanet(Object* planet, bool accepted);
     void DetachFromPlanet() { m_planetKind = 0; }
+    // The tube's ride: taken in at its entrance, then carried segment by
+    // segment; the stick does nothing meanwhile.
+    void EnterVacuumTube(VacuumTube* tube);
+    void RideVacuumTube();
+    // The head points with the ground (false) or against it (true).
+    void DetectFacing();
+    // An idle snake on the ground slows down and does not slide back.
+    void DampIdleBody();
+    // The unit vector from the planet's centre to the head, zero without one.
+    Vector3 OutwardFromPlanet() const;
+    // The masses the magnet planet holding the snake holds; 0 for none.
+    int HeldByPlanet() const;
+    bool PlanetHoldsHead() const;
+    // The facing on a planet: the head's turn about the planet's centre.
+    bool FacingLeftOnPlanet() const;
+    void CrawlOnMagnet(const Vector3& stick);
 
     ObjectPtr<Rope> m_rope;
     std::vector<ObjectPtr<SnakePart>> m_parts;
@@ -82,6 +100,13 @@ public:
     bool m_wallJump = false;
     bool m_accelerating = false;
     bool m_stickWasIdle = false;
+    bool m_planetDetour = false;
+    bool m_rotatorJumpUsed = false;
+    bool m_ridingTube = false;
+    bool m_enteringTube = false;
+    float m_tubeSpeed = 0.0f;
+    int m_tubeSegment = 0;
+    ObjectPtr<VacuumTube> m_tube;
     int m_danceFrames = 0;
     // The type id of the planet holding the snake (21 rotator, 22 magnet), 0 for none.
     int32_t m_planetKind = 0;
@@ -90,6 +115,7 @@ public:
     FrameTimer* m_danceTimer = nullptr;
     FrameTimer* m_accelerationTimer = nullptr;
     FrameTimer* m_wallJumpTimer = nullptr;
+    FrameTimer* m_planetDetourTimer = nullptr;
 
     float m_headMass = 0.0f;
     float m_turnSpeed = 0.0f;

@@ -39,6 +39,8 @@ const char* SceneryElementName(int32_t type) {
         case ObjectType::LaunchPole: return "LaunchPole";
         case ObjectType::SwingerPole: return "SwingerPole";
         case ObjectType::RotatorPole: return "RotatorPole";
+        case ObjectType::RotatorPlanet:
+        case ObjectType::MagnetPlanet: return "Planet";
         case ObjectType::CameraTrigger: return "Camera";
         case ObjectType::LogicalDeathTrigger:
         case ObjectType::DeathTrigger: return "DeathTrigger";
@@ -73,7 +75,7 @@ int32_t SceneryType(const std::string& name) {
         {"LaunchPole", ObjectType::LaunchPole},
         {"SwingerPole", ObjectType::SwingerPole},
         {"RotatorPole", ObjectType::RotatorPole},
-        // A "Planet" names no kind of its own; it is read as a rotator planet.
+        // A "Planet" names its kind in "PlanetType"; without it, a rotator.
         {"Planet", ObjectType::RotatorPlanet},
         {"Camera", ObjectType::CameraTrigger},
         {"Land", ObjectType::Land},
@@ -257,6 +259,10 @@ bool Serializer::WriteSceneryElement(TiXmlElement& parent, Object& object) {
         case ObjectType::DeathTrigger:
             xml::WriteInt(*element, "DeathTriggerType", type);
             break;
+        case ObjectType::RotatorPlanet:
+        case ObjectType::MagnetPlanet:
+            xml::WriteInt(*element, "PlanetType", type);
+            break;
         case ObjectType::Land: {
             auto& land = static_cast<Land&>(object);
             if (const PolygonShape* outline = land.GetPolygon()) {
@@ -353,7 +359,15 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
         trigger->Init();
         return trigger;
     }
-    const int32_t type = SceneryType(kind);
+    int32_t type = SceneryType(kind);
+    if (kind == "Planet") {
+        // The element keeps its kind; one without it is a rotator planet.
+        type = xml::ReadInt(element, "PlanetType", ObjectType::RotatorPlanet);
+        if (type != ObjectType::RotatorPlanet && type != ObjectType::MagnetPlanet) {
+            ConsoleLine(m_levelFile.c_str(), "a \"Planet\" with the type %d was skipped", type);
+            return nullptr;
+        }
+    }
     if (type == 0) return nullptr;
     Object* object = CreateObject(type);
     if (object == nullptr) return nullptr;

@@ -26,6 +26,7 @@
 #include "screens/Overlay.h"
 #include "world/Directive.h"
 #include "world/Light.h"
+#include "world/Planet.h"
 #include "world/ZepaPod.h"
 
 namespace {
@@ -675,12 +676,17 @@ void GameLogic::EnterPlanet(Object* planet, uint8_t& accepted) {
         return;
     }
     accepted = 1;
-    if (Object* current = m_currentPlanet.Get()) m_leftPlanet = current;
+    if (Object* current = m_currentPlanet.Get(); current != nullptr && current != planet) {
+        // Another planet takes the snake: the one that held it lets go.
+        if (auto* held = dynamic_cast<Planet*>(current)) held->Release();
+        m_leftPlanet = current;
+    }
     m_currentPlanet = planet;
 }
 
 void GameLogic::LeavePlanet() {
     if (!m_currentPlanet) return;
+    if (auto* held = dynamic_cast<Planet*>(m_currentPlanet.Get())) held->Release();
     m_currentPlanet.Reset();
     m_leftPlanet.Reset();
 }

@@ -21,6 +21,10 @@
 #include "physics/Shape.h"
 #include "world/Portal.h"
 #include "world/PortalTunnel.h"
+#include "world/MagnetPlanet.h"
+#include "world/RotatorPlanet.h"
+#include "world/VacuumTube.h"
+#include "physics/CurveShape.h"
 
 namespace {
 
@@ -93,6 +97,46 @@ protected:
         snake->SetPosition(at.x + 250.0f, at.y + 40.0f, at.z, at.w);
         Frames(120);
         return snake;
+    }
+    Object* Make(int32_t type) {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = type;
+        engine.Bus().Broadcast(create);
+        return create.object;
+    }
+    // A planet of the usual radius, centred at the point.
+    template <class Kind>
+    Kind* MakePlanet(int32_t type, const Vector3& at) {
+        auto* planet = dynamic_cast<Kind*>(Make(type));
+        if (planet == nullptr) return nullptr;
+        planet->SetPosition(at.x, at.y, at.z, 0.0f);
+        if (auto* circle = dynamic_cast<CircleShape*>(planet->AddShape(ShapeKind::Circle))) {
+            circle->m_radius = Planet::kRadius;
+            circle->SetPosition(planet->m_position);
+        }
+        planet->Init();
+        return planet;
+    }
+    // A tube whose one segment starts at the point and runs along the way
+    // (and up), with its entrance circle on the start.
+    VacuumTube* MakeTube(const Vector3& start, const Vector3& way) {
+        auto* tube = dynamic_cast<VacuumTube*>(Make(ObjectType::VacuumTube));
+        if (tube == nullptr) return nullptr;
+        tube->SetPosition(start.x, start.y, start.z, 0.0f);
+        tube->BuildShapes();
+        CurveShape* curve = tube->GetCurve();
+        if (curve == nullptr || tube->GetEntrance() == nullptr) return nullptr;
+        const Vector3 end = start + way * 600.0f + Vector3(0.0f, 300.0f, 0.0f);
+        curve->AddSegment(BezierSegment(start, start + way * 200.0f, end - way * 200.0f, end));
+        curve->ComputeBounds(false);
+        tube->GetEntrance()->m_radius = 150.0f;
+        tube->LayOutMembers(Make(ObjectType::Model), 0.0f);
+        tube->m_initialSpeed = 300.0f;
+        tube->m_acceleration = 1.05f;
+        tube->m_maxSpeed = 900.0f;
+        tube->m_entranceAngle = 45.0f;
+        tube->Init();
+        return tube;
     }
     float HeadX(Snake& snake) { return snake.MassAt(0)->m_position.x; }
     float HeadY(Snake& snake) { return snake.MassAt(0)->m_position.y; }
@@ -285,6 +329,132 @@ TEST_F(SnakePlay, APlanetMessageHoldsTheSnakeOnlyWhenAcceptedAndAReleaseLetsItGo
     auto released = MakeMessage<MsgPlanetReleased>();
     snake->HandleMessage(released);
     EXPECT_EQ(snake->m_planetKind, 0);
+}
+
+TEST_F(SnakePlay, AMagnetPlanetCatchesTheHeadButNotAMiddleSegment) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    // Over the middle of the body, clear of the head and the tail: the
+    // planet rests on the middle segments only.
+    const Vector3 middle = snake->MassAt(snake->m_bones / 2)->m_position.Xyz();
+    auto* free = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, middle + Vector3(0.0f, Planet::kRadius + 4.0f, 0.0f));
+    ASSERT_NE(free, nullptr);
+    Frames(30);
+    EXPECT_FALSE(free->m_isHolding);
+    EXPECT_EQ(free->HeldCount(), 0u);
+    EXPECT_EQ(snake->m_planetKind, 0);
+    free->Kill();
+    Frames(2);
+
+    // Dropped head first onto a planet: the head is caught, then every
+    // segment that falls against it, each pulled toward the centre.
+    snake->Translate(0.0f, 400.0f, 0.0f);
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    auto* magnet = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, head + Vector3(150.0f, -120.0f, 0.0f));
+    ASSERT_NE(magnet, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return snake->m_planetKind == ObjectType::MagnetPlanet; }, 90));
+    EXPECT_TRUE(magnet->m_headCaptured);
+    EXPECT_TRUE(magnet->Holds(snake->MassAt(0)));
+    Frames(60);
+    EXPECT_GE(magnet->HeldCount(), 2u) << "further segments are caught once held";
+    for (const MagnetHold& hold : magnet->m_held) {
+        auto* pull = dynamic_cast<GravityGenerator*>(hold.generator);
+        ASSERT_NE(pull, nullptr);
+        const Vector3 toward = (magnet->m_position.Xyz() - hold.body->m_position.Xyz()).Normalized();
+        EXPECT_NEAR(pull->m_gravity.Length(), MagnetPlanet::kPull, 0.5f);
+        EXPECT_GT(pull->m_gravity.Normalized().Dot(toward), 0.99f);
+    }
+    // No two holds of one mass.
+    for (size_t i = 0; i < magnet->m_held.size(); ++i) {
+        for (size_t j = i + 1; j < magnet->m_held.size(); ++j) EXPECT_NE(magnet->m_held[i].body, magnet->m_held[j].body);
+    }
+    // The trigger leaps off: the planet lets go of every mass and does not
+    // catch the snake back at once.
+    pad.rightTrigger = 255;
+    Frames(3);
+    pad.rightTrigger = 0;
+    EXPECT_EQ(snake->m_planetKind, 0);
+    EXPECT_EQ(magnet->HeldCount(), 0u) << "a leap frees the body from the magnet";
+    EXPECT_TRUE(snake->m_inAir);
+}
+
+TEST_F(SnakePlay, ARotatorPlanetPinsTheHeadTurnsItAndIgnoresItAfterARelease) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    auto* rotator = MakePlanet<RotatorPlanet>(ObjectType::RotatorPlanet, head + Vector3(Planet::kRadius + 2.0f, 30.0f, 0.0f));
+    ASSERT_NE(rotator, nullptr);
+    rotator->m_angularVelocity = 90.0f;  // a quarter turn a second
+    ASSERT_TRUE(RunUntil([&] { return rotator->m_holdingHead; }, 60));
+    Frames(2);
+    EXPECT_EQ(snake->m_planetKind, ObjectType::RotatorPlanet);
+    RigidBody* pinned = snake->MassAt(0);
+    EXPECT_EQ(pinned->m_inverseMass, 0.0f);
+    const Vector3 r = pinned->m_position.Xyz() - rotator->m_position.Xyz();
+    const float omega = 90.0f * 0.017453292f;
+    // Read after the physics step, which nudges the pinned head a little.
+    EXPECT_NEAR(pinned->m_velocity.Length(), omega * r.Length(), 0.04f * omega * r.Length()) << "the head moves at w x r";
+    EXPECT_LT(std::fabs(pinned->m_velocity.Normalized().Dot(r.Normalized())), 0.05f) << "along the turn";
+    EXPECT_LT(pinned->m_velocity.Cross(r).z, 0.0f) << "the way the planet turns";
+    // Turned by a quarter, the planet carries the head a quarter round.
+    rotator->Rotate(90.0f);
+    Frames(1);
+    const Vector3 turned = snake->MassAt(0)->m_position.Xyz() - rotator->m_position.Xyz();
+    EXPECT_NEAR(turned.x, -r.y, 8.0f);
+    EXPECT_NEAR(turned.y, r.x, 8.0f);
+
+    // The trigger only lets go; the head gets its mass back.
+    pad.rightTrigger = 255;
+    Frames(2);
+    EXPECT_FALSE(rotator->m_holdingHead);
+    EXPECT_EQ(snake->m_planetKind, 0);
+    EXPECT_GT(snake->MassAt(0)->m_inverseMass, 0.0f);
+    EXPECT_FALSE(snake->m_stiff) << "no jump on a rotator, only the release";
+    pad.rightTrigger = 0;
+    // Put back against the planet: not caught again for 400 ms (25 frames).
+    for (int i = 0; i < 20; ++i) {
+        const Vector3 at = snake->MassAt(0)->m_position.Xyz();
+        const Vector3 onto = rotator->m_position.Xyz() +
+                             (at - rotator->m_position.Xyz()).Normalized() * (Planet::kRadius + 2.0f);
+        snake->Translate(onto.x - at.x, onto.y - at.y, 0.0f);
+        engine.RunFrame();
+        ASSERT_FALSE(rotator->m_holdingHead) << "frame " << i;
+    }
+}
+
+TEST_F(SnakePlay, AVacuumTubeTakesTheHeadInFromItsConeAndCarriesItAlong) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    // From behind: the tube runs back over the snake, its entrance faces away.
+    VacuumTube* behind = MakeTube(head + Vector3(60.0f, 10.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f));
+    ASSERT_NE(behind, nullptr);
+    Frames(20);
+    EXPECT_FALSE(snake->m_ridingTube);
+    EXPECT_FALSE(behind->m_occupied);
+    behind->Kill();
+    Frames(2);
+
+    // In front, the entrance facing the head: taken in and carried to the end.
+    const Vector3 start = snake->MassAt(0)->m_position.Xyz() + Vector3(60.0f, 10.0f, 0.0f);
+    VacuumTube* tube = MakeTube(start, Vector3(1.0f, 0.0f, 0.0f));
+    ASSERT_NE(tube, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return snake->m_ridingTube; }, 20));
+    EXPECT_TRUE(tube->m_occupied);
+    EXPECT_TRUE(snake->m_stiff);
+    const Vector3 end = tube->GetCurve()->m_segments.back().PointAt(1.0f);
+    float nearest = 1e9f;
+    ASSERT_TRUE(RunUntil([&] {
+        nearest = std::min(nearest, (snake->MassAt(0)->m_position.Xyz() - end).Length());
+        return !snake->m_ridingTube;
+    }, 400)) << "the ride ends; head " << snake->MassAt(0)->m_position.x << "," << snake->MassAt(0)->m_position.y
+               << " start " << start.x << "," << start.y << " end " << end.x << "," << end.y << " segment " << snake->m_tubeSegment << " entering "
+               << snake->m_enteringTube << " speed " << snake->m_tubeSpeed;
+    EXPECT_LT(nearest, 40.0f) << "the head went the whole way";
+    EXPECT_FALSE(tube->m_occupied) << "free to take the snake again";
+    EXPECT_TRUE(snake->m_inAir);
+    EXPECT_GT(tube->m_maxSpeed + 1.0f, snake->m_tubeSpeed);
+    EXPECT_GT(snake->m_tubeSpeed, tube->m_initialSpeed);
 }
 
 TEST_F(SnakePlay, QWritesTheTuningFileThatReadsBackEqual) {

@@ -24,10 +24,12 @@
 #include "world/Hornet.h"
 #include "world/Land.h"
 #include "world/LaunchPole.h"
+#include "world/MagnetPlanet.h"
 #include "world/Light.h"
 #include "world/MoveTrigger.h"
 #include "world/Portal.h"
 #include "world/PortalTunnel.h"
+#include "world/RotatorPlanet.h"
 #include "world/RotatorPole.h"
 #include "world/Snail.h"
 #include "world/SwingerPole.h"
@@ -185,6 +187,11 @@ const std::vector<KindCase>& Kinds() {
              EXPECT_EQ(a->m_direction.z, -1.0f);
              EXPECT_EQ(b->m_direction.z, 1.0f);
          }},
+        // A level saved with planets keeps them, each of its own kind.
+        {"MagnetPlanet", ObjectType::MagnetPlanet, [](LevelFixture&, Object& o) { o.m_position.y = -45.0f; },
+         [](Object& o) { EXPECT_NE(dynamic_cast<MagnetPlanet*>(&o), nullptr); }},
+        {"RotatorPlanet", ObjectType::RotatorPlanet, [](LevelFixture&, Object&) {},
+         [](Object& o) { EXPECT_NE(dynamic_cast<RotatorPlanet*>(&o), nullptr); }},
         {"DeathBall", ObjectType::DeathBall, [](LevelFixture&, Object& o) { static_cast<DeathBall&>(o).SetBehavior(3); },
          [](Object& o) {
              auto& ball = static_cast<DeathBall&>(o);

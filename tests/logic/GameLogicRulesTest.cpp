@@ -246,9 +246,9 @@ TEST_F(GameLogicRules, CharactersGiveTheirTimersBackWhenTheyDie) {
     const std::size_t before = Logic().TimerCount();
     const std::size_t items = Logic().LogicItemCount();
     Send<MsgCreateCharacters>();
-    // A death timer each, the snake's own four, the frog's five movement timers
+    // A death timer each, the snake's own five, the frog's five movement timers
     // and the pelican's ten flight timers.
-    EXPECT_EQ(Logic().TimerCount(), before + 3 + 4 + 5 + 10);
+    EXPECT_EQ(Logic().TimerCount(), before + 3 + 5 + 5 + 10);
     EXPECT_GT(Logic().LogicItemCount(), items);
     for (int32_t kind : {ObjectType::Pelican, ObjectType::Frog, ObjectType::Snake}) {
         Logic().CharacterOfKind(kind)->Kill();

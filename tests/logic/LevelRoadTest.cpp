@@ -223,7 +223,7 @@ TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
     GameEngine engine;
     engine.Init();
     engine.SetFixedFrameDt(0.016f);
-    for (const char* name : {"Meadow", "Hollow", "Overworld"}) {
+    for (const char* name : {"Meadow", "Hollow", "Overworld", "Coil"}) {
         auto go = MakeMessage<MsgGoToLevelNamed>();
         go.name = name;
         engine.Bus().Broadcast(go);

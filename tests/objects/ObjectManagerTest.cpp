@@ -145,8 +145,8 @@ const FactoryCase kFactoryCases[] = {
     ROW(18, LaunchPole, Pole, 0x8E9),
     ROW(19, SwingerPole, Pole, 0x8E9),
     ROW(20, RotatorPole, Pole, 0x8E9),
-    ROW(21, RotatorPlanet, Interactable, 0x8E1),
-    ROW(22, MagnetPlanet, Interactable, 0x8E1),
+    ROW(21, RotatorPlanet, Interactable, 0x8E5),  // planets are solid
+    ROW(22, MagnetPlanet, Interactable, 0x8E5),
     ROW(23, BoosterRing, Interactable, 0x8E9),
     ROW(24, BoosterTube, CurveCollection, 0x8E9),
     ROW(25, Doll, Object, 0x0),

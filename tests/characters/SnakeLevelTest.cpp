@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "characters/Snake.h"
+#include "data/DataTestSupport.h"
+#include "engine/EngineTestSupport.h"
+#include "engine/GameEngine.h"
+#include "engine/Window.h"
+#include "logic/GameLogic.h"
+#include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
+#include "objects/ObjectType.h"
+#include "platform/Pad.h"
+#include "world/PortalTunnel.h"
+#include "world/RotatorPlanet.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+class HandPad : public PadSource {
+public:
+    explicit HandPad(RawPadState* state) : m_state(state) {}
+    void Read(RawPadState& state) override { state = *m_state; }
+
+private:
+    RawPadState* m_state;
+};
+
+// The snake's own level played from the Overworld with the pad the test
+// holds; the files the game writes go to a scratch copy.
+class SnakeLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Assets/Levels", "Data"}) {
+            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        auto small = MakeMessage<MsgSetResolution>();
+        small.width = 320;
+        small.height = 200;
+        engine.Bus().Broadcast(small);
+    }
+    void TearDown() override { engine.Shutdown(); }
+
+    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
+    std::string LevelName() {
+        LevelState* level = engine.GetGameStateManager().CurrentState();
+        return level != nullptr ? level->GetName() : std::string();
+    }
+    template <class Condition>
+    bool RunUntil(Condition condition, int limit) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine.RunFrame();
+        }
+        return condition();
+    }
+    template <class Kind>
+    Kind* FirstOf(int32_t type) {
+        auto all = MakeMessage<MsgGetObjectsOfType>();
+        all.type = type;
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
+        }
+        return nullptr;
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+TEST_F(SnakeLevel, TheOverworldsSnakePodLeadsToCoilWhereTheTubeLiftsTheSnakeOverTheWall) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Overworld";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_EQ(LevelName(), "Overworld");
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
+    ZepaPod* snakePod = nullptr;
+    auto pods = MakeMessage<MsgGetObjectsOfType>();
+    pods.type = ObjectType::ZepaPod;
+    engine.Bus().Broadcast(pods);
+    for (int32_t i = 0; i < pods.count; ++i) {
+        auto* pod = dynamic_cast<ZepaPod*>(pods.objects[i]);
+        if (pod != nullptr && pod->m_levelPod && pod->m_nextLevel == "Coil") snakePod = pod;
+    }
+    ASSERT_NE(snakePod, nullptr) << "the Overworld has a pod into the snake's level";
+    EXPECT_EQ(snakePod->m_characterKind, ObjectType::Snake);
+    Player()->SetPosition(snakePod->m_position.x - 60.0f, snakePod->m_position.y, -200.0f, Player()->m_position.w);
+    Player()->m_velocity = Vector3();
+    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Coil"; }, 400));
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
+    auto* snake = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake, nullptr) << "the snake comes out of Coil's pod";
+    ASSERT_NE(FirstOf<PortalTunnel>(ObjectType::PortalTunnel), nullptr);
+    ASSERT_NE(FirstOf<RotatorPlanet>(ObjectType::RotatorPlanet), nullptr);
+
+    // The snake leaves its pod to the left, and its level runs that way: the
+    // stick crawls it into the tube, which lifts it over the wall.
+    bool rodeTube = false;
+    std::ostringstream trace;
+    int frame = 0;
+    pad.leftStickX = -32767;
+    const bool overTheWall = RunUntil([&] {
+        auto* now = dynamic_cast<Snake*>(Player());
+        RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
+        if (head == nullptr) return false;
+        rodeTube = rodeTube || now->m_ridingTube;
+        if (++frame % 60 == 0) {
+            trace << "(" << static_cast<int>(head->m_position.x) << "," << static_cast<int>(head->m_position.y) << ")";
+        }
+        return rodeTube && !now->m_ridingTube && head->m_position.x < -1300.0f;
+    }, 900);
+    pad = RawPadState{};
+    EXPECT_TRUE(rodeTube) << trace.str();
+    EXPECT_TRUE(overTheWall) << "the tube carries the snake past the wall: " << trace.str();
+    EXPECT_EQ(LevelName(), "Coil");
+}
+
+}  // namespace
