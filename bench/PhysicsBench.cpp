@@ -247,14 +247,15 @@ public:
             if (steps == run.counters.end() || steps->second.value <= 0.0) continue;
             double seconds = run.real_accumulated_time;
             m_results[run.benchmark_name()] = {seconds / steps->second.value * 1e3,
+                                               run.cpu_accumulated_time / steps->second.value * 1e3,
                                                contacts != run.counters.end() ? contacts->second.value : 0.0};
         }
     }
 
     void PrintRatios() const {
         std::printf("\nStep time, ours against Box2D (ms per step; contacts at the end of the timed steps)\n");
-        std::printf("%-9s %6s %12s %12s %10s %10s %8s\n", "phase", "N", "ours", "box2d", "ours cts", "b2 cts",
-                    "ratio");
+        std::printf("%-9s %6s %12s %12s %10s %10s %8s %9s\n", "phase", "N", "ours", "box2d", "ours cts", "b2 cts",
+                    "ratio", "cpu ratio");
         for (const char* phase : {"FreeFall", "Pile"}) {
             for (int count : {100, 500, 1000, 2000}) {
                 std::string key = std::string("/") + phase + "/" + std::to_string(count) + "/";
@@ -266,8 +267,9 @@ public:
                                 ours->contacts, "-", "-");
                     continue;
                 }
-                std::printf("%-9s %6d %12.4f %12.4f %10.0f %10.0f %8.1f\n", phase, count, ours->msPerStep,
-                            box2d->msPerStep, ours->contacts, box2d->contacts, ours->msPerStep / box2d->msPerStep);
+                std::printf("%-9s %6d %12.4f %12.4f %10.0f %10.0f %8.1f %9.1f\n", phase, count, ours->msPerStep,
+                            box2d->msPerStep, ours->contacts, box2d->contacts, ours->msPerStep / box2d->msPerStep,
+                            ours->cpuMsPerStep / box2d->cpuMsPerStep);
             }
         }
     }
@@ -275,6 +277,9 @@ public:
 private:
     struct Result {
         double msPerStep;
+        // The stepping thread's processor time, steadier than the wall clock
+        // on a loaded machine.
+        double cpuMsPerStep;
         double contacts;
     };
     const Result* Find(const std::string& key) const {

@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <string>
@@ -186,6 +187,9 @@ private:
 
 struct Result {
     double msPerStep = 0.0;
+    // The stepping thread's processor time: on a loaded machine the wall
+    // clock also counts the time other programs held the core.
+    double cpuMsPerStep = 0.0;
     double contacts = 0.0;
     double lowest = 0.0;
 };
@@ -200,18 +204,26 @@ template <class World>
 void Swing(benchmark::State& state, const char* engineName, int masses) {
     Result result;
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     std::int64_t steps = 0;
+    auto threadSeconds = [] {
+        timespec now{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    };
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(masses);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
+        double cpuStart = threadSeconds();
         std::size_t restContacts = 0;
         for (int i = 0; i < kSteps; ++i) {
             world->Step();
             if (i >= kSteps - kRestSteps) restContacts += world->Contacts();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpuSeconds += threadSeconds() - cpuStart;
         state.PauseTiming();
         steps += kSteps;
         result.contacts = static_cast<double>(restContacts) / kRestSteps;
@@ -220,6 +232,7 @@ void Swing(benchmark::State& state, const char* engineName, int masses) {
         state.ResumeTiming();
     }
     result.msPerStep = seconds / static_cast<double>(steps) * 1e3;
+    result.cpuMsPerStep = cpuSeconds / static_cast<double>(steps) * 1e3;
     state.counters["ms_per_step"] = result.msPerStep;
     state.counters["contacts"] = result.contacts;
     state.counters["lowest_y"] = result.lowest;
@@ -249,8 +262,8 @@ inline void PrintRatios() {
     std::printf("\nRope step time, ours against Box2D distance joints (ms per step over %d steps; contacts a step\n"
                 "over the last %d, lowest mass at the end, and whether both rest within %.1f of each other)\n",
                 kSteps, kRestSteps, kSameHeight);
-    std::printf("%6s %12s %12s %9s %9s %10s %10s %6s %8s\n", "M", "ours", "box2d", "ours cts", "b2 cts", "ours low",
-                "b2 low", "same", "ratio");
+    std::printf("%6s %12s %12s %9s %9s %10s %10s %6s %8s %9s\n", "M", "ours", "box2d", "ours cts", "b2 cts",
+                "ours low", "b2 low", "same", "ratio", "cpu ratio");
     for (int masses : kCounts) {
         auto ours = Results().find({"ours", masses});
         if (ours == Results().end()) continue;
@@ -261,9 +274,10 @@ inline void PrintRatios() {
             continue;
         }
         bool same = std::fabs(ours->second.lowest - box2d->second.lowest) <= kSameHeight;
-        std::printf("%6d %12.4f %12.4f %9.1f %9.1f %10.1f %10.1f %6s %8.2f\n", masses, ours->second.msPerStep,
+        std::printf("%6d %12.4f %12.4f %9.1f %9.1f %10.1f %10.1f %6s %8.2f %9.2f\n", masses, ours->second.msPerStep,
                     box2d->second.msPerStep, ours->second.contacts, box2d->second.contacts, ours->second.lowest,
-                    box2d->second.lowest, same ? "yes" : "NO", ours->second.msPerStep / box2d->second.msPerStep);
+                    box2d->second.lowest, same ? "yes" : "NO", ours->second.msPerStep / box2d->second.msPerStep,
+                    ours->second.cpuMsPerStep / box2d->second.cpuMsPerStep);
     }
 }
 

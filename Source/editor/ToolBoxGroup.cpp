@@ -5,10 +5,10 @@
 #include "editor/Tool.h"
 #include "editor/ToolBox.h"
 #include "engine/Console.h"
+#include "engine/Geometry.h"
 #include "engine/MathUtil.h"
 #include "objects/Object.h"
 #include "objects/ObjectType.h"
-#include "physics/Collision.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "editor/InputFlags.h"
+#include "engine/Geometry.h"
 #include "engine/Message.h"
 #include "engine/MessageBus.h"
-#include "physics/Collision.h"
 #include "rendering/Camera.h"
 
 namespace {

@@ -1,10 +1,9 @@
 #include "objects/Object.h"
 
-#include "physics/Collision.h"
-
 #include <algorithm>
 #include <cmath>
 
+#include "engine/Geometry.h"
 #include "engine/MessageBus.h"
 #include "engine/SoundEntry.h"
 #include "engine/TweakBar.h"

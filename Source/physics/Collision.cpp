@@ -23,12 +23,6 @@ bool ShareGroup(const RigidBody* a, const RigidBody* b) {
 
 bool IsActive(const RigidBody* body) { return body == nullptr || body->HasFlag(ObjectFlags::Active); }
 
-// The offset turned by -degrees about z, as the box tests read it.
-Vector3 IntoBoxFrame(float x, float y, float z, float degrees) {
-    if (degrees == 0.0f) return Vector3(x, y, z);
-    return Matrix4::RotationZ(-degrees * kDegreesToRadians).RotateVector(Vector3(x, y, z));
-}
-
 bool OutsideBox(const Vector3& local, float margin, float halfWidth, float halfHeight) {
     return std::fabs(local.x) - margin > halfWidth || std::fabs(local.y) - margin > halfHeight;
 }
@@ -48,34 +42,51 @@ bool BesideSegment(const LineShape& line, const Vector3& v, float margin) {
     return std::fabs(segment.Dot(Unit(v))) > v.Length() - margin;
 }
 
-}  // namespace
+// The line test with the line read as a part of lineOwner's body.
+std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const RigidBody* lineOwner) {
+    RigidBody* ownerA = a.m_owner;
+    if (ShareGroup(ownerA, lineOwner)) return std::nullopt;
 
-std::vector<Contact>& StepContacts() {
-    static std::vector<Contact> contacts;
-    return contacts;
+    float radius = MovingRadius(a);
+    Vector3 c = a.m_position.Xyz();
+    Vector3 v(c.x - line.m_end.x, c.y - line.m_end.y, 0.0f);
+    Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
+    float s = line.m_normal.Dot(ahead) - line.m_planeOffset - radius;
+    if (!(s < 0.0f)) return std::nullopt;
+    if (!BesideSegment(line, v, radius)) return std::nullopt;
+
+    Contact contact;
+    contact.bodyA = ownerA;
+    contact.restitution = std::max(a.m_restitution, line.m_restitution);
+    contact.friction = std::max(a.m_friction, line.m_friction);
+    contact.penetration = -s;
+    contact.normal = line.m_normal;
+    return contact;
 }
 
-float MovingRadius(Shape& shape) {
+}  // namespace
+
+float MovingRadius(const Shape& shape) {
     switch (shape.GetType()) {
-        case ShapeKind::Circle: return static_cast<CircleShape&>(shape).m_radius;
-        case ShapeKind::Box: return static_cast<BoxShape&>(shape).m_halfWidth;
-        case ShapeKind::Polygon: return static_cast<PolygonShape&>(shape).m_halfWidth;
-        case ShapeKind::Curve: return static_cast<CurveShape&>(shape).m_halfWidth;
+        case ShapeKind::Circle: return static_cast<const CircleShape&>(shape).m_radius;
+        case ShapeKind::Box: return static_cast<const BoxShape&>(shape).m_halfWidth;
+        case ShapeKind::Polygon: return static_cast<const PolygonShape&>(shape).m_halfWidth;
+        case ShapeKind::Curve: return static_cast<const CurveShape&>(shape).m_halfWidth;
         default: return 0.0f;
     }
 }
 
-bool CollideCircles(Shape& a, CircleShape& b) {
+std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b) {
     RigidBody* ownerA = a.m_owner;
     RigidBody* ownerB = b.m_owner;
-    if (ShareGroup(ownerA, ownerB)) return false;
-    if (!IsActive(ownerA) || !IsActive(ownerB)) return false;
+    if (ShareGroup(ownerA, ownerB)) return std::nullopt;
+    if (!IsActive(ownerA) || !IsActive(ownerB)) return std::nullopt;
 
     float radiusA = MovingRadius(a);
     Vector3 d(a.m_position.x - b.m_position.x, a.m_position.y - b.m_position.y, a.m_position.z - b.m_position.z);
     float distanceSquared = d.Dot(d);
     float reach = radiusA + b.m_radius;
-    if (!(distanceSquared < reach * reach)) return false;
+    if (!(distanceSquared < reach * reach)) return std::nullopt;
 
     Contact contact;
     if (distanceSquared == 0.0f) {
@@ -90,87 +101,44 @@ bool CollideCircles(Shape& a, CircleShape& b) {
     contact.bodyB = ownerB != nullptr && !ownerB->m_static ? ownerB : nullptr;
     contact.restitution = std::max(a.m_restitution, b.m_restitution);
     contact.friction = std::max(a.m_friction, b.m_friction);
-    StepContacts().push_back(contact);
-
-    if (ownerA != nullptr) {
-        ownerA->m_contactNormal = contact.normal;
-        ownerA->m_touched = 1;
-        ownerA->AddSolidContact(&b);
-    }
-    if (ownerB != nullptr) {
-        ownerB->m_contactNormal = -contact.normal;
-        ownerB->m_touched = 1;
-        ownerB->AddSolidContact(&a);
-    }
-    a.m_hit = 1;
-    b.m_hit = 1;
-    return true;
+    return contact;
 }
 
-bool CollideCircleLine(Shape& a, LineShape& line) {
-    RigidBody* ownerA = a.m_owner;
-    if (ShareGroup(ownerA, line.m_owner)) return false;
-
-    float radius = MovingRadius(a);
-    Vector3 c = a.m_position.Xyz();
-    Vector3 v(c.x - line.m_end.x, c.y - line.m_end.y, 0.0f);
-    Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
-    float s = line.m_normal.Dot(ahead) - line.m_planeOffset - radius;
-    if (!(s < 0.0f)) return false;
-    if (!BesideSegment(line, v, radius)) return false;
-
-    Contact contact;
-    contact.bodyA = ownerA;
-    contact.restitution = std::max(a.m_restitution, line.m_restitution);
-    contact.friction = std::max(a.m_friction, line.m_friction);
-    contact.penetration = -s;
-    contact.normal = line.m_normal;
-    StepContacts().push_back(contact);
-    a.m_contactNormal = line.m_normal;
-
-    if (ownerA != nullptr) {
-        ownerA->m_contactNormal = line.m_normal;
-        ownerA->m_touched = 1;
-        ownerA->AddSolidContact(&line);
-    }
-    a.m_hit = 1;
-    return true;
+std::optional<Contact> CircleLineContact(const Shape& a, const LineShape& line) {
+    return LineContact(a, line, line.m_owner);
 }
 
-bool CollideCirclePolygon(PolygonShape& polygon, Shape& a) {
+std::optional<PolygonContact> CirclePolygonContact(const PolygonShape& polygon, const Shape& a) {
     Vector3 c = a.m_position.Xyz();
     float boundingRadius = a.m_owner != nullptr ? a.m_owner->m_boundingCircle.radius : MovingRadius(a);
-    for (LineShape& edge : polygon.m_edges) {
-        edge.m_owner = polygon.m_owner;
+    for (const LineShape& edge : polygon.m_edges) {
         Vector3 m = edge.m_midpoint - c;
         // An edge whose back faces the circle cannot push it.
         if (edge.m_normal.Dot(m) > 0.0f) continue;
         float reach = boundingRadius + edge.m_length * 0.5f;
-        if (m.Dot(m) < reach * reach && CollideCircleLine(a, edge)) {
-            if (polygon.m_owner != nullptr) polygon.m_owner->AddSolidContact(&a);
-            return true;
-        }
+        if (!(m.Dot(m) < reach * reach)) continue;
+        if (auto contact = LineContact(a, edge, polygon.m_owner)) return PolygonContact{*contact, &edge};
     }
-    return false;
+    return std::nullopt;
 }
 
-bool CollideCircleBox(Shape& a, BoxShape& box) {
+std::optional<Contact> CircleBoxContact(const Shape& a, const BoxShape& box) {
     RigidBody* ownerA = a.m_owner;
     RigidBody* ownerB = box.m_owner;
-    if (ShareGroup(ownerA, ownerB)) return false;
-    if (!IsActive(ownerA) || !IsActive(ownerB)) return false;
+    if (ShareGroup(ownerA, ownerB)) return std::nullopt;
+    if (!IsActive(ownerA) || !IsActive(ownerB)) return std::nullopt;
 
     Vector3 c = a.m_position.Xyz();
     float r = MovingRadius(a);
-    Vector3 q = IntoBoxFrame(c.x - box.m_position.x, c.y - box.m_position.y, c.z - box.m_position.z, box.m_angle);
-    if (OutsideBox(q, r, box.m_halfWidth, box.m_halfHeight)) return false;
+    Vector3 q = IntoTurnedFrame(c.x - box.m_position.x, c.y - box.m_position.y, c.z - box.m_position.z, box.m_angle);
+    if (OutsideBox(q, r, box.m_halfWidth, box.m_halfHeight)) return std::nullopt;
 
     Vector3 k(std::clamp(q.x, -box.m_halfWidth, box.m_halfWidth), std::clamp(q.y, -box.m_halfHeight, box.m_halfHeight),
               0.0f);
     Vector3 offset = k - q;
     float distanceSquared = offset.Dot(offset);
     // A centre inside the box has no outside point to be pushed toward.
-    if (distanceSquared > r * r || distanceSquared == 0.0f) return false;
+    if (distanceSquared > r * r || distanceSquared == 0.0f) return std::nullopt;
 
     Matrix4 turn = Matrix4::RotationZ(box.m_angle * kDegreesToRadians);
     Vector3 closest = turn.RotateVector(k) + box.m_position.Xyz();
@@ -182,29 +150,16 @@ bool CollideCircleBox(Shape& a, BoxShape& box) {
     contact.penetration = r - std::sqrt(distanceSquared);
     contact.normal = Unit(c - closest);
     contact.normal.z = 0.0f;
-    StepContacts().push_back(contact);
-
-    if (ownerA != nullptr) {
-        ownerA->m_contactNormal = contact.normal;
-        ownerA->m_touched = 1;
-        ownerA->AddSolidContact(&box);
-    }
-    a.m_hit = 1;
-    box.m_hit = 1;
-    if (ownerB != nullptr) {
-        ownerB->m_touched = 1;
-        ownerB->AddSolidContact(&a);
-    }
-    return true;
+    return contact;
 }
 
-bool OverlapCircles(Shape& s, Shape& t) {
+bool OverlapCircles(const Shape& s, const Shape& t) {
     float reach = MovingRadius(s) + MovingRadius(t);
     Vector3 d = s.m_position.Xyz() - t.m_position.Xyz();
     return d.Dot(d) < reach * reach;
 }
 
-bool OverlapCircleLine(LineShape& line, Shape& a) {
+bool OverlapCircleLine(const LineShape& line, const Shape& a) {
     Vector3 c = a.m_position.Xyz();
     float radius = MovingRadius(a);
     Vector3 v(c.x - line.m_end.x, c.y - line.m_end.y, 0.0f);
@@ -212,9 +167,10 @@ bool OverlapCircleLine(LineShape& line, Shape& a) {
     return BesideSegment(line, v, radius);
 }
 
-bool OverlapCircleBox(Shape& a, BoxShape& box) {
+bool OverlapCircleBox(const Shape& a, const BoxShape& box) {
     Vector3 c = a.m_position.Xyz();
-    Vector3 local = IntoBoxFrame(c.x - box.m_position.x, c.y - box.m_position.y, c.z, box.GetAngle());
+    // A box's angle is its own field; no shape kind answers another.
+    Vector3 local = IntoTurnedFrame(c.x - box.m_position.x, c.y - box.m_position.y, c.z, box.m_angle);
     return !OutsideBox(local, MovingRadius(a), box.m_halfWidth, box.m_halfHeight);
 }
 
@@ -232,52 +188,6 @@ bool CircleNearCircle(const CircleShape& circle, float margin, const Vector3& po
 
 bool PointNearBox(const BoxShape& box, float margin, const Vector3& point) {
     float degrees = box.m_owner != nullptr ? box.m_owner->m_angle : box.m_angle;
-    Vector3 local = IntoBoxFrame(point.x - box.m_position.x, point.y - box.m_position.y, point.z, degrees);
+    Vector3 local = IntoTurnedFrame(point.x - box.m_position.x, point.y - box.m_position.y, point.z, degrees);
     return !OutsideBox(local, margin, box.m_halfWidth, box.m_halfHeight);
-}
-
-bool CirclesOverlap(float radiusA, float radiusB, const Vector4& centreA, const Vector3& centreB) {
-    float dx = centreA.x - centreB.x, dy = centreA.y - centreB.y, dz = centreA.z - centreB.z;
-    float reach = radiusA + radiusB;
-    return dx * dx + dy * dy + dz * dz < reach * reach;
-}
-
-bool CircleOverlapsOrientedBox(float radius, float halfWidth, float halfHeight, float degrees, const Vector4& point,
-                               float boxX, float boxY) {
-    Vector3 local = IntoBoxFrame(point.x - boxX, point.y - boxY, point.z, degrees);
-    return !OutsideBox(local, radius, halfWidth, halfHeight);
-}
-
-bool PointInOrientedBox(const Vector4& point, float margin, const Vector4& centre, float halfWidth, float halfHeight,
-                        float degrees) {
-    Vector3 local = IntoBoxFrame(point.x - centre.x, point.y - centre.y, point.z, degrees);
-    return std::fabs(local.x) - margin <= halfWidth && std::fabs(local.y) - margin <= halfHeight;
-}
-
-bool PointInOrientedBoxXZ(const Vector4& point, float margin, const Vector4& centre, float halfWidth,
-                          float halfHeight, float degrees) {
-    Vector3 local = IntoBoxFrame(point.x - centre.x, point.y, point.z - centre.z, degrees);
-    return std::fabs(local.x) - margin <= halfWidth && std::fabs(local.z) - margin <= halfHeight;
-}
-
-bool PointInOrientedBoxYZ(const Vector4& point, float margin, const Vector4& centre, float halfWidth,
-                          float halfHeight, float degrees) {
-    Vector3 local = IntoBoxFrame(point.x, point.y - centre.y, point.z - centre.z, degrees);
-    return std::fabs(local.y) - margin <= halfWidth && std::fabs(local.z) - margin <= halfHeight;
-}
-
-bool IntersectSegmentPlane(float& t, Vector3& point, const Vector3& a, const Vector3& b, const Vector3& planePoint,
-                           const Vector3& planeNormal) {
-    Vector3 ab = b - a;
-    float denominator = planeNormal.Dot(ab);
-    if (denominator == 0.0f || !std::isfinite(denominator)) return false;
-    t = planeNormal.Dot(planePoint - a) / denominator;
-    if (t < 0.0f || t > 1.0f) return false;
-    point = a + ab * t;
-    return true;
-}
-
-bool RectsOverlap(float halfWidthA, float halfHeightA, float halfWidthB, float halfHeightB, float xA, float yA,
-                  float xB, float yB) {
-    return std::fabs(xA - xB) - halfWidthA <= halfWidthB && std::fabs(yA - yB) - halfHeightA <= halfHeightB;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <vector>
+#include <optional>
 
+#include "engine/Geometry.h"
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
 #include "physics/BoundingCircle.h"
@@ -13,27 +14,34 @@ class BoxShape;
 class LineShape;
 class PolygonShape;
 
-// The shape-against-shape tests of the collision pass, and the small geometric
-// tests that contact pruning, picking and the editor share. The moving party
-// of a solid test is always read as a circle (MovingRadius); solid tests
-// append to the step's contact list and write the bodies' contact state.
-
-// The program-wide contact list of the step under way.
-std::vector<Contact>& StepContacts();
+// The shape-against-shape tests of the collision pass, and the small tests
+// that contact pruning shares. The moving party of a solid test is always
+// read as a circle (MovingRadius). Every test here only answers: a solid test
+// gives the contact it found (its bodies, penetration, normal, restitution
+// and friction), and Physics records it and marks the bodies and shapes.
 
 // The radius a shape is tested with as the moving party: a circle's radius,
 // the half width of a box, polygon or curve, and 0 for a line (a line on the
 // moving side acts as its midpoint).
-float MovingRadius(Shape& shape);
+float MovingRadius(const Shape& shape);
 
-bool CollideCircles(Shape& a, CircleShape& b);
-bool CollideCircleLine(Shape& a, LineShape& line);
-bool CollideCirclePolygon(PolygonShape& polygon, Shape& a);
-bool CollideCircleBox(Shape& a, BoxShape& box);
+std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b);
+std::optional<Contact> CircleLineContact(const Shape& a, const LineShape& line);
 
-bool OverlapCircles(Shape& s, Shape& t);
-bool OverlapCircleLine(LineShape& line, Shape& a);
-bool OverlapCircleBox(Shape& a, BoxShape& box);
+// The edge of a polygon that pushes a circle, and its contact.
+struct PolygonContact {
+    Contact contact;
+    const LineShape* edge = nullptr;
+};
+// The first edge, in outline order, that faces the circle, lies within reach
+// and gives a contact. The edges are tested as parts of the polygon's body,
+// whatever owner they hold.
+std::optional<PolygonContact> CirclePolygonContact(const PolygonShape& polygon, const Shape& a);
+std::optional<Contact> CircleBoxContact(const Shape& a, const BoxShape& box);
+
+bool OverlapCircles(const Shape& s, const Shape& t);
+bool OverlapCircleLine(const LineShape& line, const Shape& a);
+bool OverlapCircleBox(const Shape& a, const BoxShape& box);
 
 bool CircleNearLine(const LineShape& line, const Vector4& point, float margin);
 bool CircleNearCircle(const CircleShape& circle, float margin, const Vector3& point);
@@ -47,18 +55,3 @@ inline bool BoundingCirclesOverlap(const BoundingCircle& a, const BoundingCircle
     float reach = a.radius + b.radius;
     return dx * dx + dy * dy + dz * dz < reach * reach;
 }
-bool CirclesOverlap(float radiusA, float radiusB, const Vector4& centreA, const Vector3& centreB);
-bool CircleOverlapsOrientedBox(float radius, float halfWidth, float halfHeight, float degrees, const Vector4& point,
-                               float boxX, float boxY);
-bool PointInOrientedBox(const Vector4& point, float margin, const Vector4& centre, float halfWidth, float halfHeight,
-                        float degrees);
-bool PointInOrientedBoxXZ(const Vector4& point, float margin, const Vector4& centre, float halfWidth,
-                          float halfHeight, float degrees);
-bool PointInOrientedBoxYZ(const Vector4& point, float margin, const Vector4& centre, float halfWidth,
-                          float halfHeight, float degrees);
-// False for a segment parallel to the plane, which meets it nowhere or
-// everywhere; t is then left as it was.
-bool IntersectSegmentPlane(float& t, Vector3& point, const Vector3& a, const Vector3& b, const Vector3& planePoint,
-                           const Vector3& planeNormal);
-bool RectsOverlap(float halfWidthA, float halfHeightA, float halfWidthB, float halfHeightB, float xA, float yA,
-                  float xB, float yB);

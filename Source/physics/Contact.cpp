@@ -69,6 +69,7 @@ void Contact::ResolveVelocity(float dt) {
     }
 
     for (RigidBody* partner : bodyA->m_rodPartners) {
+        if (partner == nullptr) continue;
         if (partner->m_position.y - bodyA->m_position.y <= 0.0f) continue;
         Vector3 u = (partner->m_position.Xyz() - bodyA->m_position.Xyz()).Normalized();
         partner->m_velocity += u * (kRodTransfer * u.Dot(changeA));
@@ -77,6 +78,7 @@ void Contact::ResolveVelocity(float dt) {
     if (bodyB == nullptr) return;
     bodyB->m_velocity += impulse * -bodyB->m_inverseMass;
     for (RigidBody* partner : bodyB->m_rodPartners) {
+        if (partner == nullptr) continue;
         float pairInverseMass = partner->m_inverseMass + bodyB->m_inverseMass;
         Vector3 offset = partner->m_position.Xyz() - bodyB->m_position.Xyz();
         if (pairInverseMass == 0.0f || offset == Vector3()) continue;

@@ -36,75 +36,59 @@ void ApplyMovement(Contact& k, const Contact& r) {
 
 // A tournament tree over keys: the root holds the index of the greatest key,
 // the first index among equal keys. Keys that must never win are -infinity.
-// Each node keeps its winner's key beside the winner's index (two words of
-// the node store), so a match reads only the two children; the leaves past
-// the last key hold -infinity and no index, and being on the right they lose
-// every tie.
+// Each node is one word that orders as its match does: the key's bits made
+// to order as the floats do (with -0 read as +0, which it equals) above the
+// index's complement, so that of two equal keys the lower index is the
+// greater word. A match is then the greater of the two children's words. The
+// leaves past the last key hold -infinity and no index, and lose every tie.
 class SelectionTree {
 public:
-    SelectionTree(std::vector<float>& keys, std::vector<uint32_t>& nodes) : m_keys(keys), m_nodes(nodes) {
+    SelectionTree(const std::vector<float>& keys, std::vector<uint64_t>& nodes) : m_keys(keys), m_nodes(nodes) {
         m_leaves = 1;
         while (m_leaves < keys.size()) m_leaves <<= 1;
-        m_nodes.resize(4 * m_leaves);
+        m_nodes.resize(2 * m_leaves);
         for (std::size_t leaf = 0; leaf < m_leaves; ++leaf) {
             bool real = leaf < keys.size();
-            Set(m_leaves + leaf, real ? keys[leaf] : kNever, real ? static_cast<uint32_t>(leaf) : kNone);
+            m_nodes[m_leaves + leaf] = real ? Word(keys[leaf], static_cast<uint32_t>(leaf)) : Word(kNever, kNone);
         }
-        for (std::size_t node = m_leaves - 1; node >= 1; --node) Play(node);
+        for (std::size_t node = m_leaves - 1; node >= 1; --node) {
+            m_nodes[node] = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
+        }
     }
 
-    uint32_t Best() const { return Index(1); }
+    uint32_t Best() const { return ~static_cast<uint32_t>(m_nodes[1]); }
 
-    // The keys of these indices changed. The matches are replayed a level at
-    // a time, each node once however many of its leaves changed; above a node
-    // whose winner and key stay the same nothing changes on its account.
-    void Changed(const std::vector<uint32_t>& indices) {
-        m_level.clear();
-        for (uint32_t index : indices) {
-            Set(m_leaves + index, m_keys[index], index);
-            m_level.push_back(static_cast<uint32_t>((m_leaves + index) >> 1));
-        }
-        std::sort(m_level.begin(), m_level.end());
-        while (!m_level.empty() && m_level.front() >= 1) {
-            m_next.clear();
-            uint32_t previous = 0;
-            for (uint32_t node : m_level) {
-                if (node == previous) continue;
-                previous = node;
-                uint32_t beforeKey = m_nodes[2 * node];
-                uint32_t beforeIndex = Index(node);
-                Play(node);
-                if (m_nodes[2 * node] == beforeKey && Index(node) == beforeIndex) continue;
-                if (node > 1) m_next.push_back(node >> 1);
-            }
-            m_level.swap(m_next);
+    // The key of this index changed. Its matches are replayed from the leaf
+    // up until one keeps its winner and key: every match above it then has
+    // the inputs it had. One leaf after another leaves the tree as a full
+    // rebuild from the current keys would, so the choices stay the scan's.
+    void Changed(uint32_t index) {
+        std::size_t node = m_leaves + index;
+        m_nodes[node] = Word(m_keys[index], index);
+        for (node >>= 1; node >= 1; node >>= 1) {
+            uint64_t winner = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
+            if (winner == m_nodes[node]) break;
+            m_nodes[node] = winner;
         }
     }
 
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-    static constexpr float kNever = -std::numeric_limits<float>::infinity();
 
 private:
-    float Key(std::size_t node) const { return std::bit_cast<float>(m_nodes[2 * node]); }
-    uint32_t Index(std::size_t node) const { return m_nodes[2 * node + 1]; }
-    void Set(std::size_t node, float key, uint32_t index) {
-        m_nodes[2 * node] = std::bit_cast<uint32_t>(key);
-        m_nodes[2 * node + 1] = index;
-    }
-    // The left child comes first in the list, so it wins a tie.
-    uint32_t Play(std::size_t node) {
-        std::size_t left = 2 * node;
-        std::size_t winner = Key(left + 1) > Key(left) ? left + 1 : left;
-        m_nodes[2 * node] = m_nodes[2 * winner];
-        m_nodes[2 * node + 1] = m_nodes[2 * winner + 1];
-        return m_nodes[2 * node + 1];
+    static constexpr float kNever = -std::numeric_limits<float>::infinity();
+    // Keys are never NaN here.
+    static uint64_t Word(float key, uint32_t index) {
+        uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
+        // Negative floats order backwards as integers; flipping all their
+        // bits (and only the sign bit of the others) makes them order as the
+        // floats do.
+        bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+        return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(~index);
     }
 
-    std::vector<float>& m_keys;
-    std::vector<uint32_t>& m_nodes;
+    const std::vector<float>& m_keys;
+    std::vector<uint64_t>& m_nodes;
     std::size_t m_leaves;
-    std::vector<uint32_t> m_level;
-    std::vector<uint32_t> m_next;
 };
 
 constexpr float kNever = -std::numeric_limits<float>::infinity();
@@ -113,15 +97,35 @@ constexpr float kNever = -std::numeric_limits<float>::infinity();
 // resolver takes a new one, so a body's number from another pass never counts.
 uint32_t g_lastIndexMark = 0;
 
+// Contact::SeparatingVelocity's sum, inlined for the velocity pass's keys.
+inline float Separating(const Contact& contact) {
+    Vector3 relative = contact.bodyA->m_velocity;
+    if (contact.bodyB != nullptr) relative -= contact.bodyB->m_velocity;
+    return relative.Dot(contact.normal);
+}
+
 // A key that compares as the scan's strict tests do: NaN never wins.
 float Key(float value) { return std::isnan(value) ? kNever : value; }
 
 }  // namespace
 
 void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
-    ResolveInterpenetrations(contacts);
-    ResolveVelocities(contacts, dt);
+    // Both passes read the same list: its bodies are numbered once. Neither
+    // pass kills a body or changes a mass, so what can be resolved stays so.
+    if (!contacts.empty()) IndexBodies(contacts);
+    InterpenetrationPass(contacts);
+    VelocityPass(contacts, dt);
     contacts.clear();
+}
+
+void ContactResolver::ResolveInterpenetrations(std::vector<Contact>& contacts) {
+    if (!contacts.empty()) IndexBodies(contacts);
+    InterpenetrationPass(contacts);
+}
+
+void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt) {
+    if (m_iterationLimit != 0 && !contacts.empty()) IndexBodies(contacts);
+    VelocityPass(contacts, dt);
 }
 
 void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
@@ -183,47 +187,41 @@ void ContactResolver::ForContactsOf(std::initializer_list<const RigidBody*> bodi
     ForContactsOf(m_touched, visit);
 }
 
-void ContactResolver::ResolveInterpenetrations(std::vector<Contact>& contacts) {
+void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
     m_iterationsUsed = 0;
     m_iterationLimit = kIterationsPerContact * static_cast<unsigned int>(contacts.size());
     if (contacts.empty()) return;
-    IndexBodies(contacts);
 
     m_keys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) m_keys[i] = m_usable[i] ? Key(contacts[i].penetration) : kNever;
     SelectionTree tree(m_keys, m_tree);
-    std::vector<uint32_t> changed;
 
     while (m_iterationsUsed < m_iterationLimit) {
         uint32_t selected = tree.Best();
         if (selected == SelectionTree::kNone || !(m_keys[selected] > kPenetrationSlop)) break;
         Contact& resolved = contacts[selected];
         resolved.ResolveInterpenetration();
-        changed.clear();
         ForContactsOf({resolved.bodyA, resolved.bodyB}, [&](uint32_t k) {
             ApplyMovement(contacts[k], resolved);
             if (m_usable[k]) {
                 m_keys[k] = Key(contacts[k].penetration);
-                changed.push_back(k);
+                tree.Changed(k);
             }
         });
-        tree.Changed(changed);
         ++m_iterationsUsed;
     }
 }
 
-void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt) {
+void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
     m_iterationsUsed = 0;
     if (m_iterationLimit == 0 || contacts.empty()) return;
-    IndexBodies(contacts);
 
     // The tree picks the greatest key, so the key is the closing speed.
     m_keys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_keys[i] = m_usable[i] ? Key(-contacts[i].SeparatingVelocity()) : kNever;
+        m_keys[i] = m_usable[i] ? Key(-Separating(contacts[i])) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
-    std::vector<uint32_t> changed;
 
     while (m_iterationsUsed < m_iterationLimit) {
         uint32_t selected = tree.Best();
@@ -234,19 +232,16 @@ void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt
         // Every body whose velocity the resolution may have changed.
         m_touched.clear();
         m_touched.push_back(resolved.bodyA);
-        m_touched.insert(m_touched.end(), resolved.bodyA->m_rodPartners.begin(), resolved.bodyA->m_rodPartners.end());
+        for (RigidBody* partner : resolved.bodyA->m_rodPartners) m_touched.push_back(partner);
         if (resolved.bodyB != nullptr) {
             m_touched.push_back(resolved.bodyB);
-            m_touched.insert(m_touched.end(), resolved.bodyB->m_rodPartners.begin(),
-                             resolved.bodyB->m_rodPartners.end());
+            for (RigidBody* partner : resolved.bodyB->m_rodPartners) m_touched.push_back(partner);
         }
-        changed.clear();
         ForContactsOf(m_touched, [&](uint32_t k) {
             if (!m_usable[k]) return;
-            m_keys[k] = Key(-contacts[k].SeparatingVelocity());
-            changed.push_back(k);
+            m_keys[k] = Key(-Separating(contacts[k]));
+            tree.Changed(k);
         });
-        tree.Changed(changed);
         ++m_iterationsUsed;
     }
 }

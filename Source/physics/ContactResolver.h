@@ -34,6 +34,9 @@ public:
     unsigned int m_iterationsUsed = 0;
 
 private:
+    // The passes over a list whose bodies IndexBodies numbered.
+    void InterpenetrationPass(std::vector<Contact>& contacts);
+    void VelocityPass(std::vector<Contact>& contacts, float dt);
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order.
@@ -53,7 +56,7 @@ private:
     std::vector<uint32_t> m_visitStamp;
     uint32_t m_stamp = 0;
     std::vector<float> m_keys;
-    std::vector<uint32_t> m_tree;
+    std::vector<uint64_t> m_tree;
     std::vector<char> m_usable;
     std::vector<const RigidBody*> m_touched;
 };

@@ -46,14 +46,22 @@ void Doll::ClearLayout() {
 
 void Doll::SetVisible(bool visible) {
     Object::SetVisible(visible);
-    for (const DollPoint& point : m_points) point.mass->SetVisible(visible);
-    for (Rod* rod : m_links) rod->SetVisible(visible);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->SetVisible(visible);
+    }
+    for (Rod* rod : m_links) {
+        if (rod != nullptr) rod->SetVisible(visible);
+    }
 }
 
 void Doll::SetActive(bool active) {
     Object::SetActive(active);
-    for (const DollPoint& point : m_points) point.mass->SetActive(active);
-    for (Rod* rod : m_links) rod->SetActive(active);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->SetActive(active);
+    }
+    for (Rod* rod : m_links) {
+        if (rod != nullptr) rod->SetActive(active);
+    }
 }
 
 void Doll::SetPosition(float x, float y, float z, float w) {
@@ -61,20 +69,25 @@ void Doll::SetPosition(float x, float y, float z, float w) {
     float dy = y - m_position.y;
     float dz = z - m_position.z;
     m_position = Vector4(x, y, z, w);
-    for (const DollPoint& point : m_points) point.mass->Translate(dx, dy, dz);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->Translate(dx, dy, dz);
+    }
 }
 
 void Doll::Translate(float dx, float dy, float dz) {
     m_position.x += dx;
     m_position.y += dy;
     m_position.z += dz;
-    for (const DollPoint& point : m_points) point.mass->Translate(dx, dy, dz);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->Translate(dx, dy, dz);
+    }
 }
 
 void Doll::Rotate(float degrees) {
     Matrix4 rotation = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
     m_direction = rotation * m_direction;
     for (const DollPoint& point : m_points) {
+        if (point.mass == nullptr) continue;
         Mass& mass = *point.mass;
         mass.Translate(-m_position.x, -m_position.y, -m_position.z);
         Vector3 p = mass.m_position.Xyz();
@@ -106,45 +119,56 @@ Rod* Doll::AddLink(const DollPoint& a, const DollPoint& b) {
     auto* rod = dynamic_cast<Rod*>(create.object);
     if (rod == nullptr) return nullptr;
     m_links.PushBack(rod);
-    rod->Attach(a.mass, b.mass, 0.0f);
+    rod->Attach(a.mass.Get(), b.mass.Get(), 0.0f);
     return rod;
 }
 
 void Doll::DisableCollision() {
-    for (const DollPoint& point : m_points) point.mass->SetNoCollide(true);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->SetNoCollide(true);
+    }
 }
 
 void Doll::AddForce(float x, float y, float z) {
-    for (const DollPoint& point : m_points) point.mass->AddForce(x, y, z);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->AddForce(x, y, z);
+    }
 }
 
 void Doll::SetVelocity(float x, float y, float z) {
-    for (const DollPoint& point : m_points) point.mass->SetVelocity(x, y, z);
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->SetVelocity(x, y, z);
+    }
     m_velocity = Vector3(x, y, z);
 }
 
 void Doll::SetInverseMass(float total) {
     if (m_points.Empty()) return;
     float share = total / static_cast<float>(m_points.Size());
-    for (const DollPoint& point : m_points) point.mass->m_inverseMass = share;
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->m_inverseMass = share;
+    }
 }
 
 void Doll::SetDamping(float damping) {
-    for (const DollPoint& point : m_points) point.mass->m_damping = damping;
+    for (const DollPoint& point : m_points) {
+        if (Mass* mass = point.mass.Get()) mass->m_damping = damping;
+    }
 }
 
 void Doll::IgnoreCollisionWith(RigidBody* body) {
     for (const DollPoint& point : m_points) {
         auto ignore = MakeMessage<MsgIgnoreCollision>();
         ignore.a = body;
-        ignore.b = point.mass;
+        ignore.b = point.mass.Get();
+        if (ignore.b == nullptr) continue;
         Broadcast(ignore);
     }
 }
 
 Mass* Doll::PointMass(int32_t index) const {
     auto* node = m_points.FindIf([index](const DollPoint& point) { return point.index == index; });
-    return node != nullptr ? node->payload.mass : nullptr;
+    return node != nullptr ? node->payload.mass.Get() : nullptr;
 }
 
 Vector3 Doll::PointPosition(int32_t index) const {

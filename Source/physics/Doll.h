@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "engine/PooledList.h"
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
@@ -11,9 +12,10 @@ class Mass;
 class RigidBody;
 class Rod;
 
-// One point of a doll: its mass and its index in the layout.
+// One point of a doll: its mass (null from its kill on) and its index in the
+// layout.
 struct DollPoint {
-    Mass* mass = nullptr;
+    ObjectPtr<Mass> mass;
     int32_t index = 0;
 };
 
@@ -61,7 +63,7 @@ public:
 
     uint8_t m_assembled = 0;
     int32_t m_pointCounter = 0;
-    PooledList<Rod*> m_links;
+    PooledList<ObjectPtr<Rod>> m_links;
     PooledList<DollPoint> m_points;
     Vector3 m_velocity{};
     Vector3 m_acceleration{};

@@ -38,10 +38,19 @@ bool IsIntegrated(const Object& object) {
            !object.HasFlag(ObjectFlags::Culled);
 }
 
-template <class T>
-void EraseFirst(std::vector<T>& list, const T& value) {
-    auto found = std::find(list.begin(), list.end(), value);
-    if (found != list.end()) list.erase(found);
+void EraseFirstPartner(std::vector<ObjectPtr<RigidBody>>& partners, const RigidBody* partner) {
+    auto found = std::find_if(partners.begin(), partners.end(),
+                              [partner](const ObjectPtr<RigidBody>& entry) { return entry.Get() == partner; });
+    if (found != partners.end()) partners.erase(found);
+}
+
+// Takes the body out of the partner list; a killed body's entries read null
+// by now, so those go too.
+void ForgetPartner(std::vector<ObjectPtr<RigidBody>>& partners, const RigidBody* body) {
+    std::erase_if(partners, [body](const ObjectPtr<RigidBody>& entry) {
+        RigidBody* listed = entry.Get();
+        return listed == nullptr || listed == body;
+    });
 }
 
 }  // namespace
@@ -317,9 +326,12 @@ void Physics::ForgetRodsOf(RigidBody* body) {
     for (Constraint*& constraint : m_constraints) {
         if (constraint == nullptr || constraint->GetType() != RodConstraint::kType) continue;
         auto* rod = static_cast<RodConstraint*>(constraint);
-        if (!rod->Names(body)) continue;
-        RigidBody* partner = rod->m_bodyA == body ? rod->m_bodyB : rod->m_bodyA;
-        if (partner != nullptr) std::erase(partner->m_rodPartners, body);
+        // A killed body's rods read it as null already.
+        if (!rod->Names(body) && !(body->IsDead() && rod->LostABody())) continue;
+        RigidBody* a = rod->m_bodyA.Get();
+        RigidBody* b = rod->m_bodyB.Get();
+        RigidBody* partner = a == body || a == nullptr ? b : a;
+        if (partner != nullptr && partner != body) ForgetPartner(partner->m_rodPartners, body);
         if (m_stepping) {
             constraint = nullptr;
             m_listsNeedCompaction = true;
@@ -330,7 +342,7 @@ void Physics::ForgetRodsOf(RigidBody* body) {
     if (!m_stepping) std::erase(m_constraints, nullptr);
     // Partners joined without a listed constraint forget the body as well.
     for (RigidBody* partner : body->m_rodPartners) {
-        if (partner != nullptr && partner != body) std::erase(partner->m_rodPartners, body);
+        if (partner != nullptr && partner != body) ForgetPartner(partner->m_rodPartners, body);
     }
     body->m_rodPartners.clear();
 }
@@ -419,8 +431,8 @@ void Physics::AddRod(RodConstraint* constraint, RigidBody* a, RigidBody* b) {
 
 void Physics::RemoveRod(RodConstraint* constraint, RigidBody* a, RigidBody* b) {
     if (a != nullptr && b != nullptr) {
-        EraseFirst(a->m_rodPartners, b);
-        EraseFirst(b->m_rodPartners, a);
+        EraseFirstPartner(a->m_rodPartners, b);
+        EraseFirstPartner(b->m_rodPartners, a);
     }
     if (constraint == nullptr) return;
     auto found = std::find(m_constraints.begin(), m_constraints.end(), static_cast<Constraint*>(constraint));
@@ -474,8 +486,8 @@ void Physics::Collide(float dt) {
     m_ordered.insert(m_ordered.end(), m_moving.begin(), m_moving.end());
     m_ordered.insert(m_ordered.end(), m_static.begin(), m_static.end());
     FindCollisionPairs(m_ordered);
-    m_lastContactCount = StepContacts().size();
-    m_resolver.Resolve(StepContacts(), dt);
+    m_lastContactCount = m_contacts.size();
+    m_resolver.Resolve(m_contacts, dt);
 }
 
 void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
@@ -599,44 +611,103 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
 
             float savedZ = a.m_position.z;
             a.SetPosition(a.m_position.x, a.m_position.y, b.m_position.z, a.m_position.w);
-            bool solidB = b.HasFlag(ObjectFlags::Solid);
-            bool hit = false;
-            switch (shapeB.GetType()) {
-                case ShapeKind::Circle:
-                    if (solidB) {
-                        hit = CollideCircles(shapeA, static_cast<CircleShape&>(shapeB));
-                    } else if (OverlapCircles(shapeB, shapeA)) {
-                        a.AddSensorContact(&shapeB);
-                        b.AddSensorContact(&shapeA);
-                    }
-                    break;
-                case ShapeKind::Line:
-                    if (solidB) {
-                        hit = CollideCircleLine(shapeA, static_cast<LineShape&>(shapeB));
-                    } else if (OverlapCircleLine(static_cast<LineShape&>(shapeB), shapeA)) {
-                        a.AddSensorContact(&shapeB);
-                        b.AddSensorContact(&shapeA);
-                    }
-                    break;
-                case ShapeKind::Polygon:
-                    if (solidB) hit = CollideCirclePolygon(static_cast<PolygonShape&>(shapeB), shapeA);
-                    break;
-                case ShapeKind::Box:
-                    if (solidB) {
-                        hit = CollideCircleBox(shapeA, static_cast<BoxShape&>(shapeB));
-                    } else if (OverlapCircleBox(shapeA, static_cast<BoxShape&>(shapeB))) {
-                        a.AddSensorContact(&shapeB);
-                        b.AddSensorContact(&shapeA);
-                    }
-                    break;
-                default:
-                    break;
-            }
+            bool hit = TestShapes(a, shapeA, b, shapeB);
             if (a.IsDead()) return;
             a.SetPosition(a.m_position.x, a.m_position.y, savedZ, a.m_position.w);
             if (hit) break;
         }
     }
+}
+
+bool Physics::TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shapeB) {
+    bool solidB = b.HasFlag(ObjectFlags::Solid);
+    switch (shapeB.GetType()) {
+        case ShapeKind::Circle: {
+            auto& circle = static_cast<CircleShape&>(shapeB);
+            if (!solidB) {
+                if (OverlapCircles(shapeB, shapeA)) RecordSensorTouch(a, shapeA, b, shapeB);
+                return false;
+            }
+            auto contact = CircleCircleContact(shapeA, circle);
+            if (!contact) return false;
+            m_contacts.push_back(*contact);
+            if (RigidBody* ownerA = shapeA.m_owner) {
+                ownerA->m_contactNormal = contact->normal;
+                ownerA->m_touched = 1;
+                ownerA->AddSolidContact(&circle);
+            }
+            if (RigidBody* ownerB = circle.m_owner) {
+                ownerB->m_contactNormal = -contact->normal;
+                ownerB->m_touched = 1;
+                ownerB->AddSolidContact(&shapeA);
+            }
+            shapeA.m_hit = 1;
+            circle.m_hit = 1;
+            return true;
+        }
+        case ShapeKind::Line: {
+            auto& line = static_cast<LineShape&>(shapeB);
+            if (!solidB) {
+                if (OverlapCircleLine(line, shapeA)) RecordSensorTouch(a, shapeA, b, shapeB);
+                return false;
+            }
+            auto contact = CircleLineContact(shapeA, line);
+            if (!contact) return false;
+            RecordLineContact(*contact, shapeA, line);
+            return true;
+        }
+        case ShapeKind::Polygon: {
+            if (!solidB) return false;
+            auto& polygon = static_cast<PolygonShape&>(shapeB);
+            // The edges answer for their polygon's body in the contact lists.
+            for (LineShape& edge : polygon.m_edges) edge.m_owner = polygon.m_owner;
+            auto found = CirclePolygonContact(polygon, shapeA);
+            if (!found) return false;
+            RecordLineContact(found->contact, shapeA, const_cast<LineShape&>(*found->edge));
+            if (polygon.m_owner != nullptr) polygon.m_owner->AddSolidContact(&shapeA);
+            return true;
+        }
+        case ShapeKind::Box: {
+            auto& box = static_cast<BoxShape&>(shapeB);
+            if (!solidB) {
+                if (OverlapCircleBox(shapeA, box)) RecordSensorTouch(a, shapeA, b, shapeB);
+                return false;
+            }
+            auto contact = CircleBoxContact(shapeA, box);
+            if (!contact) return false;
+            m_contacts.push_back(*contact);
+            if (RigidBody* ownerA = shapeA.m_owner) {
+                ownerA->m_contactNormal = contact->normal;
+                ownerA->m_touched = 1;
+                ownerA->AddSolidContact(&box);
+            }
+            shapeA.m_hit = 1;
+            box.m_hit = 1;
+            if (RigidBody* ownerB = box.m_owner) {
+                ownerB->m_touched = 1;
+                ownerB->AddSolidContact(&shapeA);
+            }
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+void Physics::RecordLineContact(const Contact& contact, Shape& shapeA, LineShape& line) {
+    m_contacts.push_back(contact);
+    shapeA.m_contactNormal = line.m_normal;
+    if (RigidBody* ownerA = shapeA.m_owner) {
+        ownerA->m_contactNormal = line.m_normal;
+        ownerA->m_touched = 1;
+        ownerA->AddSolidContact(&line);
+    }
+    shapeA.m_hit = 1;
+}
+
+void Physics::RecordSensorTouch(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shapeB) {
+    a.AddSensorContact(&shapeB);
+    b.AddSensorContact(&shapeA);
 }
 
 void Physics::ScrubMovedEdges() {

@@ -14,6 +14,7 @@
 #include "physics/GravityGenerator.h"
 
 class Constraint;
+class LineShape;
 class ForceGenerator;
 class Object;
 class PolygonShape;
@@ -65,6 +66,9 @@ public:
     bool IsPaused() const { return m_paused != 0; }
     // Contacts the collision pass of the latest step found.
     std::size_t LastContactCount() const { return m_lastContactCount; }
+    // The contacts of the step under way; empty between steps, as the
+    // resolver empties it.
+    const std::vector<Contact>& StepContacts() const { return m_contacts; }
     std::size_t LiveShapeCount() const { return m_liveShapes.size(); }
 
 private:
@@ -81,6 +85,12 @@ private:
     // (low << 32 | high, ascending) whose circles may overlap; low is moving.
     void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
     void CollideBodies(RigidBody& a, RigidBody& b);
+    // One shape of the moving party against one of the other's: the pure
+    // tests answer, and the contact, the flags and the contact lists are
+    // written here. True when a solid contact was recorded.
+    bool TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shapeB);
+    void RecordLineContact(const Contact& contact, Shape& shapeA, LineShape& line);
+    void RecordSensorTouch(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shapeB);
 
     // Takes an entry out of a list; during a step the entry is only blanked,
     // so that the walks under way stay on valid nodes.
@@ -151,6 +161,8 @@ private:
     std::vector<uint32_t> m_active;
     std::vector<uint32_t> m_wildBodies;
     std::vector<uint64_t> m_candidates;
+    // The solid contacts the collision pass records, in the order found.
+    std::vector<Contact> m_contacts;
 
     bool m_stepping = false;
     bool m_listsNeedCompaction = false;

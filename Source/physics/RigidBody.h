@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
 #include "objects/Model.h"
@@ -118,7 +119,9 @@ public:
     uint8_t m_inSolidContact = 0;
     uint8_t m_rodMember = 0;
     uint8_t m_noCollide = 0;
-    std::vector<RigidBody*> m_rodPartners;
+    // The bodies a rod joins to this one; a partner reads null from its
+    // kill on, before Physics unlinks it.
+    std::vector<ObjectPtr<RigidBody>> m_rodPartners;
     std::vector<Shape*> m_candidateShapes;
     std::vector<Shape*> m_solidContacts;
     std::vector<Shape*> m_sensorContacts;

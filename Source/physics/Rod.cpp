@@ -39,9 +39,11 @@ void Rod::SendRod(MessageId id) {
 }
 
 void Rod::DebugDraw(Graphics& graphics) {
-    if (m_bodyA == nullptr || m_bodyB == nullptr) return;
-    Vector3 a = m_bodyA->m_position.Xyz() + m_bodyA->m_rodAnchor;
-    Vector3 b = m_bodyB->m_position.Xyz() + m_bodyB->m_rodAnchor;
+    RigidBody* bodyA = m_bodyA.Get();
+    RigidBody* bodyB = m_bodyB.Get();
+    if (bodyA == nullptr || bodyB == nullptr) return;
+    Vector3 a = bodyA->m_position.Xyz() + bodyA->m_rodAnchor;
+    Vector3 b = bodyB->m_position.Xyz() + bodyB->m_rodAnchor;
     DebugShapes::Line(graphics, b, a, kDebugLineWidth, Vector4(1.0f, 1.0f, 1.0f, 1.0f));
 }
 

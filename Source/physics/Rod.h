@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/BlockPool.h"
+#include "engine/CheckedPtr.h"
 #include "objects/Object.h"
 
 class RigidBody;
@@ -35,8 +36,8 @@ public:
     // The rod's own store of constraints; it uses one element at a time.
     BlockPool m_constraintPool;
     RodConstraint* m_constraint = nullptr;
-    RigidBody* m_bodyA = nullptr;
-    RigidBody* m_bodyB = nullptr;
+    ObjectPtr<RigidBody> m_bodyA;
+    ObjectPtr<RigidBody> m_bodyB;
     // Set by the rope it belongs to; drawing reads it.
     int32_t m_thickness = 0;
 

@@ -28,9 +28,26 @@ void RodConstraint::Init(RigidBody* a, RigidBody* b, Vector3* anchorA, Vector3* 
     }
 }
 
+bool RodConstraint::Names(const RigidBody* body) const {
+    return body != nullptr && (m_bodyA.Get() == body || m_bodyB.Get() == body);
+}
+
+bool RodConstraint::LostABody() const {
+    return (m_bodyA.GetHandle().slot != 0 && m_bodyA.Get() == nullptr) ||
+           (m_bodyB.GetHandle().slot != 0 && m_bodyB.Get() == nullptr);
+}
+
 bool RodConstraint::Solve(float dt, int) {
-    RigidBody& a = *m_bodyA;
-    RigidBody& b = *m_bodyB;
+    // Both references read from one look-up of the table: this runs for every
+    // rod at every constraint pass.
+    const SlotTable& table = ObjectReferenceTable();
+    auto* bodyA = static_cast<RigidBody*>(static_cast<Object*>(table.Resolve(m_bodyA.GetHandle())));
+    auto* bodyB = static_cast<RigidBody*>(static_cast<Object*>(table.Resolve(m_bodyB.GetHandle())));
+    // A rod that lost a body has nothing to hold; Physics unlists it when it
+    // hears of the kill.
+    if (bodyA == nullptr || bodyB == nullptr) return true;
+    RigidBody& a = *bodyA;
+    RigidBody& b = *bodyB;
     Vector3 d = AnchoredPoint(a, m_anchorA) - AnchoredPoint(b, m_anchorB);
     float length = d.Length();
     Vector3 n = d.Normalized();

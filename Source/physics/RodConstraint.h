@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "physics/Constraint.h"
 
@@ -16,7 +17,9 @@ public:
     bool Solve(float dt, int pass) override;
     int32_t GetType() const override { return kType; }
 
-    bool Names(const RigidBody* body) const { return body != nullptr && (m_bodyA == body || m_bodyB == body); }
+    bool Names(const RigidBody* body) const;
+    // A body of the rod was killed: the rod holds nothing any more.
+    bool LostABody() const;
 
     static constexpr int32_t kType = 1;
 
@@ -24,6 +27,8 @@ public:
     Vector3* m_anchorA = nullptr;
     Vector3* m_anchorB = nullptr;
     float m_restLength = 0.0f;
-    RigidBody* m_bodyA = nullptr;
-    RigidBody* m_bodyB = nullptr;
+    // The anchors point into these bodies, so they are read only while both
+    // bodies are there.
+    ObjectPtr<RigidBody> m_bodyA;
+    ObjectPtr<RigidBody> m_bodyB;
 };

@@ -26,21 +26,33 @@ RopeComponent* Rope::NewLink() {
     return dynamic_cast<RopeComponent*>(create.object);
 }
 
+RopeComponent* Rope::FirstLink() const { return m_links.empty() ? nullptr : m_links.front().Get(); }
+
+RopeComponent* Rope::LastLink() const { return m_links.empty() ? nullptr : m_links.back().Get(); }
+
+RigidBody* Rope::LastEndMass() const {
+    RopeComponent* last = LastLink();
+    return last != nullptr ? last->m_endMass.Get() : nullptr;
+}
+
 std::vector<RigidBody*> Rope::Masses() const {
     std::vector<RigidBody*> masses;
     if (m_links.empty()) return masses;
     masses.reserve(m_links.size() + 1);
-    if (m_links.front()->m_startMass != nullptr) masses.push_back(m_links.front()->m_startMass);
+    RopeComponent* first = FirstLink();
+    if (first != nullptr && first->m_startMass != nullptr) masses.push_back(first->m_startMass);
     for (RopeComponent* link : m_links) {
-        if (link->m_endMass != nullptr) masses.push_back(link->m_endMass);
+        if (link != nullptr && link->m_endMass != nullptr) masses.push_back(link->m_endMass);
     }
     return masses;
 }
 
 bool Rope::IsOutside(const RigidBody* body) const {
     if (body == nullptr || m_links.empty()) return false;
-    if (m_startIsOutside && body == m_links.front()->m_startMass) return true;
-    return m_endIsOutside && body == m_links.back()->m_endMass;
+    RopeComponent* first = FirstLink();
+    if (m_startIsOutside && first != nullptr && body == first->m_startMass) return true;
+    RopeComponent* last = LastLink();
+    return m_endIsOutside && last != nullptr && body == last->m_endMass;
 }
 
 void Rope::Update(float) {
@@ -50,21 +62,27 @@ void Rope::Update(float) {
 void Rope::OnDestroy() { DestroyLinks(); }
 
 void Rope::KillDetachedLinks() {
-    std::vector<RopeComponent*> detached;
+    std::vector<ObjectPtr<RopeComponent>> detached;
     detached.swap(m_detachedLinks);
-    for (RopeComponent* link : detached) link->Kill();
+    for (RopeComponent* link : detached) {
+        if (link != nullptr) link->Kill();
+    }
 }
 
 void Rope::DestroyLinks() {
     KillDetachedLinks();
     if (!m_links.empty()) {
-        RopeComponent* first = m_links.front();
-        if (first->m_startMass != nullptr && !IsOutside(first->m_startMass)) first->m_startMass->Kill();
+        RopeComponent* first = FirstLink();
+        if (first != nullptr && first->m_startMass != nullptr && !IsOutside(first->m_startMass)) {
+            first->m_startMass->Kill();
+        }
         // An outside end is only let go of: the last link takes its rod along
         // and leaves the body alive.
-        RopeComponent* last = m_links.back();
-        if (IsOutside(last->m_endMass)) last->m_endMass = nullptr;
-        for (RopeComponent* link : m_links) link->Kill();
+        RopeComponent* last = LastLink();
+        if (last != nullptr && IsOutside(last->m_endMass)) last->m_endMass = nullptr;
+        for (RopeComponent* link : m_links) {
+            if (link != nullptr) link->Kill();
+        }
     }
     m_links.clear();
     m_linkCount = 0;
@@ -74,6 +92,7 @@ void Rope::DestroyLinks() {
 void Rope::SetVisible(bool visible) {
     Object::SetVisible(visible);
     for (RopeComponent* link : m_links) {
+        if (link == nullptr) continue;
         link->Object::SetVisible(visible);
         if (link->m_rod != nullptr) link->m_rod->SetVisible(visible);
         if (link->m_startMass != nullptr && !IsOutside(link->m_startMass)) link->m_startMass->SetVisible(visible);
@@ -86,6 +105,7 @@ void Rope::SetActive(bool active) {
     // As for visibility, an outside body is not the rope's to switch off: the
     // frog stays active while its tongue is put away.
     for (RopeComponent* link : m_links) {
+        if (link == nullptr) continue;
         link->Object::SetActive(active);
         if (link->m_rod != nullptr) link->m_rod->SetActive(active);
         if (link->m_startMass != nullptr && !IsOutside(link->m_startMass)) link->m_startMass->SetActive(active);
@@ -123,7 +143,7 @@ void Rope::Build(float x, float y, float z, float vx, float vy, float vz) {
         if (i == 0) {
             link->Build(nullptr, nullptr, m_segmentLength, Vector4(x, y, z, 0.0f), direction);
         } else {
-            link->Build(m_links.back()->m_endMass, nullptr, m_segmentLength, Vector4(), direction);
+            link->Build(LastEndMass(), nullptr, m_segmentLength, Vector4(), direction);
         }
         m_links.push_back(link);
         ++m_linkCount;
@@ -140,7 +160,7 @@ void Rope::AppendSegment(RigidBody* startBody, float dx, float dy, float dz, flo
         if (startBody != nullptr) m_startIsOutside = 1;
         m_built = 1;
     } else {
-        link->Build(m_links.back()->m_endMass, nullptr, m_segmentLength, Vector4(), direction);
+        link->Build(LastEndMass(), nullptr, m_segmentLength, Vector4(), direction);
     }
     m_links.push_back(link);
     m_length += m_segmentLength;
@@ -149,7 +169,8 @@ void Rope::AppendSegment(RigidBody* startBody, float dx, float dy, float dz, flo
 
 void Rope::AttachStart(RigidBody* body) {
     if (body == nullptr || m_links.empty()) return;
-    RopeComponent* first = m_links.front();
+    RopeComponent* first = FirstLink();
+    if (first == nullptr) return;
     RigidBody* former = first->m_startMass;
     if (former == body) return;
     bool formerIsOutside = IsOutside(former);
@@ -166,13 +187,15 @@ void Rope::AttachStart(RigidBody* body) {
 
 void Rope::RemoveFirstSegment() {
     if (m_links.size() < 2) return;
-    RigidBody* start = m_links.front()->m_startMass;
-    m_links.front()->Kill();
+    RopeComponent* front = FirstLink();
+    RigidBody* start = front != nullptr ? front->m_startMass.Get() : nullptr;
+    if (front != nullptr) front->Kill();
     m_links.erase(m_links.begin());
-    RopeComponent* first = m_links.front();
-    first->m_startMass = start;
-    if (first->m_rod != nullptr && start != nullptr && first->m_endMass != nullptr) {
-        first->m_rod->Attach(start, first->m_endMass, m_segmentLength);
+    if (RopeComponent* first = FirstLink()) {
+        first->m_startMass = start;
+        if (first->m_rod != nullptr && start != nullptr && first->m_endMass != nullptr) {
+            first->m_rod->Attach(start, first->m_endMass, m_segmentLength);
+        }
     }
     --m_linkCount;
     m_length = static_cast<float>(m_linkCount) * m_segmentLength;
@@ -180,11 +203,14 @@ void Rope::RemoveFirstSegment() {
 
 RigidBody* Rope::GetMass(uint32_t index) const {
     if (m_links.empty() || index > m_linkCount) throw std::out_of_range("rope mass index past the last mass");
-    if (index < m_linkCount) return m_links[index]->m_startMass;
-    return m_links.back()->m_endMass;
+    if (index < m_linkCount) {
+        RopeComponent* link = index < m_links.size() ? m_links[index].Get() : nullptr;
+        return link != nullptr ? link->m_startMass.Get() : nullptr;
+    }
+    return LastEndMass();
 }
 
-RigidBody* Rope::GetEndMass() const { return m_links.empty() ? nullptr : m_links.back()->m_endMass; }
+RigidBody* Rope::GetEndMass() const { return LastEndMass(); }
 
 void Rope::SetInverseMass(float total) {
     m_inverseMass = total;
@@ -194,8 +220,10 @@ void Rope::SetInverseMass(float total) {
         // Pinned masses stay pinned.
         if (mass != nullptr && !IsOutside(mass) && mass->m_inverseMass != 0.0f) mass->m_inverseMass = share;
     };
-    give(m_links.front()->m_startMass);
-    for (RopeComponent* link : m_links) give(link->m_endMass);
+    if (RopeComponent* first = FirstLink()) give(first->m_startMass);
+    for (RopeComponent* link : m_links) {
+        if (link != nullptr) give(link->m_endMass);
+    }
 }
 
 void Rope::SetDamping(float damping) {
@@ -234,6 +262,7 @@ void Rope::SetThickness(int32_t thickness) {
         mass->SetHeight(size);
     }
     for (RopeComponent* link : m_links) {
+        if (link == nullptr) continue;
         link->m_thickness = thickness;
         if (link->m_rod != nullptr) link->m_rod->m_thickness = thickness / 2;
     }
@@ -242,7 +271,7 @@ void Rope::SetThickness(int32_t thickness) {
 void Rope::SetRelaxation(int32_t relaxation) {
     m_relaxation = std::min(relaxation, kMaxRelaxation);
     for (RopeComponent* link : m_links) {
-        if (link->m_rod != nullptr && link->m_rod->m_constraint != nullptr) {
+        if (link != nullptr && link->m_rod != nullptr && link->m_rod->m_constraint != nullptr) {
             link->m_rod->m_constraint->m_passLimit = m_relaxation;
         }
     }
@@ -293,7 +322,7 @@ void Rope::GrowStep() {
                     Vector4(path.startPosition, 0.0f), direction);
         m_built = 1;
     } else {
-        link->Build(m_links.back()->m_endMass, last ? path.endBody : nullptr, m_segmentLength, Vector4(), direction);
+        link->Build(LastEndMass(), last ? path.endBody : nullptr, m_segmentLength, Vector4(), direction);
     }
     m_links.push_back(link);
     m_length += m_segmentLength;
@@ -323,7 +352,11 @@ void Rope::PopLastLink() {
 
 void Rope::RetractFromEnd() {
     for (uint32_t n = 0; n < m_growPath.linksPerCall && !m_links.empty(); ++n) {
-        RopeComponent* last = m_links.back();
+        RopeComponent* last = LastLink();
+        if (last == nullptr) {
+            PopLastLink();
+            continue;
+        }
         bool firstCall = m_growPath.firstCall != 0;
         m_growPath.firstCall = 0;
         if (m_links.size() > 1 && firstCall && IsOutside(last->m_endMass)) {
@@ -349,15 +382,16 @@ void Rope::RetractFromEnd() {
 void Rope::RetractFromStart() {
     for (uint32_t n = 0; n < m_growPath.linksPerCall && !m_links.empty(); ++n) {
         m_growPath.firstCall = 0;
-        RopeComponent* first = m_links.front();
-        if (first->m_startMass != nullptr && !IsOutside(first->m_startMass)) first->m_startMass->Kill();
-        if (IsOutside(first->m_endMass)) first->m_endMass = nullptr;
-        first->Kill();
+        if (RopeComponent* first = FirstLink()) {
+            if (first->m_startMass != nullptr && !IsOutside(first->m_startMass)) first->m_startMass->Kill();
+            if (IsOutside(first->m_endMass)) first->m_endMass = nullptr;
+            first->Kill();
+        }
         m_links.erase(m_links.begin());
         if (m_linkCount > 0) --m_linkCount;
         // The next link's start mass died with this link's end; it must not
         // be reached once the manager has reaped it.
-        if (!m_links.empty()) m_links.front()->m_startMass = nullptr;
+        if (RopeComponent* next = FirstLink()) next->m_startMass = nullptr;
         m_startIsOutside = 0;
     }
 }

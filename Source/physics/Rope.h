@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "objects/Object.h"
 
@@ -91,7 +92,8 @@ public:
 
     uint32_t LinkCount() const { return m_linkCount; }
 
-    std::vector<RopeComponent*> m_links;
+    // A link reads null from its kill on; every walk over them skips those.
+    std::vector<ObjectPtr<RopeComponent>> m_links;
     uint32_t m_linkCount = 0;
     float m_length = 0.0f;
     float m_inverseMass = 0.0f;
@@ -103,10 +105,15 @@ public:
     uint8_t m_built = 0;
     // Links a retract took off the list while their rod still held an
     // outside end; they die when the rope is emptied or destroyed.
-    std::vector<RopeComponent*> m_detachedLinks;
+    std::vector<ObjectPtr<RopeComponent>> m_detachedLinks;
 
 private:
     RopeComponent* NewLink();
+    // The first and last links, or null when there are none or they died.
+    RopeComponent* FirstLink() const;
+    RopeComponent* LastLink() const;
+    // The last link's end mass, which a new link starts at; null without one.
+    RigidBody* LastEndMass() const;
     // Every mass of the rope from the start to the end, outside bodies included.
     std::vector<RigidBody*> Masses() const;
     bool IsOutside(const RigidBody* body) const;

@@ -12,28 +12,24 @@ RopeComponent::RopeComponent(GameEngine& engine) : Object(engine) {
 void RopeComponent::OnDestroy() {
     // The rod unregisters itself as it dies; a second removal here would
     // unlink a partner entry of another rod between the same bodies.
-    if (m_rod != nullptr) {
-        m_rod->Kill();
-        m_rod = nullptr;
-    }
-    if (m_endMass != nullptr) {
-        m_endMass->Kill();
-        m_endMass = nullptr;
-    }
+    if (Rod* rod = m_rod.Get()) rod->Kill();
+    m_rod.Reset();
+    if (RigidBody* end = m_endMass.Get()) end->Kill();
+    m_endMass.Reset();
 }
 
 void RopeComponent::SetVisible(bool visible) {
     Object::SetVisible(visible);
-    if (m_rod != nullptr) m_rod->SetVisible(visible);
-    if (m_startMass != nullptr) m_startMass->SetVisible(visible);
-    if (m_endMass != nullptr) m_endMass->SetVisible(visible);
+    if (Rod* rod = m_rod.Get()) rod->SetVisible(visible);
+    if (RigidBody* start = m_startMass.Get()) start->SetVisible(visible);
+    if (RigidBody* end = m_endMass.Get()) end->SetVisible(visible);
 }
 
 void RopeComponent::SetActive(bool active) {
     Object::SetActive(active);
-    if (m_rod != nullptr) m_rod->SetActive(active);
-    if (m_startMass != nullptr) m_startMass->SetActive(active);
-    if (m_endMass != nullptr) m_endMass->SetActive(active);
+    if (Rod* rod = m_rod.Get()) rod->SetActive(active);
+    if (RigidBody* start = m_startMass.Get()) start->SetActive(active);
+    if (RigidBody* end = m_endMass.Get()) end->SetActive(active);
 }
 
 RigidBody* RopeComponent::NewMass() {
@@ -48,36 +44,38 @@ RigidBody* RopeComponent::NewMass() {
 void RopeComponent::Build(RigidBody* start, RigidBody* end, float length, const Vector4& position,
                           const Vector4& direction) {
     m_flags = ObjectFlags::Visible | ObjectFlags::Active;
-    if (start != nullptr) {
-        m_startMass = start;
-    } else if ((m_startMass = NewMass()) != nullptr) {
-        m_startMass->SetPosition(position.x, position.y, position.z, position.w);
-        m_startMass->SetWidth(kMassSize);
-        m_startMass->SetHeight(kMassSize);
+    RigidBody* startMass = start;
+    if (startMass == nullptr && (startMass = NewMass()) != nullptr) {
+        startMass->SetPosition(position.x, position.y, position.z, position.w);
+        startMass->SetWidth(kMassSize);
+        startMass->SetHeight(kMassSize);
     }
-    if (end != nullptr) {
-        m_endMass = end;
-    } else if ((m_endMass = NewMass()) != nullptr) {
-        m_endMass->SetWidth(kMassSize);
-        m_endMass->SetHeight(kMassSize);
+    m_startMass = startMass;
+    RigidBody* endMass = end;
+    if (endMass == nullptr && (endMass = NewMass()) != nullptr) {
+        endMass->SetWidth(kMassSize);
+        endMass->SetHeight(kMassSize);
     }
-    if (m_startMass == nullptr || m_endMass == nullptr) return;
+    m_endMass = endMass;
+    if (startMass == nullptr || endMass == nullptr) return;
 
-    const Vector4& from = m_startMass->m_position;
-    const Vector3& anchor = m_startMass->m_rodAnchor;
-    m_endMass->SetPosition(from.x + anchor.x + direction.x * length, from.y + anchor.y + direction.y * length,
-                           from.z + anchor.z + direction.z * length, from.w + direction.w * length);
+    const Vector4& from = startMass->m_position;
+    const Vector3& anchor = startMass->m_rodAnchor;
+    endMass->SetPosition(from.x + anchor.x + direction.x * length, from.y + anchor.y + direction.y * length,
+                         from.z + anchor.z + direction.z * length, from.w + direction.w * length);
 
-    if (m_rod == nullptr) {
+    Rod* rod = m_rod.Get();
+    if (rod == nullptr) {
         auto create = MakeMessage<MsgCreateObject>();
         create.type = ObjectType::Rod;
         Broadcast(create);
-        m_rod = dynamic_cast<Rod*>(create.object);
+        rod = dynamic_cast<Rod*>(create.object);
+        m_rod = rod;
     }
-    if (m_rod != nullptr) m_rod->Attach(m_startMass, m_endMass, 0.0f);
+    if (rod != nullptr) rod->Attach(startMass, endMass, 0.0f);
 }
 
 void RopeComponent::DetachRod() {
     // Switched off, the rod is unregistered once and knows it.
-    if (m_rod != nullptr) m_rod->SetActive(false);
+    if (Rod* rod = m_rod.Get()) rod->SetActive(false);
 }

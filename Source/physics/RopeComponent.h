@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector4.h"
 #include "objects/Object.h"
 
@@ -31,9 +32,11 @@ public:
     // The rod stops acting; the link keeps it.
     void DetachRod();
 
-    RigidBody* m_startMass = nullptr;
-    RigidBody* m_endMass = nullptr;
-    Rod* m_rod = nullptr;
+    // Each reads null from its kill on: a link whose neighbour died with its
+    // own end mass holds no start any more.
+    ObjectPtr<RigidBody> m_startMass;
+    ObjectPtr<RigidBody> m_endMass;
+    ObjectPtr<Rod> m_rod;
     int32_t m_thickness = 0;
 
 private:

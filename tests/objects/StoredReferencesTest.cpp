@@ -74,18 +74,9 @@ const std::set<std::string> kAllowed = {
     "logic/GameLogic.h: m_overlayArray",
 };
 
-// Physics' joints still hold their bodies raw: a rod's two bodies, the rope's
-// links and masses, a doll's points and a body's rod partners. Physics drops
-// a body from them on its removal message; they become ObjectPtr next, and
-// this list only shrinks.
-const std::set<std::string> kNotYetChecked = {
-    "physics/Rod.h: m_bodyA",          "physics/Rod.h: m_bodyB",
-    "physics/RodConstraint.h: m_bodyA", "physics/RodConstraint.h: m_bodyB",
-    "physics/Rope.h: m_links",         "physics/Rope.h: m_detachedLinks",
-    "physics/RopeComponent.h: m_startMass", "physics/RopeComponent.h: m_endMass",
-    "physics/RopeComponent.h: m_rod",  "physics/Doll.h: mass",
-    "physics/RigidBody.h: m_rodPartners",
-};
+// Members still held raw that are to become ObjectPtr; this list only
+// shrinks, and it is empty now.
+const std::set<std::string> kNotYetChecked = {};
 
 std::string ReadAll(const std::filesystem::path& path) {
     std::ifstream in(path);

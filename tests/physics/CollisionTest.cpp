@@ -10,16 +10,21 @@
 
 namespace {
 
-class CollisionTest : public PhysicsFixture {
-protected:
-    ~CollisionTest() override { StepContacts().clear(); }
+CircleShape Circle(float x, float y, float radius) {
+    CircleShape circle;
+    circle.m_position = Vector4(x, y, 0, 0);
+    circle.m_radius = radius;
+    return circle;
+}
 
-    CircleShape& CircleOf(PlainBody& body) { return static_cast<CircleShape&>(*body.m_shapes.front()); }
-};
+bool Near(const Vector3& a, const Vector3& b) {
+    return std::fabs(a.x - b.x) < 1e-5f && std::fabs(a.y - b.y) < 1e-5f && std::fabs(a.z - b.z) < 1e-5f;
+}
 
 }  // namespace
 
-TEST_F(CollisionTest, CircleCircleContactsTable) {
+// The pure tests need no bodies and no engine: shapes alone answer.
+TEST(NarrowPhase, CircleCircleTable) {
     struct Row {
         float distance;
         bool contact;
@@ -27,40 +32,141 @@ TEST_F(CollisionTest, CircleCircleContactsTable) {
     };
     const Row rows[] = {{10.0f, false, 0.0f}, {9.9f, true, 0.1f}, {6.0f, true, 4.0f}, {0.0f, true, 5.0f}};
     for (const Row& row : rows) {
-        StepContacts().clear();
-        PlainBody& a = AddCircleBody(row.distance, 0, 5, 1);
-        PlainBody& b = AddCircleBody(0, 0, 5, 1);
-        EXPECT_EQ(CollideCircles(CircleOf(a), CircleOf(b)), row.contact) << row.distance;
-        if (!row.contact) {
-            EXPECT_TRUE(StepContacts().empty());
-            continue;
-        }
-        ASSERT_EQ(StepContacts().size(), 1u);
-        const Contact& contact = StepContacts().front();
-        EXPECT_NEAR(contact.penetration, row.penetration, 1e-4f);
+        CircleShape a = Circle(row.distance, 0, 5);
+        CircleShape b = Circle(0, 0, 5);
+        a.m_restitution = 0.25f;
+        b.m_friction = 0.5f;
+        auto contact = CircleCircleContact(a, b);
+        ASSERT_EQ(contact.has_value(), row.contact) << row.distance;
+        if (!row.contact) continue;
+        EXPECT_NEAR(contact->penetration, row.penetration, 1e-4f);
         // Coincident centres push along +x.
-        EXPECT_TRUE(contact.normal == Vector3(1, 0, 0));
-        EXPECT_EQ(contact.bodyA, &a);
-        EXPECT_EQ(contact.bodyB, &b);
-        EXPECT_TRUE(b.m_contactNormal == Vector3(-1, 0, 0));
-        EXPECT_TRUE(a.m_touched && b.m_touched && CircleOf(a).m_hit && CircleOf(b).m_hit);
-        EXPECT_EQ(a.m_solidContacts, std::vector<Shape*>{&CircleOf(b)});
-        EXPECT_EQ(b.m_solidContacts, std::vector<Shape*>{&CircleOf(a)});
+        EXPECT_TRUE(contact->normal == Vector3(1, 0, 0));
+        EXPECT_EQ(contact->restitution, 0.25f);
+        EXPECT_EQ(contact->friction, 0.5f);
+        EXPECT_EQ(contact->bodyA, nullptr);
+        EXPECT_EQ(contact->bodyB, nullptr);
+        // Nothing is marked: recording is the collision pass's part.
+        EXPECT_FALSE(a.m_hit || b.m_hit);
     }
 }
+
+TEST(NarrowPhase, CircleLineTable) {
+    LineShape line(Vector3(-50, 0, 0), Vector3(50, 0, 0));
+    struct Row {
+        Vector3 centre;
+        bool contact;
+        float penetration;
+    };
+    const Row rows[] = {
+        {{0, 6, 0}, false, 0.0f},   // 1 above the line
+        {{0, 4, 0}, true, 1.0f},    // 1 into it
+        {{0, -4, 0}, true, 9.0f},   // past the middle: still pushed up
+        {{60, 4, 0}, false, 0.0f},  // beyond the end
+        {{-60, 4, 0}, false, 0.0f}, // before the beginning
+    };
+    for (const Row& row : rows) {
+        CircleShape ball = Circle(row.centre.x, row.centre.y, 5);
+        auto contact = CircleLineContact(ball, line);
+        ASSERT_EQ(contact.has_value(), row.contact) << row.centre.x << "," << row.centre.y;
+        if (!row.contact) continue;
+        EXPECT_NEAR(contact->penetration, row.penetration, 1e-4f);
+        EXPECT_TRUE(contact->normal == Vector3(0, 1, 0));
+        EXPECT_EQ(contact->bodyB, nullptr);
+        EXPECT_FALSE(ball.m_hit || line.m_hit);
+    }
+}
+
+TEST(NarrowPhase, CircleBoxTable) {
+    BoxShape box;
+    box.m_halfWidth = 10;
+    box.m_halfHeight = 10;
+    struct Row {
+        float angle;
+        Vector3 centre;
+        bool contact;
+        float penetration;
+        Vector3 normal;
+    };
+    const Row rows[] = {
+        {0, {0, 0, 0}, false, 0, {}},  // centre inside: no outside point to push toward
+        {0, {0, 14.5f, 0}, true, 0.5f, {0, 1, 0}},
+        {0, {-14.5f, 0, 0}, true, 0.5f, {-1, 0, 0}},
+        {0, {0, 16, 0}, false, 0, {}},
+        // Turned by 45 degrees: the circle meets its corner.
+        {45, {0, 18, 0}, true, 5.0f - (18.0f - 14.142136f), {0, 1, 0}},
+    };
+    for (const Row& row : rows) {
+        box.m_angle = row.angle;
+        CircleShape ball = Circle(row.centre.x, row.centre.y, 5);
+        auto contact = CircleBoxContact(ball, box);
+        ASSERT_EQ(contact.has_value(), row.contact) << row.centre.x << "," << row.centre.y;
+        if (!row.contact) continue;
+        EXPECT_NEAR(contact->penetration, row.penetration, 1e-3f);
+        EXPECT_TRUE(Near(contact->normal, row.normal));
+        EXPECT_FALSE(box.m_hit);
+    }
+}
+
+TEST(NarrowPhase, CirclePolygonTakesTheFirstFacingEdge) {
+    PolygonShape polygon;
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 100, 0), Vector3(100, 100, 0), Vector3(100, 0, 0)}) {
+        polygon.AddPoint(p);
+    }
+    polygon.Close(true);
+    struct Row {
+        Vector3 centre;
+        bool contact;
+        float penetration;
+        Vector3 normal;
+    };
+    const Row rows[] = {
+        {{50, 103, 0}, true, 2.0f, {0, 1, 0}},
+        {{-3, 50, 0}, true, 2.0f, {-1, 0, 0}},
+        // Just inside the top edge, the edge's back faces the circle.
+        {{50, 97, 0}, false, 0, {}},
+        {{50, 120, 0}, false, 0, {}},
+    };
+    for (const Row& row : rows) {
+        CircleShape ball = Circle(row.centre.x, row.centre.y, 5);
+        auto found = CirclePolygonContact(polygon, ball);
+        ASSERT_EQ(found.has_value(), row.contact) << row.centre.x << "," << row.centre.y;
+        if (!row.contact) continue;
+        EXPECT_NEAR(found->contact.penetration, row.penetration, 1e-4f);
+        EXPECT_TRUE(Near(found->contact.normal, row.normal));
+        ASSERT_NE(found->edge, nullptr);
+        EXPECT_TRUE(found->edge->m_normal == found->contact.normal);
+    }
+}
+
+// What needs bodies: their groups, activity and motion, and what the
+// collision pass records of a contact.
+namespace {
+
+class CollisionTest : public PhysicsFixture {
+protected:
+    CircleShape& CircleOf(PlainBody& body) { return static_cast<CircleShape&>(*body.m_shapes.front()); }
+};
+
+}  // namespace
 
 TEST_F(CollisionTest, CircleCircleSkipsStaticAsBodyBAndSharedGroupsAndInactiveBodies) {
     PlainBody& a = AddCircleBody(5, 0, 5, 1);
     PlainBody& b = AddCircleBody(0, 0, 5, 1);
+    auto moving = CircleCircleContact(CircleOf(a), CircleOf(b));
+    ASSERT_TRUE(moving.has_value());
+    EXPECT_EQ(moving->bodyA, &a);
+    EXPECT_EQ(moving->bodyB, &b);
     b.m_static = true;
-    ASSERT_TRUE(CollideCircles(CircleOf(a), CircleOf(b)));
-    EXPECT_EQ(StepContacts().back().bodyB, nullptr);
+    auto fixed = CircleCircleContact(CircleOf(a), CircleOf(b));
+    ASSERT_TRUE(fixed.has_value());
+    EXPECT_EQ(fixed->bodyB, nullptr);
 
     a.IgnoreCollisionWith(&b);
-    EXPECT_FALSE(CollideCircles(CircleOf(a), CircleOf(b)));
+    EXPECT_FALSE(CircleCircleContact(CircleOf(a), CircleOf(b)).has_value());
     a.ClearNoCollideGroups();
     a.SetActive(false);
-    EXPECT_FALSE(CollideCircles(CircleOf(a), CircleOf(b)));
+    EXPECT_FALSE(CircleCircleContact(CircleOf(a), CircleOf(b)).has_value());
 }
 
 TEST_F(CollisionTest, CircleLineLooksOneStepAhead) {
@@ -70,84 +176,83 @@ TEST_F(CollisionTest, CircleLineLooksOneStepAhead) {
     PlainBody& ball = AddCircleBody(0, 6, 5, 1);
 
     // At rest, 1 unit above the line: no contact.
-    EXPECT_FALSE(CollideCircleLine(CircleOf(ball), line));
+    EXPECT_FALSE(CircleLineContact(CircleOf(ball), line).has_value());
     // Falling at 100: the predicted centre is 4.4 above, one step early.
     ball.m_velocity = Vector3(0, -100, 0);
-    ASSERT_TRUE(CollideCircleLine(CircleOf(ball), line));
-    const Contact& contact = StepContacts().back();
-    EXPECT_NEAR(contact.penetration, 0.6f, 1e-4f);
-    EXPECT_TRUE(contact.normal == Vector3(0, 1, 0));
-    EXPECT_EQ(contact.bodyB, nullptr);
+    auto contact = CircleLineContact(CircleOf(ball), line);
+    ASSERT_TRUE(contact.has_value());
+    EXPECT_NEAR(contact->penetration, 0.6f, 1e-4f);
+    EXPECT_EQ(contact->bodyA, &ball);
+    EXPECT_EQ(contact->bodyB, nullptr);
+
+    ball.IgnoreCollisionWith(&ground);
+    EXPECT_FALSE(CircleLineContact(CircleOf(ball), line).has_value());
+}
+
+// The collision pass records each contact once and marks the parties as the
+// kind of contact asks: both circles, only the mover for a line, and the box
+// without its contact normal.
+TEST_F(CollisionTest, TheCollisionPassRecordsContactsAndMarksTheParties) {
+    PlainBody& a = AddCircleBody(5, 200, 5, 1);
+    PlainBody& b = AddCircleBody(0, 200, 5, 1);
+    PlainBody& ground = AddBody();
+    ground.m_static = true;
+    ground.SetSize(60, 2, 1);
+    auto& line = static_cast<LineShape&>(*ground.AddShape(ShapeKind::Line));
+    line.SetEndPoints(Vector3(-50, 0, 0), Vector3(50, 0, 0));
+    ground.Init();
+    PlainBody& ball = AddCircleBody(0, 4, 5, 1);
+    PlainBody& block = AddBody();
+    block.m_static = true;
+    block.SetPosition(300, 0, 0, 0);
+    block.SetSize(10, 10, 1);
+    auto& box = static_cast<BoxShape&>(*block.AddShape(ShapeKind::Box));
+    box.m_halfWidth = 10;
+    box.m_halfHeight = 10;
+    box.SetPosition(block.m_position);
+    block.Init();
+    PlainBody& onBox = AddCircleBody(300, 14.5f, 5, 1);
+
+    physics.Collide(0.0f);
+    EXPECT_EQ(physics.LastContactCount(), 3u);
+    EXPECT_TRUE(physics.StepContacts().empty()) << "the resolver empties the list";
+
+    EXPECT_TRUE(a.m_touched && b.m_touched && CircleOf(a).m_hit && CircleOf(b).m_hit);
+    EXPECT_EQ(a.m_solidContacts, std::vector<Shape*>{&CircleOf(b)});
+    EXPECT_EQ(b.m_solidContacts, std::vector<Shape*>{&CircleOf(a)});
+    EXPECT_TRUE(a.m_contactNormal == Vector3(1, 0, 0));
+    EXPECT_TRUE(b.m_contactNormal == Vector3(-1, 0, 0));
+
+    EXPECT_TRUE(ball.m_touched && CircleOf(ball).m_hit);
+    EXPECT_TRUE(CircleOf(ball).m_contactNormal == Vector3(0, 1, 0));
     EXPECT_EQ(ball.m_solidContacts, std::vector<Shape*>{&line});
     EXPECT_TRUE(ground.m_solidContacts.empty());
     EXPECT_FALSE(line.m_hit);
 
-    // Beyond either end of the segment.
-    PlainBody& beside = AddCircleBody(60, 6, 5, 1);
-    beside.m_velocity = Vector3(0, -100, 0);
-    EXPECT_FALSE(CollideCircleLine(CircleOf(beside), line));
-    PlainBody& before = AddCircleBody(-60, 6, 5, 1);
-    before.m_velocity = Vector3(0, -100, 0);
-    EXPECT_FALSE(CollideCircleLine(CircleOf(before), line));
+    EXPECT_TRUE(onBox.m_touched && box.m_hit && block.m_touched);
+    EXPECT_EQ(onBox.m_solidContacts, std::vector<Shape*>{&box});
+    EXPECT_TRUE(Lists(block.m_solidContacts, static_cast<Shape*>(&CircleOf(onBox))));
+    EXPECT_TRUE(block.m_contactNormal == Vector3());
 }
 
-TEST_F(CollisionTest, CircleBoxTable) {
-    PlainBody& block = AddBody();
-    auto& box = static_cast<BoxShape&>(*block.AddShape(ShapeKind::Box));
-    box.m_halfWidth = 10;
-    box.m_halfHeight = 10;
-    struct Row {
-        Vector3 centre;
-        bool contact;
-        Vector3 normal;
-    };
-    const Row rows[] = {
-        {{0, 0, 0}, false, {}},          // centre inside: no contact
-        {{0, 14.5f, 0}, true, {0, 1, 0}},  // touching the top edge by 0.5
-        {{-14.5f, 0, 0}, true, {-1, 0, 0}},
-        {{0, 16, 0}, false, {}},
-    };
-    for (const Row& row : rows) {
-        StepContacts().clear();
-        PlainBody& ball = AddCircleBody(row.centre.x, row.centre.y, 5, 1);
-        EXPECT_EQ(CollideCircleBox(CircleOf(ball), box), row.contact) << row.centre.x << "," << row.centre.y;
-        if (!row.contact) continue;
-        const Contact& contact = StepContacts().back();
-        EXPECT_NEAR(contact.penetration, 0.5f, 1e-4f);
-        EXPECT_NEAR(contact.normal.x, row.normal.x, 1e-6f);
-        EXPECT_NEAR(contact.normal.y, row.normal.y, 1e-6f);
-        EXPECT_TRUE(box.m_hit);
-        EXPECT_TRUE(Lists(block.m_solidContacts, static_cast<Shape*>(&CircleOf(ball))));
-    }
-    // A box turned by 45 degrees: the circle meets its corner.
-    box.m_angle = 45.0f;
-    StepContacts().clear();
-    PlainBody& ball = AddCircleBody(0, 18, 5, 1);
-    ASSERT_TRUE(CollideCircleBox(CircleOf(ball), box));
-    EXPECT_NEAR(StepContacts().back().penetration, 5.0f - (18.0f - 14.142136f), 1e-3f);
-}
-
-TEST_F(CollisionTest, CirclePolygonSkipsBackFacingEdges) {
+TEST_F(CollisionTest, APolygonContactListsTheEdgeAndItsBody) {
     PlainBody& land = AddBody();
+    land.m_static = true;
     auto& polygon = static_cast<PolygonShape&>(*land.AddShape(ShapeKind::Polygon));
     for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 100, 0), Vector3(100, 100, 0), Vector3(100, 0, 0)}) {
         polygon.AddPoint(p);
     }
     polygon.Close(true);
     land.ComputeBoundingRadius();
-
+    land.Init();
     PlainBody& above = AddCircleBody(50, 103, 5, 1);
-    ASSERT_TRUE(CollideCirclePolygon(polygon, CircleOf(above)));
-    EXPECT_NEAR(StepContacts().back().penetration, 2.0f, 1e-4f);
-    EXPECT_TRUE(StepContacts().back().normal == Vector3(0, 1, 0));
-    EXPECT_TRUE(Lists(land.m_solidContacts, static_cast<Shape*>(&CircleOf(above))));
-    EXPECT_EQ(polygon.m_edges[1].m_owner, &land);
 
-    // Just inside the top edge, the edge's back faces the circle.
-    StepContacts().clear();
-    PlainBody& inside = AddCircleBody(50, 97, 5, 1);
-    EXPECT_FALSE(CollideCirclePolygon(polygon, CircleOf(inside)));
-    EXPECT_TRUE(StepContacts().empty());
+    physics.Collide(0.0f);
+    EXPECT_EQ(physics.LastContactCount(), 1u);
+    EXPECT_TRUE(Lists(land.m_solidContacts, static_cast<Shape*>(&CircleOf(above))));
+    ASSERT_EQ(above.m_solidContacts.size(), 1u);
+    EXPECT_EQ(above.m_solidContacts.front(), &polygon.m_edges[1]);
+    EXPECT_EQ(polygon.m_edges[1].m_owner, &land);
 }
 
 TEST_F(CollisionTest, SensorOverlapsAndKeepingTests) {
@@ -176,26 +281,4 @@ TEST_F(CollisionTest, SensorOverlapsAndKeepingTests) {
     EXPECT_TRUE(PointNearBox(box, 7.0f, Vector3(16, 0, 0)));
     EXPECT_TRUE(CircleNearCircle(t, 1.0f, Vector3(15.9f, 0, 0)));
     EXPECT_FALSE(CircleNearCircle(t, 1.0f, Vector3(16.1f, 0, 0)));
-}
-
-TEST(GeometryTest, SmallTestsTable) {
-    EXPECT_TRUE(PointInOrientedBox(Vector4(11, 0, 0, 0), 1.0f, Vector4(), 10, 2, 0));
-    EXPECT_FALSE(PointInOrientedBox(Vector4(11.5f, 0, 0, 0), 1.0f, Vector4(), 10, 2, 0));
-    EXPECT_TRUE(PointInOrientedBoxXZ(Vector4(0, 99, 9, 0), 0.0f, Vector4(), 1, 10, 0));
-    EXPECT_TRUE(PointInOrientedBoxYZ(Vector4(99, 0, 9, 0), 0.0f, Vector4(), 1, 10, 0));
-    EXPECT_TRUE(CircleOverlapsOrientedBox(5, 10, 2, 0, Vector4(14, 0, 0, 0), 0, 0));
-    EXPECT_TRUE(CirclesOverlap(5, 5, Vector4(9.9f, 0, 0, 0), Vector3()));
-    EXPECT_FALSE(CirclesOverlap(5, 5, Vector4(10, 0, 0, 0), Vector3()));
-    EXPECT_TRUE(RectsOverlap(5, 5, 5, 5, 0, 0, 10, 10));
-    EXPECT_FALSE(RectsOverlap(5, 5, 5, 5, 0, 0, 10.5f, 0));
-
-    float t = -7.0f;
-    Vector3 point;
-    ASSERT_TRUE(IntersectSegmentPlane(t, point, Vector3(0, 0, 10), Vector3(0, 0, -10), Vector3(), Vector3(0, 0, 1)));
-    EXPECT_FLOAT_EQ(t, 0.5f);
-    EXPECT_TRUE(point == Vector3(0, 0, 0));
-    // Parallel to the plane: no point, no division by zero.
-    t = -7.0f;
-    EXPECT_FALSE(IntersectSegmentPlane(t, point, Vector3(0, 0, 10), Vector3(5, 0, 10), Vector3(), Vector3(0, 0, 1)));
-    EXPECT_FLOAT_EQ(t, -7.0f);
 }

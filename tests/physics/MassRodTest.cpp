@@ -65,7 +65,8 @@ TEST_F(MassRodTest, AttachingAgainMovesTheRodToTheNewPair) {
     EXPECT_FLOAT_EQ(rod->m_constraint->m_restLength, 20.0f);
     EXPECT_EQ(rod->m_constraint->m_passLimit, 25);
     EXPECT_TRUE(b->m_rodPartners.empty());
-    EXPECT_EQ(c->m_rodPartners, std::vector<RigidBody*>{a});
+    ASSERT_EQ(c->m_rodPartners.size(), 1u);
+    EXPECT_EQ(c->m_rodPartners[0].Get(), a);
     EXPECT_EQ(rod->m_flags, ObjectFlags::Visible | ObjectFlags::Active);
 }
 

@@ -370,7 +370,8 @@ TEST_F(PhysicsTest, RodHoldsItsRestLengthOverManySteps) {
     remove.rod = &rod;
     engine.Bus().Broadcast(remove);
     EXPECT_EQ(physics.Constraints().size(), 1u);
-    EXPECT_EQ(pin.m_rodPartners, std::vector<RigidBody*>{&bob});
+    ASSERT_EQ(pin.m_rodPartners.size(), 1u);
+    EXPECT_EQ(pin.m_rodPartners[0].Get(), &bob);
 
     float worst = 0.0f;
     for (int i = 0; i < 300; ++i) {
