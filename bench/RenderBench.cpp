@@ -11,7 +11,10 @@
 #include <GL/glew.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -26,6 +29,22 @@ namespace {
 constexpr int kWidth = 1170;
 constexpr int kHeight = 760;
 
+// A copy of one of the light pass's shader files with COUNT_REACH defined
+// after its version line, written beside the build's temporary files; the
+// path of the copy, or empty when the source cannot be read.
+std::string CountingVariant(const char* name) {
+    std::ifstream in(std::string(ZEPALUNE_SOURCE_DIR "/Assets/Shaders/") + name);
+    if (!in) return {};
+    std::string version;
+    std::getline(in, version);
+    std::stringstream rest;
+    rest << in.rdbuf();
+    const std::filesystem::path path = std::filesystem::temp_directory_path() / (std::string("reach_") + name);
+    std::ofstream out(path);
+    out << version << "\n#define COUNT_REACH\n" << rest.str();
+    return out ? path.string() : std::string();
+}
+
 // The render tests' rig: a window of the bench's size, an engine whose
 // Graphics runs on it, a terrain wall wider than the view, and the lights.
 struct Scene {
@@ -38,9 +57,12 @@ struct Scene {
             return false;
         }
         rig->AddWall(-300.0f, 5000.0f);
-        // The counting program of the light pass, kept with the bench.
-        rig->Gfx().CreateProgram("bench_light_reach", ZEPALUNE_SOURCE_DIR "/bench/light_reach.vs",
-                                 ZEPALUNE_SOURCE_DIR "/bench/light_reach.fs", nullptr);
+        // The light pass's own program, built to count what each light reaches.
+        const std::string vertex = CountingVariant("deferred_pass2.vs");
+        const std::string fragment = CountingVariant("deferred_pass2.fs");
+        if (!vertex.empty() && !fragment.empty()) {
+            rig->Gfx().CreateProgram("bench_light_reach", vertex.c_str(), fragment.c_str(), nullptr);
+        }
         if (ShaderProgram* reach = rig->Gfx().FindProgram("bench_light_reach")) LoadUniformLocations(*reach);
         rig->FinishLoading();
 

@@ -31,6 +31,16 @@ out vec4 out_color;
 
 const float kShininess = 32.0;
 
+// The renderer's benchmark builds this program a second time with
+// COUNT_REACH defined, drawn over the whole screen with colour writes off, to
+// count the fragments each light reaches: a fragment the light leaves dark is
+// dropped, and nothing is lit.
+#ifdef COUNT_REACH
+#define UNLIT discard
+#else
+#define UNLIT { out_color = vec4(0.0); return; }
+#endif
+
 vec3 SafeNormalize(vec3 v)
 {
     float length = length(v);
@@ -43,10 +53,7 @@ void main()
     vec4 normalDepth = texture(u_normal_map, uv);
     float normalLength = length(normalDepth.xyz);
     // No surface, or one without a usable normal: no light (never NaN).
-    if (!(normalLength > 1e-4)) {
-        out_color = vec4(0.0);
-        return;
-    }
+    if (!(normalLength > 1e-4)) UNLIT;
     vec3 normal = normalDepth.xyz / normalLength;
 
     // The view ray through this pixel has z = -1 in eye space; the stored
@@ -64,10 +71,7 @@ void main()
         float distance = length(offset);
         // Most of a light's volume lies beyond its reach: stop before the
         // texture reads there.
-        if (distance >= u_light.m_radius) {
-            out_color = vec4(0.0);
-            return;
-        }
+        if (distance >= u_light.m_radius) UNLIT;
         toLight = distance > 1e-6 ? offset / distance : normal;
         float denominator = u_light.m_constant_att + u_light.m_linear_att * distance +
                             u_light.m_quadratic_att * distance * distance;
@@ -80,9 +84,16 @@ void main()
             float cosOuter = cos(u_light.m_outer_angle);
             float cosInner = max(cos(u_light.m_inner_angle), cosOuter + 1e-4);
             float cosAngle = dot(-toLight, SafeNormalize(u_light.m_direction));
+#ifdef COUNT_REACH
+            if (cosAngle <= cosOuter) discard;
+#endif
             attenuation *= smoothstep(cosOuter, cosInner, cosAngle);
         }
     }
+#ifdef COUNT_REACH
+    out_color = vec4(0.0);
+    return;
+#endif
 
     vec3 albedo = texture(u_diffuse, uv).rgb;
     vec3 specularMap = texture(u_specular, uv).rgb;

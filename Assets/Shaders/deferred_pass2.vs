@@ -27,11 +27,15 @@ uniform mat4 u_projection;
 
 void main()
 {
-    if (u_light.m_type == 2) {
-        // The cube's corners lie at +-sqrt(2): flattened, its near and far
-        // faces each cover the screen once and its sides have no area.
-        gl_Position = vec4(a_position.xy * 0.70710678, 0.0, 1.0);
+    // Counting the fragments a light reaches (see deferred_pass2.fs) covers
+    // the whole screen for every light.
+#ifndef COUNT_REACH
+    if (u_light.m_type != 2) {
+        gl_Position = u_projection * vec4(a_position, 1.0);
         return;
     }
-    gl_Position = u_projection * vec4(a_position, 1.0);
+#endif
+    // The cube's corners lie at +-sqrt(2): flattened, its near and far
+    // faces each cover the screen once and its sides have no area.
+    gl_Position = vec4(a_position.xy * 0.70710678, 0.0, 1.0);
 }

@@ -341,6 +341,10 @@ void Character::SetCulled(bool culled) {
     }
 }
 
+bool Character::OwnsBody(const RigidBody* body) const {
+    return body != nullptr && (body == this || body->m_parent == this);
+}
+
 bool Character::IsPlayerContact(const Character* player, const Shape* shape) {
     if (player == nullptr || shape == nullptr || player->IsDead()) return false;
     return shape->m_owner != nullptr && player->OwnsBody(shape->m_owner);

@@ -71,8 +71,9 @@ public:
     // the kind owns (the snake's rope masses, the frog's tongue masses). Every
     // world object that acts on the player when touched asks this.
     static bool IsPlayerContact(const Character* player, const Shape* shape);
-    // The bodies a kind carries besides itself; the base owns only itself.
-    virtual bool OwnsBody(const RigidBody* body) const { return body == this; }
+    // The bodies a kind carries besides itself; the base owns itself and the
+    // bodies made its children.
+    virtual bool OwnsBody(const RigidBody* body) const;
 
     Vector3 GetMoveInput();
     Vector3 GetAimInput();

@@ -383,7 +383,7 @@ void Frog::EnterPod(bool entering, ZepaPod* pod) {
 
 bool Frog::OwnsBody(const RigidBody* body) const {
     if (body == nullptr) return false;
-    if (body == this) return true;
+    if (Character::OwnsBody(body)) return true;
     return body == m_tongueTip.Get() || body == m_tongueAnchor.Get();
 }
 

@@ -57,7 +57,7 @@ int Snake::MassCount() const {
 
 bool Snake::OwnsBody(const RigidBody* body) const {
     if (body == nullptr) return false;
-    if (body == this) return true;
+    if (Character::OwnsBody(body)) return true;
     for (int i = 0; i < MassCount(); ++i) {
         if (MassAt(i) == body) return true;
     }

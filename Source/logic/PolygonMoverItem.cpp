@@ -11,19 +11,27 @@ const LineShape* PolygonMoverItem::CurrentEdge() const {
     return &m_polygon->m_edges[static_cast<std::size_t>(m_edge)];
 }
 
-void PolygonMoverItem::MoveForward() {
-    const bool stopsAtEnd = m_movementType >= MovementType::ForthBack && m_movementType <= MovementType::ForthContinue;
-    if (stopsAtEnd && m_direction == 1) return;
+const LineShape* PolygonMoverItem::DriveAlongEdge(bool forward) {
     Vector3 position;
     const LineShape* edge = CurrentEdge();
     if (edge == nullptr || !OwnerPosition(position)) {
         Halt();
-        return;
+        return nullptr;
     }
     const Vector3& d = edge->m_direction;
-    SetOwnerVelocity(Vector3(-d.x * m_speed, -d.y * m_speed, 0.0f));
-    if ((position - edge->m_begin).Length() <= edge->m_length) return;
-    const Vector3 corner = edge->m_end;
+    // Forward travel keeps to the plane of play; backward follows the edge's
+    // depth as well.
+    SetOwnerVelocity(forward ? Vector3(-d.x * m_speed, -d.y * m_speed, 0.0f) : d * m_speed);
+    const Vector3& from = forward ? edge->m_begin : edge->m_end;
+    return (position - from).Length() > edge->m_length ? edge : nullptr;
+}
+
+void PolygonMoverItem::MoveForward() {
+    const bool stopsAtEnd = m_movementType >= MovementType::ForthBack && m_movementType <= MovementType::ForthContinue;
+    if (stopsAtEnd && m_direction == 1) return;
+    const LineShape* passed = DriveAlongEdge(true);
+    if (passed == nullptr) return;
+    const Vector3 corner = passed->m_end;
     ++m_edge;
     PlaceOwner(corner);
     Halt();
@@ -36,16 +44,9 @@ void PolygonMoverItem::MoveForward() {
 }
 
 void PolygonMoverItem::MoveBackward() {
-    Vector3 position;
-    const LineShape* edge = CurrentEdge();
-    if (edge == nullptr || !OwnerPosition(position)) {
-        Halt();
-        return;
-    }
-    const Vector3& d = edge->m_direction;
-    SetOwnerVelocity(Vector3(d.x * m_speed, d.y * m_speed, d.z * m_speed));
-    if ((position - edge->m_end).Length() <= edge->m_length) return;
-    PlaceOwner(edge->m_begin);
+    const LineShape* passed = DriveAlongEdge(false);
+    if (passed == nullptr) return;
+    PlaceOwner(passed->m_begin);
     Halt();
     if (m_edge > 0) {
         --m_edge;
@@ -55,15 +56,7 @@ void PolygonMoverItem::MoveBackward() {
 }
 
 void PolygonMoverItem::MoveWrapAround() {
-    Vector3 position;
-    const LineShape* edge = CurrentEdge();
-    if (edge == nullptr || !OwnerPosition(position)) {
-        Halt();
-        return;
-    }
-    const Vector3& d = edge->m_direction;
-    SetOwnerVelocity(Vector3(-d.x * m_speed, -d.y * m_speed, 0.0f));
-    if ((position - edge->m_begin).Length() <= edge->m_length) return;
+    if (DriveAlongEdge(true) == nullptr) return;
     ++m_edge;
     if (m_edge >= EdgeCount()) {
         ++m_laps;

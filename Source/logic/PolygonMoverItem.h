@@ -30,4 +30,9 @@ private:
     // The path's edges, or null when it has too few to walk (fewer than two).
     const LineShape* CurrentEdge() const;
     int32_t EdgeCount() const;
+    // Sets the owner moving along the current edge, toward its end point when
+    // forward, and answers the edge once the owner has run past its length;
+    // null while the owner is still on it, or when there is no edge to walk
+    // or no owner (the owner is then stopped).
+    const LineShape* DriveAlongEdge(bool forward);
 };

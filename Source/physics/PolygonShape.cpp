@@ -228,6 +228,8 @@ Vector3* PolygonShape::FindPointNear(const Vector3& point, float radius) {
 
 float PolygonShape::SignedDistance(const Vector3& point) {
     float result = kNoDistance;
+    // A point near no edge leaves no nearest edge behind, not the last one.
+    m_nearestEdge = -1;
     for (std::size_t i = 0; i < m_edges.size(); ++i) {
         const LineShape& edge = m_edges[i];
         Vector3 offset = point - edge.m_midpoint;

@@ -54,13 +54,8 @@ void CameraTrigger::Init() {
 
 bool CameraTrigger::TouchedByCurrentCharacter() const {
     const Character* player = GetPlayer();
-    if (player == nullptr) return false;
-    const auto* frog = dynamic_cast<const Frog*>(player);
     for (const Shape* shape : m_sensorContacts) {
-        const RigidBody* owner = shape != nullptr ? shape->m_owner : nullptr;
-        if (owner == nullptr) continue;
-        if (owner == player || owner->m_parent == player) return true;
-        if (frog != nullptr && owner == frog->m_tongueTip.Get()) return true;
+        if (Character::IsPlayerContact(player, shape)) return true;
     }
     return false;
 }

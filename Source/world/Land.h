@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Vector3.h"
+#include "engine/Vector4.h"
 #include "objects/ObjectType.h"
 #include "objects/PolygonCollection.h"
 
@@ -12,6 +13,14 @@ struct LandBlendZone {
     Vector3 begin;
     Vector3 end;
     bool clockWise = false;
+};
+
+class Graphics;
+
+// One straight stretch of a drawn outline.
+struct OutlineLine {
+    Vector3 from;
+    Vector3 to;
 };
 
 // Terrain: a polygon outline drawn as textured geometry.
@@ -33,5 +42,45 @@ public:
     // The first land of a level sets the bounds; later ones only grow them.
     void ExtendLevelBounds();
 
+    // An edge piece shows its middle art where the edge under it is no
+    // steeper than its incline, else the end piece on the low side; it sits
+    // at the outline's z. Other members stand on the edge as in any polygon.
+    void PlaceOnOutline(const LineShape& edge, float x, float y, float z, Object* object) override;
+
+    // The outline from start to end, toward each edge's second point when
+    // clockwise and toward its first otherwise, one line per edge crossed;
+    // with back, on the land's back face. A walk never goes round more than
+    // once, and draws nothing when a point has no edge near it.
+    std::vector<OutlineLine> SurfacePath(const Vector3& start, const Vector3& end, bool clockwise, bool back);
+    // The same walk drawn in the path colour, 5 wide.
+    void DrawSurfacePath(Graphics& graphics, const Vector3& start, const Vector3& end, bool clockwise, bool back);
+    // Every edge of the outline, the last back to the first point.
+    std::vector<OutlineLine> OutlineLines() const;
+    // The collision outline in red, 2 wide.
+    void DrawOutline(Graphics& graphics);
+
+    // The blend zone whose side strip lies under the mouse, or -1. A point
+    // over the land's front face never picks a zone.
+    int PickBlendZone();
+    // Over the front face: the land's turned box; beside it: the side strip
+    // of any edge.
+    Object* RayPick(float& t) override;
+
+    // The stretches of the outline a zone covers, each within one edge.
+    struct ZonePiece {
+        int edge;
+        Vector3 from;
+        Vector3 to;
+    };
+    std::vector<ZonePiece> ZonePieces(const LandBlendZone& zone);
+    // True when the mouse ray meets the strip that runs from the piece back
+    // through the land's depth, in the plane of the edge holding it.
+    bool StripUnderMouse(int edge, const Vector3& from, const Vector3& to);
+    // Whether p, a point in the plane of the quadrilateral, lies inside it;
+    // the corners run round its sides in order.
+    static bool InsideQuad(const Vector3 corners[4], const Vector3& p);
+
     std::vector<LandBlendZone> m_blendZones{};
+    // The colour the surface path is drawn in; tools set it for one drawing.
+    Vector4 m_pathColor = Vector4(0.0f, 0.0f, 1.0f, 1.0f);
 };

@@ -36,6 +36,15 @@ int32_t CharacterCameraType(int32_t kind) {
     }
 }
 
+// Registers, links or unregisters the pod with the game logic's pod lists:
+// every such message carries only the pod.
+template <MessageId Id>
+void SendAboutPod(ZepaPod& pod) {
+    auto message = MakeMessage<Id>();
+    message.object = &pod;
+    pod.Broadcast(message);
+}
+
 }  // namespace
 
 ZepaPod::ZepaPod(GameEngine& engine) : Interactable(engine) {
@@ -54,26 +63,14 @@ void ZepaPod::Init() {
     RemoveGravity();
 
     if (m_challengePod) {
-        auto reg = MakeMessage<MsgRegisterChallengePod>();
-        reg.object = this;
-        Broadcast(reg);
-        if (!m_nextLevel.empty()) {
-            auto link = MakeMessage<MsgLinkChallengePods>();
-            link.object = this;
-            Broadcast(link);
-        }
+        SendAboutPod<MsgRegisterChallengePod>(*this);
+        if (!m_nextLevel.empty()) SendAboutPod<MsgLinkChallengePods>(*this);
     } else if (m_shopPod) {
-        auto reg = MakeMessage<MsgRegisterShopPod>();
-        reg.object = this;
-        Broadcast(reg);
+        SendAboutPod<MsgRegisterShopPod>(*this);
     } else if (m_creditsPod) {
-        auto reg = MakeMessage<MsgSetCreditsPod>();
-        reg.object = this;
-        Broadcast(reg);
+        SendAboutPod<MsgSetCreditsPod>(*this);
     } else if (m_levelPod) {
-        auto reg = MakeMessage<MsgRegisterLevelPod>();
-        reg.object = this;
-        Broadcast(reg);
+        SendAboutPod<MsgRegisterLevelPod>(*this);
     } else if (m_checkpoint) {
         m_placedPosition = m_position.Xyz();
     }
@@ -129,17 +126,11 @@ void ZepaPod::OnDestroy() {
     Interactable::OnDestroy();
     if (Object* trigger = m_cameraTrigger.Get()) trigger->Kill();
     if (m_challengePod) {
-        auto unreg = MakeMessage<MsgUnregisterChallengePod>();
-        unreg.object = this;
-        Broadcast(unreg);
+        SendAboutPod<MsgUnregisterChallengePod>(*this);
     } else if (m_levelPod) {
-        auto unreg = MakeMessage<MsgUnregisterLevelPod>();
-        unreg.object = this;
-        Broadcast(unreg);
+        SendAboutPod<MsgUnregisterLevelPod>(*this);
     } else if (m_shopPod) {
-        auto unreg = MakeMessage<MsgUnregisterShopPod>();
-        unreg.object = this;
-        Broadcast(unreg);
+        SendAboutPod<MsgUnregisterShopPod>(*this);
     } else if (m_creditsPod) {
         auto unreg = MakeMessage<MsgClearCreditsPod>();
         Broadcast(unreg);

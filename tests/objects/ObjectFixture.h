@@ -42,6 +42,19 @@ private:
     MessageBus& m_bus;
 };
 
+// Answers the two queries a mouse ray is made of: the camera's position and
+// the cursor's direction. True when the message was one of them.
+inline bool AnswerPickRay(Message& message, const Vector3& eye, const Vector3& direction) {
+    auto fill = [](auto& answer, const Vector3& v) {
+        answer.x = v.x;
+        answer.y = v.y;
+        answer.z = v.z;
+    };
+    if (message.id == MsgGetCursor) fill(As<MsgGetCursor>(message), direction);
+    if (message.id == MsgGetCameraPosition) fill(As<MsgGetCameraPosition>(message), eye);
+    return message.id == MsgGetCursor || message.id == MsgGetCameraPosition;
+}
+
 // An engine that is constructed but not started: its object manager and game
 // logic work without a window.
 class ObjectFixture : public ::testing::Test {

@@ -256,19 +256,7 @@ TEST_F(ObjectTest, HitTestIgnoresAngleAndZAndRefusesDisabledObjects) {
 TEST_F(ObjectTest, RayPickHonoursTheAngleAndMissesAParallelRay) {
     Vector3 cursor(0.0f, 0.0f, 1.0f);
     Vector3 camera(12.0f, 0.0f, -1000.0f);
-    Spy().m_handler = [&](Message& message) {
-        if (message.id == MsgGetCursor) {
-            auto& m = As<MsgGetCursor>(message);
-            m.x = cursor.x;
-            m.y = cursor.y;
-            m.z = cursor.z;
-        } else if (message.id == MsgGetCameraPosition) {
-            auto& m = As<MsgGetCameraPosition>(message);
-            m.x = camera.x;
-            m.y = camera.y;
-            m.z = camera.z;
-        }
-    };
+    Spy().m_handler = [&](Message& message) { AnswerPickRay(message, camera, cursor); };
     Object* object = NewModel();
     object->m_position = Vector4(0.0f, 0.0f, -200.0f, 0.0f);
     object->m_scale = Vector3(10.0f, 10.0f, 1.0f);

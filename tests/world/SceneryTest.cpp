@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 
+#include "data/ArtEntry.h"
 #include "engine/MathUtil.h"
 #include "logic/LevelState.h"
 #include "objects/ObjectFixture.h"
@@ -50,6 +52,33 @@ TEST_F(SceneryTest, AnEdgeTakesItsThreeNamesFromAMiddleArtOnly) {
     edge->ComputeBounds();
     EXPECT_EQ(edge->m_bounds.y, 0.0f);
     EXPECT_FLOAT_EQ(edge->m_bounds.x, edge->GetHeight());
+}
+
+// A prop's art gives it the value its register keeps for the art's folder
+// kind; art that is not there gives 0.
+TEST_F(SceneryTest, APropTakesItsValueFromItsArt) {
+    ArtEntry stone;
+    stone.folderName = "Stone";
+    stone.category = 2;
+    ArtEntry spikes;
+    spikes.folderName = "Spikes";
+    spikes.category = 4;
+    Spy().m_handler = [&](Message& m) {
+        if (m.id != MsgGetArt) return;
+        auto& query = As<MsgGetArt>(m);
+        const std::string name = query.name != nullptr ? query.name : "";
+        if (name == "Stone") query.entry = &stone;
+        if (name == "Spikes") query.entry = &spikes;
+    };
+    ArtProp* prop = CreateAs<ArtProp>(ObjectType::ArtProp);
+    ASSERT_NE(prop, nullptr);
+    prop->SetMesh("Stone");
+    EXPECT_EQ(prop->ArtValue(), 2);
+    prop->SetMesh("Spikes");
+    EXPECT_EQ(prop->ArtValue(), 4);
+    prop->SetMesh("Nowhere");
+    EXPECT_EQ(prop->ArtValue(), 0);
+    Spy().m_handler = nullptr;
 }
 
 // The box selection of a prop compares screen images: a prop far behind the
