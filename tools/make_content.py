@@ -323,6 +323,16 @@ def main():
     model(f"{ROOT}/Enemies/Hornet", sphere(20, squash=(1.6, 1.0, 1.0)), (240, 220, 40), 24)
     model(f"{ROOT}/Enemies/Vulture", box(100, 30, 30), (90, 70, 60), 25)
     model(f"{ROOT}/Enemies/Bat", box(90, 20, 20), (70, 50, 90), 26)
+    # The cannon that fires the vultures, and the enemies' clips: the hornet
+    # and the snail play their first clip, the tiger runs and hisses, the
+    # vulture flies, the cannon's one clip is its shot.
+    model(f"{ROOT}/Enemies/VultureCannon", merge(box(80, 80, 60), box(60, 40, 40, 0, 60, 0)), (80, 80, 95), 27)
+    still = [(0.0, (0, 0, 0), (0, 0, 0, 1))]
+    for folder, clip, duration in (("Hornet", "buzz", 0.2), ("Snail", "crawl", 1.0), ("Tiger", "run", 0.5),
+                                   ("Tiger", "hiss", 0.8), ("Vulture", "flying", 0.7),
+                                   ("VultureCannon", "shot", 0.6)):
+        write_animation(f"{ROOT}/Enemies/{folder}/{clip}.anim", clip, duration,
+                        [still + [(duration, (0, 0, 0), (0, 0, 0, 1))]])
 
     # The forest environment: ground sets for terrain, a prop, an edge set
     # and a wall.
@@ -389,6 +399,19 @@ def main():
         a = max(0.0, 1 - d) ** 1.5
         return (255, 150, 60, 255 * a)
     write_png(f"{ROOT}/Particles/RivudezizDeathExplosion.png", 32, 32, image(32, burst))
+
+    # A defeated enemy's splash and the vulture cannon's muzzle flash.
+    def splash(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) ** 1.2
+        return (160, 230, 90, 255 * a)
+    write_png(f"{ROOT}/Particles/EnemyDeathSplash.png", 32, 32, image(32, splash))
+
+    def flash(x, y):
+        d = math.hypot(x - 15.5, y - 15.5) / 16
+        a = max(0.0, 1 - d) ** 2.5
+        return (255, 220, 120, 255 * a)
+    write_png(f"{ROOT}/Particles/VultureCanonShoot.png", 32, 32, image(32, flash))
 
 
 if __name__ == "__main__":

@@ -374,9 +374,9 @@ def level(name, globals_children, medals, objects, music="Default"):
         g.add(child)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order.
-    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "Zepapod", "Land", "ZepaBall",
-             "BoosterTube", "BoosterRing", "ArtProp", "Edge", "PortalTunnel", "Trampoline", "VacuumTube", "Wall", "Gate",
-             "DirectiveTrigger", "SwitchGate", "Light"]
+    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "DeathTrigger", "Zepapod", "Land",
+             "ZepaBall", "BoosterTube", "BoosterRing", "ArtProp", "Hornet", "VultureSpawner", "Edge", "PortalTunnel",
+             "Trampoline", "VacuumTube", "DeathBall", "Wall", "Gate", "DirectiveTrigger", "SwitchGate", "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -521,11 +521,113 @@ def meadow():
     return level("Meadow", globals_children, (90, 2, 14), objects)
 
 
+# ---- Enemies and death traps ------------------------------------------------
+
+def effect_block(texture, force, count, life_time, damping, bloom, gravity, scale, color):
+    e = E("ParticleEffect", Texture=texture, Force=float(force), Count=float(count), LifeTime=float(life_time),
+          Damping=float(damping), Bloom=float(bloom))
+    e.add(vec("Gravity", *gravity))
+    e.add(vec("Scale", scale, scale, scale))
+    e.add(vec("Color", *color))
+    e.add(vec("Offset", 0, 0, 0, 0))
+    return e
+
+
+def enemy_splash(element):
+    """The splash the object-kind globals give every enemy, which the writer
+    keeps among the enemy's items."""
+    splash = items_of(element).add(E("SplashEffect"))
+    splash.add(effect_block("EnemyDeathSplash", 60.0, 24.0, 0.8, 0.96, 1.2, (0, -200, 0), 18.0, (0.9, 0.85, 0.7, 1.0)))
+    return element
+
+
+def hornet(position):
+    e = interactable(E("Hornet"), position, mesh="Hornet", extent=(32.0, 20.0, 20.0))
+    items_of(e).add(E("Levitation", Force=40.0, Frequency=1.5, Damping=0.9))
+    return enemy_splash(e)
+
+
+# The half extents the enemy meshes give.
+PATROLLER_EXTENT = {"Snail": (35.0, 32.5, 30.0), "Tiger": (60.0, 30.0, 25.0)}
+
+
+def patroller(kind, start, end, clockwise=True):
+    """A snail or a tiger; the land it walks on mounts it. It faces -z on a
+    clockwise path."""
+    e = E(kind)
+    interactable(e, start, mesh=kind, extent=PATROLLER_EXTENT[kind])
+    e.attributes = [("TriggerCount", 0), ("Class", 0), ("ClockWisePath", 1 if clockwise else 0), ("BattleId", -1)]
+    block = e.children[0]
+    block.children[2] = vec("Dir", 0, 0, -1 if clockwise else 1, 0)
+    enemy_splash(e)
+    w = 0 if kind == "Tiger" else None
+    e.add(vec("PathStart", *start, w=w))
+    e.add(vec("PathEnd", *end, w=w))
+    return e
+
+
+def vulture_cannon(position, path_begin, path_end, spawn_time, trigger_at):
+    """A line cannon that wakes when the player passes its checkpoint trigger;
+    its bounds take in its flight path."""
+    xs = [position[0] - 40.0, position[0] + 40.0, path_begin[0], path_end[0]]
+    half_width = max(max(xs) - position[0], position[0] - min(xs))
+    e = interactable(E("VultureSpawner"), position, mesh="VultureCannon", extent=(half_width, 60.0, 30.0))
+    e.set("VultureType", 0)
+    e.set("VultureSpeed", 300.0)
+    e.set("SpawnTime", float(spawn_time))
+    enemy_splash(e)
+    shoot = items_of(e).add(E("ShootEffect", Separation=35.0))
+    shoot.add(effect_block("VultureCanonShoot", 120.0, 12.0, 0.5, 0.9, 1.5, (0, 0, 0), 10.0, (1.0, 0.6, 0.2, 1.0)))
+    line = e.add(E("LineShape"))
+    line.add(vec("BegPoint", *path_begin))
+    line.add(vec("EndPoint", *path_end))
+    e.add(interactable(E("CheckpointTrigger"), trigger_at, scale=(60.0, 150.0, 50.0), extent=(60.0, 150.0, 50.0)))
+    return e
+
+
+def death_trigger(position, logical=False, scale=(1, 1, 1)):
+    if logical:
+        # A fall-out box draws blue in the editor.
+        e = interactable(E("DeathTrigger"), position, scale=scale, extent=scale, color=(0, 0, 1, 1))
+        e.set("DeathTriggerType", 32)
+    else:
+        e = interactable(E("DeathTrigger"), position, mesh="DeathBall", extent=(40.0, 40.0, 40.0))
+        e.set("DeathTriggerType", 33)
+    return e
+
+
+def death_ball(position, behaviour):
+    # A ball with a behaviour takes its bounds from the behaviour's reach,
+    # which the globals give only after the level is read.
+    e = interactable(E("DeathBall"), position, mesh="DeathBall", extent=(0.0, 0.0, 40.0), inverse_mass=1.0)
+    e.set("BehaviorType", behaviour)
+    return e
+
+
+def hollow_hazards(ground):
+    """The hollow's enemies and traps along the walk from the entry pod to the
+    exit: a snail on the left slope, a tiger on the floor, a hornet above it,
+    a vulture cannon at the right end that wakes half way, a spike ball on
+    the right slope, an attack ball and a follow ball overhead, and a
+    fall-out box under the level."""
+    ground.children[1].children[-1].add(patroller("Snail", (-750, -70, PLANE), (-400, -117, PLANE)))
+    ground.children[1].children[-1].add(patroller("Tiger", (-180, -125, PLANE), (180, -125, PLANE)))
+    return [
+        hornet((0, 60, PLANE)),
+        vulture_cannon((850, 0, PLANE), (700, 0, PLANE), (-400, 0, PLANE), 3.0, (250, -60, PLANE)),
+        death_trigger((450, -110, PLANE)),
+        death_ball((-200, 260, PLANE), 1),
+        death_ball((300, 280, PLANE), 2),
+        death_trigger((0, -1000, PLANE), logical=True, scale=(1500.0, 100.0, 100.0)),
+    ]
+
+
 def hollow():
     """A small second level: one hollow of ground with a few balls."""
     z = FRONT
     ground = [(-900, -80, z), (-300, -160, z), (300, -160, z), (900, -80, z), (900, -600, z), (-900, -600, z)]
     objects = [land(ground, "DefaultGround", "Rock", [((-300, -160, z), (300, -160, z), "Rock", 0.3)])]
+    objects.extend(hollow_hazards(objects[0]))
     for i in range(4):
         objects.append(ball((-135 + 90 * i, -100, PLANE)))
     objects.append(art_prop((500, -90, -300), "Stump", (30.0, 40.0, 30.0)))
@@ -832,6 +934,17 @@ def shapes():
     for offset in (-5.0, 5.0):
         root.add(E("Basis")).add(circle(100.0, x=offset))
     write("Assets/GameObjects/Portal/Shape.xml", root)
+    shape_file("Assets/Enemies/Hornet", 64, 40, circle(24.0))
+    shape_file("Assets/Enemies/Tiger", 120, 60, circle(30.0))
+    shape_file("Assets/Enemies/Vulture", 100, 30, circle(20.0))
+    shape_file("Assets/Enemies/VultureCannon", 80, 120, box_shape(40.0, 60.0))
+    shape_file("Assets/GameObjects/DeathTriggers/DeathBall", 80, 80, circle(40.0))
+    # The snail has one collision set per facing: its shell sits behind it.
+    root = E("Shape", Width=70.0, Height=60.0)
+    for shell in (12.0, -12.0):
+        basis = root.add(E("Basis"))
+        basis.add(circle(30.0, x=shell))
+    write("Assets/Enemies/Snail/Shape.xml", root)
 
 
 def main():

@@ -154,6 +154,19 @@ def main():
     write_sound(lib, os.path.join(sfx, "FrogCannonLaunch.wav"), tone(80.0, 0.35, 22050, 0.7, bend=1.2), 22050, 1,
                 pcm)
 
+    # The enemies: a defeat, the four deadly touches, the hornets' buzz (it
+    # loops) and the vulture cannon's shot.
+    enemies = {
+        "EnemyDeath": tone(700.0, 0.2, 22050, 0.5, bend=-0.7),
+        "FrogDeath": tone(300.0, 0.35, 22050, 0.5, bend=-0.5),
+        "PelicanDeath": tone(500.0, 0.35, 22050, 0.5, bend=-0.5),
+        "SnakeDeath": tone(200.0, 0.35, 22050, 0.5, bend=-0.5),
+        "HornetBuzzing": tone(180.0, 0.5, 22050, 0.25),
+        "VultureCannonShot": tone(70.0, 0.3, 22050, 0.7, bend=-0.3),
+    }
+    for name, samples in enemies.items():
+        write_sound(lib, os.path.join(sfx, name + ".wav"), samples, 22050, 1, pcm)
+
 
 if __name__ == "__main__":
     main()

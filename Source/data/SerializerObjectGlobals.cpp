@@ -349,7 +349,8 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
         enemy.m_rotationSpeed = xml::ReadFloat(element, "RotateSpeed");
         enemy.m_ballCount = xml::ReadInt(element, "ZepaballCount", -1);
         SetScale(object, xml::ReadFloat(element, "Scale"));
-        m_ballCounter += enemy.m_ballCount;
+        // -1 (no attribute) means no balls, and takes none off the total.
+        if (enemy.m_ballCount > 0) m_ballCounter += enemy.m_ballCount;
         if (const TiXmlElement* splash = xml::FirstChild(element, "SplashEffect")) {
             if (auto* item = static_cast<ParticleEffectItem*>(enemy.GetOrAddItem(LogicItemType::SplashEffect))) {
                 ReadParticleBlock(splash, *item);

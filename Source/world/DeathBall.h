@@ -11,7 +11,16 @@ class DeathBall : public DeathTrigger {
 public:
     explicit DeathBall(GameEngine& engine) : DeathTrigger(engine) {
         m_type = ObjectType::DeathBall;
+        SetFlag(ObjectFlags::Frozen, false);
+        SetFlag(ObjectFlags::ShadowCaster, true);
     }
+
+    void Init() override;
+    void Update(float dt) override;
+    void Reset() override;
+    void EditorDraw(Graphics& graphics) override;
+    void CopyTo(Object* clone) override;
+    void ComputeBounds() override;
 
     // Gives the current behaviour back to the game logic's pool and borrows
     // one of the type; any type but 1, 2 and 3 leaves the ball without one.

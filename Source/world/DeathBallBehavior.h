@@ -5,7 +5,9 @@
 #include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 
+class Character;
 class Object;
+class RigidBody;
 
 // What a death ball does about the player: attack (1), follow (2) or stalk
 // (3). The ball holds one at a time, borrowed from the game logic's pool;
@@ -22,6 +24,19 @@ public:
     virtual ~DeathBallBehavior() = default;
 
     int32_t GetType() const { return m_kind; }
+    // One steering step of the kind; nothing without a ball or a player.
+    virtual void Update(float dt) = 0;
+    virtual void Reset();
+
+    // The ball and the player it steers by; null when either is gone.
+    RigidBody* Ball() const;
+    Character* Player() const;
+    // The player is within the attack radius (plus half its width) of p.
+    bool PlayerWithin(const Vector3& p) const;
+    void StartReturn();
+    // Heads home at speed s; lands exactly on home once it passed it.
+    void ReturnStep(float s);
+    void ArriveHome();
 
     ObjectPtr<Object> m_owner;
     uint8_t m_engaged = 0;
@@ -41,17 +56,35 @@ private:
     int32_t m_kind;
 };
 
+// Rumbles, aims at half its preparation, dashes through the aim point,
+// brakes and rumbles again while the player stays near home.
 class AttackBehavior : public DeathBallBehavior {
 public:
-    explicit AttackBehavior(Object* owner) : DeathBallBehavior(Kind::Attack, owner) {}
+    explicit AttackBehavior(Object* owner);
+    void Update(float dt) override;
+    void Reset() override;
+    void Engage();
+
+    float m_prepareClock = 0.0f;
+    Vector3 m_aimPoint{};
+    Vector3 m_dashDirection{};
+    uint8_t m_preparing = 0;
+    uint8_t m_hasAimPoint = 0;
+    uint8_t m_homeSaved = 0;
+    // Below this speed a braking ball stops.
+    static constexpr float kStopSpeed = 5.0f;
 };
 
+// Chases the player while the player stays near home.
 class FollowBehavior : public DeathBallBehavior {
 public:
     explicit FollowBehavior(Object* owner) : DeathBallBehavior(Kind::Follow, owner) {}
+    void Update(float dt) override;
 };
 
+// Once engaged, pushes toward the player for good.
 class StalkBehavior : public DeathBallBehavior {
 public:
     explicit StalkBehavior(Object* owner) : DeathBallBehavior(Kind::Stalk, owner) {}
+    void Update(float dt) override;
 };

@@ -352,8 +352,9 @@ TEST_F(LevelElements, EveryKindComesBackWithItsValues) {
         Restart();
         Object* back = RoundTrip(kind);
         ASSERT_NE(back, nullptr);
-        // Land sits where its outline is.
-        if (kind.type != ObjectType::Land) {
+        // Land sits where its outline is; a snail or a tiger starts on its
+        // path's start.
+        if (kind.type != ObjectType::Land && kind.type != ObjectType::Snail && kind.type != ObjectType::Tiger) {
             EXPECT_EQ(back->m_position.x, 123.0f);
         }
         kind.check(*back);

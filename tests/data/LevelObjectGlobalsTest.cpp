@@ -41,8 +41,8 @@ TEST_F(ObjectGlobals, TheBallTotalCountsBallsAndTheEnemiesBalls) {
     } rows[] = {
         {"<Zepaball Scale=\"2\"/><Snail ZepaballCount=\"3\"/>", 16},
         {"<Snail ZepaballCount=\"3\"/>", 6},
-        // A snail element without a count takes one off per snail.
-        {"<Zepaball/><Snail/>", 8},
+        // A snail element without a count drops no balls and takes none off.
+        {"<Zepaball/><Snail/>", 10},
         {"", 0},
     };
     for (const auto& row : rows) {

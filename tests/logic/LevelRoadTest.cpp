@@ -175,7 +175,9 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(hollow.at(ObjectType::Land), 1);
     EXPECT_EQ(hollow.at(ObjectType::ZepaBall), 4);
     EXPECT_EQ(hollow.at(ObjectType::ZepaPod), 2);
-    EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4);
+    // The four balls lying about and those the enemies drop: the snail 3,
+    // the tiger 5, the hornet 3 and the vulture cannon 4.
+    EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4 + 3 + 5 + 3 + 4);
     EXPECT_EQ(gsm.CurrentState()->m_fog, nullptr);
     SaveFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
 

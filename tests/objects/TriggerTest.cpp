@@ -199,7 +199,9 @@ TEST_F(TriggerTest, KindsSetTheirModesAndTongueFlags) {
     } kinds[] = {
         {ObjectType::Battle, TriggerMode::Condition, 0}, {ObjectType::CreateTrigger, TriggerMode::Contact, 1},
         {ObjectType::CreateTrigger, TriggerMode::Contact, 1}, {ObjectType::Portal, TriggerMode::Contact, 0},
-        {ObjectType::CameraTrigger, TriggerMode::Contact, 0}, {ObjectType::Snail, TriggerMode::Contact, 0},
+        {ObjectType::CameraTrigger, TriggerMode::Contact, 0},
+        // An enemy fires on the touch of the character in play alone.
+        {ObjectType::Snail, TriggerMode::Condition, 0},
         {ObjectType::LaunchPole, TriggerMode::Contact, 0},
     };
     for (const auto& kind : kinds) {

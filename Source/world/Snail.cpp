@@ -1,0 +1,122 @@
+#include "world/Snail.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/Console.h"
+#include "physics/LineShape.h"
+#include "physics/PolygonShape.h"
+#include "rendering/Graphics.h"
+#include "rendering/MeshRenderable.h"
+#include "world/Land.h"
+
+PolygonShape* PatrolOutline(Enemy& enemy, bool& warned) {
+    Object* parent = enemy.m_patrolLand.Get();
+    if (parent == nullptr) return nullptr;
+    auto* land = dynamic_cast<Land*>(parent);
+    if (land == nullptr) {
+        if (!warned) ConsoleLine("Enemy", "the patrol parent of a ground enemy is no land; it stands still");
+        warned = true;
+        return nullptr;
+    }
+    return land->GetPolygon();
+}
+
+Vector3 PatrolVelocity(const Enemy& enemy, bool clockWisePath, const LineShape& edge) {
+    const float s = enemy.m_isReturning == clockWisePath ? enemy.m_speed : -enemy.m_speed;
+    return edge.m_direction * s;
+}
+
+Snail::Snail(GameEngine& engine) : Enemy(engine) {
+    m_type = ObjectType::Snail;
+    m_scale = Vector3(1.7f, 1.7f, 1.7f);
+}
+
+void Snail::FaceByPath() { m_direction = Vector4(0.0f, 0.0f, m_clockWisePath ? -1.0f : 1.0f, 0.0f); }
+
+void Snail::Init() {
+    Enemy::Init();
+    SetPosition(m_pathStart.x, m_pathStart.y, m_pathStart.z, 0.0f);
+    m_position.w = 0.0f;
+    FaceByPath();
+    if (MeshRenderable* mesh = GetMeshRenderable()) mesh->PlayAnimationIndex(0, 0.0f);
+    SelectSnailBasis();
+}
+
+void Snail::Reset() {
+    Enemy::Reset();
+    FaceByPath();
+    SelectSnailBasis();
+    m_holdFrames = -1;
+    m_isAligning = false;
+    m_surfaceEdge = nullptr;
+    m_nearestEdge = nullptr;
+}
+
+void Snail::Update(float dt) {
+    Enemy::Update(dt);
+    if (IsDead() || !HasFlag(ObjectFlags::Active)) return;
+    PolygonShape* outline = PatrolOutline(*this, m_warnedParent);
+    if (outline == nullptr) return;
+    // Edges of an outline that was rebuilt are gone.
+    if (m_edgeGeneration != PolygonShape::EdgeStorageGeneration()) {
+        m_surfaceEdge = nullptr;
+        m_nearestEdge = nullptr;
+        m_edgeGeneration = PolygonShape::EdgeStorageGeneration();
+    }
+    const Vector3 here = m_position.Xyz();
+    outline->SignedDistance(here);
+    if (LineShape* nearest = outline->NearestEdge(here)) m_nearestEdge = nearest;
+    if (m_nearestEdge == nullptr) return;
+    if (!m_isAligning && m_holdFrames == -1) m_surfaceEdge = m_nearestEdge;
+    if (m_surfaceEdge == nullptr) m_surfaceEdge = m_nearestEdge;
+    if (m_holdFrames >= 0 && ++m_holdFrames >= kHoldFrames) m_holdFrames = -1;
+
+    const Vector3 velocity = PatrolVelocity(*this, m_clockWisePath, *m_surfaceEdge);
+    m_velocity = velocity;
+    const Vector3 target = m_isReturning ? m_pathStart : m_pathEnd;
+    const float speed = velocity.Length();
+    // A snail of no speed has no heading to pass its target by.
+    if (speed > 0.0f && (velocity * (1.0f / speed)).Dot(here - target) > 0.0f) {
+        StartTurn();
+        m_velocity = Vector3();
+    }
+    if (m_isTurning) TurnStep();
+
+    const Vector3& n = m_surfaceEdge->m_normal;
+    const float c = m_up.x * n.x + m_up.y * n.y + m_up.z * n.z;
+    if (c < 0.999f || c > 1.001f) {
+        float a = std::acos(std::clamp(c, -1.0f, 1.0f)) * 57.2957763671875f;
+        if (m_up.x * n.y - m_up.y * n.x < 0.0f) a = -a;
+        if (std::fabs(a) > 0.1f) m_isAligning = true;
+        Rotate(a * 0.25f);
+        UpdateAngleFromUp();
+    } else if (m_isAligning) {
+        m_isAligning = false;
+        m_holdFrames = 0;
+    }
+}
+
+void Snail::DebugDraw(Graphics& graphics) {
+    RigidBody::DebugDraw(graphics);
+    if (!HasParent()) return;
+    graphics.DrawLine(m_pathStart.x, m_pathStart.y, m_pathStart.z, m_pathEnd.x, m_pathEnd.y, m_pathEnd.z, 2.0f, 1.0f,
+                      0.5f, 0.0f, 1.0f);
+}
+
+void Snail::CopyTo(Object* clone) {
+    Interactable::CopyTo(clone);
+    auto* snail = dynamic_cast<Snail*>(clone);
+    if (snail == nullptr) return;
+    snail->m_pathStart = m_pathStart;
+    snail->m_pathEnd = m_pathEnd;
+    snail->m_clockWisePath = m_clockWisePath;
+}
+
+void Snail::Translate(float dx, float dy, float dz) {
+    Interactable::Translate(dx, dy, dz);
+    if (m_editor == 0 || m_resetting != 0) return;
+    const Vector3 d(dx, dy, dz);
+    m_pathStart = m_pathStart + d;
+    m_pathEnd = m_pathEnd + d;
+}

@@ -1,0 +1,522 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "characters/Frog.h"
+#include "characters/Snake.h"
+#include "data/DataTestSupport.h"
+#include "engine/EngineTestSupport.h"
+#include "engine/GameEngine.h"
+#include "engine/SoundEntry.h"
+#include "engine/Window.h"
+#include "logic/GameLogic.h"
+#include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
+#include "logic/SplashEffect.h"
+#include "objects/ObjectType.h"
+#include "physics/Mass.h"
+#include "platform/Pad.h"
+#include "world/DeathBall.h"
+#include "world/DeathTrigger.h"
+#include "world/Hornet.h"
+#include "world/LogicalDeathTrigger.h"
+#include "world/Shield.h"
+#include "world/Snail.h"
+#include "world/Tiger.h"
+#include "world/Vulture.h"
+#include "world/VultureSpawner.h"
+#include "world/ZepaBall.h"
+
+namespace {
+
+class HandPad : public PadSource {
+public:
+    explicit HandPad(RawPadState* state) : m_state(state) {}
+    void Read(RawPadState& state) override { state = *m_state; }
+
+private:
+    RawPadState* m_state;
+};
+
+// The real engine in Hollow, the hazards level the Overworld leads to; the
+// frog is let out of its pod and then held where each case needs it.
+class EnemyLevel : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"}) {
+            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        auto small = MakeMessage<MsgSetResolution>();
+        small.width = 320;
+        small.height = 200;
+        engine.Bus().Broadcast(small);
+    }
+    void TearDown() override {
+        *engine.GetGameLogic().GetPlayerSlot() = nullptr;
+        engine.Shutdown();
+    }
+
+    GameLogic& Logic() { return engine.GetGameLogic(); }
+    Character* Player() { return Logic().GetCurrentCharacter(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    template <class Condition>
+    bool RunUntil(Condition condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine.RunFrame();
+        }
+        return condition();
+    }
+    template <class Kind>
+    std::vector<Kind*> All() {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        std::vector<Kind*> found;
+        for (int32_t i = 0; i < all.count; ++i) {
+            auto* object = dynamic_cast<Kind*>(all.objects[i]);
+            if (object != nullptr && !object->IsDead()) found.push_back(object);
+        }
+        return found;
+    }
+    template <class Kind>
+    Kind* First() {
+        std::vector<Kind*> found = All<Kind>();
+        return found.empty() ? nullptr : found.front();
+    }
+    // Into Hollow and out of its pod; the frog then floats where it is put.
+    Frog* EnterHollow() {
+        engine.RunFrame();
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = "Hollow";
+        engine.Bus().Broadcast(go);
+        engine.RunFrame();
+        LevelState* level = engine.GetGameStateManager().CurrentState();
+        if (level == nullptr || level->GetName() != "Hollow") return nullptr;
+        if (!RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); })) return nullptr;
+        auto* frog = dynamic_cast<Frog*>(Player());
+        if (frog == nullptr) return nullptr;
+        frog->m_inverseMass = 0.0f;
+        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        return frog;
+    }
+    static void Hold(RigidBody& body, const Vector3& at) {
+        body.SetPosition(at.x, at.y, at.z, body.m_position.w);
+        body.m_velocity = Vector3();
+        body.ClearAccumulators();
+    }
+    Mass* MakeMass(const Vector3& at) {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = ObjectType::Mass;
+        engine.Bus().Broadcast(create);
+        auto* mass = dynamic_cast<Mass*>(create.object);
+        if (mass == nullptr) return nullptr;
+        mass->SetSize(10.0f, 10.0f, 10.0f);
+        mass->SetPosition(at.x, at.y, at.z, 1.0f);
+        mass->Init();
+        mass->m_inverseMass = 0.0f;
+        mass->RemoveGravity();
+        // Sensors meet the triggers, as the tongue's tip does.
+        mass->SetFlag(ObjectFlags::Sensor, true);
+        return mass;
+    }
+    void ResetLevel() {
+        auto reset = MakeMessage<MsgResetLevel>();
+        engine.Bus().Broadcast(reset);
+    }
+    bool Playing(const char* name) {
+        auto sound = MakeMessage<MsgGetSound>();
+        sound.name = name;
+        engine.Bus().Broadcast(sound);
+        // Asked to play and not stopped since: a short sound may have ended
+        // already when a loaded machine draws slowly.
+        return sound.sound != nullptr && !sound.sound->m_stopped;
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+// A body that is not the player does nothing to the hornet; the frog's tongue
+// tip defeats it and three balls come out on a circle around it; a level
+// reset brings it back; with its shield up the frog loses the shield and
+// lives; its bare body gets the death pause and the frog's death sound.
+TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    Hornet* hornet = First<Hornet>();
+    ASSERT_NE(hornet, nullptr);
+    ASSERT_FALSE(hornet->m_shapes.empty());
+    EXPECT_NE(hornet->FindItem(LogicItemType::Levitation), nullptr);
+    const auto hornetAt = [&] { return hornet->m_position.Xyz(); };
+
+    Mass* loose = MakeMass(hornetAt());
+    ASSERT_NE(loose, nullptr);
+    for (int frame = 0; frame < 10; ++frame) {
+        Hold(*loose, hornetAt());
+        engine.RunFrame();
+    }
+    EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(hornet->m_defeated);
+    EXPECT_FALSE(Logic().IsDeathPause());
+    loose->Kill();
+
+    Mass* tip = MakeMass(Vector3(-700.0f, 400.0f, -200.0f));
+    ASSERT_NE(tip, nullptr);
+    frog->m_tongueTip = tip;
+    Vector3 defeatedAt;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (hornet->m_defeated) return true;
+            defeatedAt = hornetAt();
+            Hold(*tip, defeatedAt);
+            tip->m_velocity = Vector3(250.0f, 0.0f, 0.0f);
+            return false;
+        },
+        30));
+    EXPECT_FALSE(hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(hornet->HasFlag(ObjectFlags::Active));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    std::vector<ZepaBall*> flung;
+    for (ZepaBall* ball : All<ZepaBall>()) {
+        if (ball->m_spawned) flung.push_back(ball);
+    }
+    ASSERT_EQ(flung.size(), 3u);
+    for (ZepaBall* ball : flung) {
+        EXPECT_TRUE(ball->m_attracting);
+        const float r = (ball->m_position.Xyz() - hornet->m_position.Xyz()).Length();
+        EXPECT_NEAR(r, hornet->GetWidth() / 1.5f, 2.0f);
+    }
+    // The splash goes along the tongue's motion.
+    auto* splash = dynamic_cast<SplashEffect*>(hornet->m_splashEffect);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_NEAR(splash->m_direction.x, 1.0f, 1e-4f);
+    EXPECT_EQ(splash->m_textureName, "EnemyDeathSplash");
+    EXPECT_TRUE(Playing("EnemyDeath"));
+    frog->m_tongueTip.Reset();
+    tip->Kill();
+
+    ResetLevel();
+    engine.RunFrame();
+    EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Active));
+    EXPECT_FALSE(hornet->m_defeated);
+    frog->m_inverseMass = 0.0f;
+
+    Shield* shield = frog->GetShield();
+    ASSERT_NE(shield, nullptr);
+    shield->m_isUp = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, hornetAt());
+            return !shield->m_isUp;
+        },
+        30));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
+
+    // Away for a while, so that the next touch is a new one.
+    for (int frame = 0; frame < 5; ++frame) {
+        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        engine.RunFrame();
+    }
+    EXPECT_FALSE(Logic().IsDeathPause());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, hornetAt());
+            return Logic().IsDeathPause();
+        },
+        30));
+    EXPECT_TRUE(Playing("FrogDeath"));
+    EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
+}
+
+// The snail creeps along the slope at its speed, turns at its path's end and
+// ends the turn facing exactly the other way; the tiger stands still while it
+// hisses at the start, runs, stops near its path's end and, when its hiss is
+// over, stands exactly on that end.
+TEST_F(EnemyLevel, SnailAndTigerPatrolTheirLand) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    Snail* snail = First<Snail>();
+    Tiger* tiger = First<Tiger>();
+    ASSERT_NE(snail, nullptr);
+    ASSERT_NE(tiger, nullptr);
+    ASSERT_TRUE(snail->HasParent());
+    ASSERT_TRUE(tiger->HasParent());
+    EXPECT_GT(snail->m_speed, 0.0f);
+
+    const float startFacing = snail->m_direction.z;
+    EXPECT_EQ(std::fabs(startFacing), 1.0f);
+    bool sawFullSpeed = false;
+    int framesToTurn = -1;
+    Vector3 previous = snail->m_position.Xyz();
+    for (int frame = 0; frame < 400 && framesToTurn < 0; ++frame) {
+        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        engine.RunFrame();
+        const Vector3 now = snail->m_position.Xyz();
+        const float step = (now - previous).Length() / 0.016f;
+        EXPECT_LE(step, snail->m_speed * 1.05f) << "frame " << frame;
+        if (std::fabs(step - snail->m_speed) < snail->m_speed * 0.05f) sawFullSpeed = true;
+        previous = now;
+        if (snail->m_isReturning) framesToTurn = frame;
+    }
+    EXPECT_TRUE(sawFullSpeed);
+    ASSERT_GE(framesToTurn, 0) << "the snail never reached its path's end";
+    EXPECT_NEAR(snail->m_position.x, snail->m_pathEnd.x, snail->m_speed * 0.016f * 2.0f + 1.0f);
+    EXPECT_TRUE(snail->m_isTurning);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+            return !snail->m_isTurning;
+        },
+        400));
+    EXPECT_EQ(snail->m_direction, Vector4(0.0f, 0.0f, -startFacing, 0.0f));
+    // Back along the slope toward its start.
+    const float before = (snail->m_position.Xyz() - snail->m_pathStart).Length();
+    Frames(10);
+    EXPECT_LT((snail->m_position.Xyz() - snail->m_pathStart).Length(), before);
+
+    // The tiger: reset, so that it begins its level again.
+    ResetLevel();
+    tiger->Start();
+    frog->m_inverseMass = 0.0f;
+    EXPECT_TRUE(tiger->m_isHissing);
+    const Vector3 start = tiger->m_position.Xyz();
+    Frames(3);
+    EXPECT_EQ(tiger->m_position.Xyz(), start) << "a hissing tiger stands still";
+    bool arrived = false;
+    bool snapped = false;
+    for (int frame = 0; frame < 600 && !snapped; ++frame) {
+        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        const bool wasHissing = tiger->m_isHissing;
+        engine.RunFrame();
+        if (tiger->m_isReturning && tiger->m_isTurning) arrived = true;
+        if (arrived && wasHissing && !tiger->m_isHissing) {
+            snapped = true;
+            EXPECT_EQ(tiger->m_position.Xyz(), tiger->m_pathEnd);
+        }
+    }
+    EXPECT_TRUE(arrived);
+    EXPECT_TRUE(snapped);
+    EXPECT_FALSE(Logic().IsDeathPause());
+}
+
+// The cannon is silent until the frog passes its checkpoint trigger; then it
+// fires every SpawnTime, each vulture flies its line upright and dies at the
+// end of one lap; a level reset silences it again.
+TEST_F(EnemyLevel, TheVultureCannonFiresOnceItsTriggerIsPassed) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    VultureSpawner* cannon = First<VultureSpawner>();
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(cannon->m_activationTrigger.Get(), nullptr);
+    Frames(20);
+    EXPECT_FALSE(cannon->m_isSpawning);
+    EXPECT_EQ(cannon->m_vulturesFired, 0);
+
+    auto* trigger = dynamic_cast<RigidBody*>(cannon->m_activationTrigger.Get());
+    ASSERT_NE(trigger, nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, trigger->m_position.Xyz());
+            return cannon->m_isSpawning;
+        },
+        30));
+    const Vector3 safe(-700.0f, 300.0f, -200.0f);
+    ObjectPtr<Vulture> first;
+    int spawnFrame = -1, deathFrame = -1;
+    std::vector<int> shots;
+    for (int frame = 0; frame < 500 && (deathFrame < 0 || shots.size() < 2); ++frame) {
+        Hold(*frog, safe);
+        const int fired = cannon->m_vulturesFired;
+        engine.RunFrame();
+        if (cannon->m_vulturesFired != fired) shots.push_back(frame);
+        if (spawnFrame < 0 && cannon->m_vulturesFired > 0) {
+            first = dynamic_cast<Vulture*>(cannon->m_lastVulture.Get());
+            spawnFrame = frame;
+        }
+        if (first && frame == spawnFrame + 60) {
+            EXPECT_LT(first->m_velocity.x, 0.0f);
+            EXPECT_NEAR(first->m_up.y, 1.0f, 1e-3f) << "a vulture flying left keeps its back up";
+        }
+        if (spawnFrame >= 0 && deathFrame < 0 && !first) deathFrame = frame;
+    }
+    ASSERT_GE(spawnFrame, 0);
+    ASSERT_GE(shots.size(), 2u);
+    const int spawnFrames = static_cast<int>(std::lround(cannon->m_spawnTime / 0.016f));
+    EXPECT_NEAR(shots[1] - shots[0], spawnFrames, 2);
+    ASSERT_GE(deathFrame, 0) << "the vulture never ended its lap";
+    const float lap = cannon->m_linePath->m_length / cannon->m_speed / 0.016f;
+    EXPECT_NEAR(deathFrame - spawnFrame, lap, 4.0f);
+    EXPECT_FALSE(Logic().IsDeathPause());
+
+    ResetLevel();
+    frog->m_inverseMass = 0.0f;
+    const int fired = cannon->m_vulturesFired;
+    EXPECT_TRUE(All<Vulture>().empty()) << "a reset removes the vultures in flight";
+    for (int frame = 0; frame < 60; ++frame) {
+        Hold(*frog, safe);
+        engine.RunFrame();
+    }
+    EXPECT_EQ(cannon->m_vulturesFired, fired);
+}
+
+// The spike ball kills the frog's body but not its tongue tip; the fall-out
+// box reports the player killed; the follow ball chases the frog that comes
+// near its home and goes back when the frog leaves.
+TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    DeathTrigger* spike = nullptr;
+    for (DeathTrigger* trigger : All<DeathTrigger>()) {
+        if (trigger->GetType() == ObjectType::DeathTrigger) spike = trigger;
+    }
+    ASSERT_NE(spike, nullptr);
+    LogicalDeathTrigger* fallOut = First<LogicalDeathTrigger>();
+    ASSERT_NE(fallOut, nullptr);
+    DeathBall* follower = nullptr;
+    for (DeathBall* ball : All<DeathBall>()) {
+        if (ball->m_behavior != nullptr && ball->m_behavior->GetType() == DeathBallBehavior::Kind::Follow) {
+            follower = ball;
+        }
+    }
+    ASSERT_NE(follower, nullptr);
+
+    // The tongue tip alone touches the spike: nothing happens.
+    Mass* tip = MakeMass(spike->m_position.Xyz());
+    ASSERT_NE(tip, nullptr);
+    frog->m_tongueTip = tip;
+    for (int frame = 0; frame < 10; ++frame) {
+        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        Hold(*tip, spike->m_position.Xyz() + Vector3(0.0f, 45.0f, 0.0f));
+        engine.RunFrame();
+    }
+    EXPECT_FALSE(Logic().IsDeathPause());
+
+    // The follow ball: the frog comes within its reach of home.
+    const Vector3 home = follower->m_position.Xyz();
+    DeathBallBehavior& behaviour = *follower->m_behavior;
+    const Vector3 near = home + Vector3(behaviour.m_attackRadius * 0.5f, 0.0f, 0.0f);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, near);
+            return behaviour.m_engaged != 0;
+        },
+        30));
+    Frames(5);
+    EXPECT_GT(follower->m_position.x, home.x) << "it chases the frog";
+    // The frog leaves: the ball turns back and lands on its home.
+    const Vector3 far = home + Vector3(-behaviour.m_attackRadius * 3.0f, 600.0f, 0.0f);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, far);
+            return behaviour.m_atHome != 0 && behaviour.m_goingHome == 0;
+        },
+        400));
+    EXPECT_NEAR((follower->m_position.Xyz() - behaviour.m_home).Length(), 0.0f, 1e-3f);
+    EXPECT_FALSE(Logic().IsDeathPause());
+
+    // The fall-out box.
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, fallOut->m_position.Xyz());
+            return Logic().IsPlayerKilled();
+        },
+        30));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    frog->m_tongueTip.Reset();
+    tip->Kill();
+}
+
+// The frog's body on the spike: the death pause.
+TEST_F(EnemyLevel, TheSpikeBallKillsTheFrogsBody) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    DeathTrigger* spike = nullptr;
+    for (DeathTrigger* trigger : All<DeathTrigger>()) {
+        if (trigger->GetType() == ObjectType::DeathTrigger) spike = trigger;
+    }
+    ASSERT_NE(spike, nullptr);
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*frog, spike->m_position.Xyz() + Vector3(0.0f, 60.0f, 0.0f));
+            return Logic().IsDeathPause();
+        },
+        30));
+    EXPECT_EQ(spike->m_killed, 1);
+}
+
+// The snake in the air defeats the hornet it touches with any mass of its
+// body; on the ground its shield takes the hit, and without one the touch is
+// deadly with the snake's death sound.
+TEST_F(EnemyLevel, TheSnakeDefeatsInTheAirAndDiesOnTheGround) {
+    Frog* frog = EnterHollow();
+    ASSERT_NE(frog, nullptr);
+    Logic().SwitchCharacter(ObjectType::Snake);
+    auto* snake = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake, nullptr);
+    snake->SetPosition(-100.0f, -100.0f, -200.0f, snake->m_position.w);
+    Frames(120);
+    ASSERT_FALSE(snake->m_inAir);
+    Hornet* hornet = First<Hornet>();
+    ASSERT_NE(hornet, nullptr);
+    const Vector3 away(400.0f, 300.0f, -200.0f);
+    const auto tail = [&] { return snake->MassAt(snake->MassCount() - 1)->m_position.Xyz(); };
+
+    pad.rightTrigger = 255;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*hornet, snake->m_inAir ? tail() : away);
+            return hornet->m_defeated;
+        },
+        60));
+    pad.rightTrigger = 0;
+    EXPECT_FALSE(hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    ASSERT_TRUE(RunUntil([&] { return !snake->m_inAir; }, 400));
+    Frames(30);
+    // The hornet alone comes back, as a level reset brings it.
+    hornet->Reset();
+    engine.RunFrame();
+    ASSERT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
+    ASSERT_FALSE(snake->m_inAir);
+
+    Shield* shield = snake->GetShield();
+    ASSERT_NE(shield, nullptr);
+    shield->m_isUp = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*hornet, tail());
+            return !shield->m_isUp;
+        },
+        30));
+    EXPECT_FALSE(hornet->m_defeated);
+    EXPECT_FALSE(Logic().IsDeathPause());
+    for (int frame = 0; frame < 5; ++frame) {
+        Hold(*hornet, away);
+        engine.RunFrame();
+    }
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            Hold(*hornet, tail());
+            return Logic().IsDeathPause();
+        },
+        30));
+    EXPECT_TRUE(Playing("SnakeDeath"));
+}
+
+}  // namespace
