@@ -128,7 +128,7 @@ POD_CAMERA_SPEED = 0.05
 POD_CAMERA_DEPTH = 300.0
 
 
-def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False):
+def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False, shop_pod=False):
     e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED,
                      camera_depth=POD_CAMERA_DEPTH)
     e.set("Type", kind)
@@ -142,7 +142,7 @@ def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False):
     e.set("NextLevel", next_level)
     e.set("LevelPod", 1 if level_pod else 0)
     for flag in ("ChallengePod", "ShopPod", "CreditsPod", "ChallengeExit", "ChallengeEntrance", "Checkpoint"):
-        e.set(flag, 0)
+        e.set(flag, 1 if flag == "ShopPod" and shop_pod else 0)
     e.add(vec("SleepPos", position[0], position[1] + 40, position[2]))
     e.set("MedalCount", 0)
     return e
@@ -651,6 +651,7 @@ def overworld():
     objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(3.0, 1.0), front_tile=(5.0, 3.0)),
                pod((700, -44, PLANE), kind=2, next_level="Meadow", level_pod=True),
                pod((1500, -44, PLANE), kind=2, next_level="Hollow", level_pod=True),
+               pod((100, -44, PLANE), kind=2, next_level="Shop", shop_pod=True),
                pod((-200, -44, PLANE), kind=1, next_level="Sky", level_pod=True),
                # The snake's pod: the snake's own level.
                pod((300, -44, PLANE), kind=3, next_level="Coil", level_pod=True),
@@ -710,6 +711,19 @@ def menu():
         pod((600, -44, PLANE), kind=2, next_level="Meadow"),
     ]
     return level("Menu", globals_children, (60, 3, 0), [])
+
+
+def shop():
+    """The skin shop: the character is let out of its pod at once and the
+    camera cuts to an empty stretch of sky beside it, where the shop screen
+    shows the character in front of the camera."""
+    globals_children = [
+        light(2, (0, 2000, 800), (0.2, -0.6, -1.0), (0.9, 0.9, 0.85), (0.4, 0.4, 0.4), (0.35, 0.35, 0.4),
+              shadow=False),
+        pod((0, -44, PLANE), kind=2),
+        pod((600, -44, PLANE), kind=2, next_level="Overworld"),
+    ]
+    return level("Shop", globals_children, (60, 3, 0), [], music="Menu")
 
 
 def frog_yard():
@@ -953,12 +967,13 @@ def main():
     write("Assets/Levels/Overworld.xml", overworld())
     write("Assets/Levels/Coil.xml", coil())
     write("Assets/Levels/Menu.xml", menu())
+    write("Assets/Levels/Shop.xml", shop())
     write("tests/characters/data/FrogYard.xml", frog_yard())
     write("Assets/Levels/Sky.xml", sky())
     write("tests/world/data/PoleYard.xml", pole_yard())
     with open(os.path.join(ROOT, "Assets/Levels/LevelTemplate.txt"), "w") as out:
         out.write(template())
-    write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Meadow"))
+    write("Data/StartLevelId.xml", E("StartLevelId", StartLevel="Menu"))
     shapes()
 
 

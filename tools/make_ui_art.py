@@ -218,7 +218,7 @@ class Screen:
         transition, press, start = self.sounds
         attributes = f'ButtonTransition="{transition}" ButtonPress="{press}" Start="{start}"'
         for key, value in self.settings:
-            attributes += f' {key}="{f(value)}"'
+            attributes += f' {key}="{value if isinstance(value, int) else f(value)}"'
         text = f'<Overlay Type="{self.type_id}">\n    <{self.kind} {attributes}>\n' + OBJECT_BLOCK
         # The writer lists the images in key order; a file in that order reads back under the same keys.
         for key, image in sorted(self.images, key=lambda item: item[0]):
@@ -259,6 +259,9 @@ TEXTS = {
     "Replay": "REPLAY", "Continue": "CONTINUE",
     "CreditLine1": "MADE BY THE ZEPALUNE TEAM", "CreditLine2": "ENGINE AND GAME", "CreditLine3": "THANK YOU",
     "CreditLine4": "FOR PLAYING",
+    "ClosetTitle": "CLOSET", "ShopTitle": "SHOP", "ApplyButton": "A APPLY", "PurchaseButton": "A PURCHASE",
+    "ShopTab": "LT SHOP", "ClosetTab": "LT CLOSET", "ShopFrog": "FROG", "ShopPelican": "PELICAN",
+    "ShopSnake": "SNAKE", "ShopHint": "RT NEXT CHARACTER   B LEAVE", "GlowLabel": "GLOW", "DiffuseLabel": "SKIN",
 }
 
 
@@ -553,6 +556,44 @@ def directives():
     directive_file("TriggerHoldDirective", 93, 0.3, 5.0, "Assets/UI/Trigger.png")
 
 
+def shop():
+    s = Screen(86, "Shop")
+    # Written as the game writes a shop: its floats, then the change time.
+    s.settings = [("CharacterRotationSpeed", 2.0), ("CharacterAngle", 15.0), ("ChangeYSafeZone", 0.0),
+                  ("ChangeXSafeZone", 0.0), ("ChangeTime", 20)]
+    # The glow row, then the skin row: frame, arrows above and below, the
+    # price (tens, ones) under the lower arrow and a label over the upper one.
+    rows = ((170, "GlowLabel"), (300, "DiffuseLabel"))
+    for x, _ in rows:
+        s.image("SelectionFrame", x, 0, 0.6, 100, 100)
+    for x, _ in rows:
+        s.image("Uparrow", x, 66, 0.6, 24, 18)
+    for x, _ in rows:
+        s.image("Downarrow", x, -66, 0.6, 24, 18)
+    for x, name in rows:
+        s.image(name, x, 200, 0.6, len(TEXTS[name]) * 16, 20)
+    s.image("ShopHint", 0, -275, 0.6, len(TEXTS["ShopHint"]) * 12, 15)
+    # Patches A and B: the skin price; C and D: the glow price.
+    for x, _ in reversed(rows):
+        s.patches.append(Patch(x - 11, -98, 0.7, 10, 14))
+        s.patches.append(Patch(x + 11, -98, 0.7, 10, 14))
+    # The mode words, each pair at one place so the change lands where it left.
+    title, button, tab, name = (-330, 230), (-330, -230), (330, -240), (-130, 120)
+    for word, texture, (x, y), height in (
+            ("closetA", "ClosetTitle", title, 44), ("applyA", "ApplyButton", button, 30),
+            ("shopA", "ShopTitle", title, 44), ("purchaseA", "PurchaseButton", button, 30),
+            ("shopB", "ShopTab", tab, 22), ("closetB", "ClosetTab", tab, 22),
+            ("frogA", "ShopFrog", name, 34), ("pelicanA", "ShopPelican", name, 34),
+            ("snakeA", "ShopSnake", name, 34)):
+        # Whole widths, so the file holds exactly what the game writes back.
+        width = len(TEXTS[texture]) * height * 4 // 5
+        s.words.append(WordSpec(word, [Image(texture, x, y, 0.6, width, height)]))
+    s.tail = ('        <CharacterPosition x="-45.000000" y="-10.000000" z="-260.000000" w="0.000000" />\n'
+              '        <CharacterUp x="0.000000" y="1.000000" z="0.000000" w="0.000000" />\n'
+              '        <SnakeOffset x="-40.000000" y="60.000000" z="-700.000000" />\n')
+    s.write("Shop")
+
+
 def word_file(name, images):
     text = f"<{name}>\n" + WordSpec(name, images).xml(4) + f"</{name}>\n"
     with open(os.path.join(ROOT, "Assets", "Words", name + ".xml"), "w") as out:
@@ -572,6 +613,7 @@ def main():
     level_splash()
     credits()
     directives()
+    shop()
     word_file("Paused", [Image("WordPa", -70, 0, 0.5, 40, 30), Image("WordUsed", 30, 0, 0.5, 140, 30)])
     word_file("LevelDone", [Image("WordLevel", -65, 100, 0.4, 120, 40), Image("WordDone", 60, 100, 0.4, 100, 40)])
 

@@ -64,9 +64,11 @@ protected:
         engine.GetGameStateManager().SetRootFolder(scratch.Path());
         // The level list was scanned at Init, before the root moved to the scratch tree.
         engine.GetGameStateManager().ScanLevels();
-        engine.RunFrame();
+        // The game opens on its title; these tests begin in the yard.
         auto go = MakeMessage<MsgGoToLevelNamed>();
         go.name = "FrogYard";
+        engine.Bus().Broadcast(go);
+        engine.RunFrame();
         engine.Bus().Broadcast(go);
         engine.RunFrame();
         auto small = MakeMessage<MsgSetResolution>();

@@ -37,6 +37,10 @@ public:
                                    scratch.Path("Assets/Levels/LevelTemplate.txt"));
         engine.Init();
         engine.SetFixedFrameDt(0.016f);
+        // The game opens on its title; a session begins in the first level.
+        auto first = MakeMessage<MsgGoToLevelNamed>();
+        first.name = "Meadow";
+        engine.Bus().Broadcast(first);
         engine.RunFrame();
         engine.GetGameStateManager().SetRootFolder(scratch.Path());
         engine.GetSerializer().SetRootFolder(scratch.Path());

@@ -149,8 +149,8 @@ const char* kCoinTexture = "Assets/GameObjects/ZepaNormal/Diffuse/zepanormal.png
 std::vector<BadInput> Cases() {
     return {
         {"DeepStartLevel",
-         [](const ScratchGame& g) { g.Write("Assets/Levels/Meadow.xml", DeepElements("Meadow", 5000)); },
-         "Meadow.xml: elements nest deeper than 256 levels", nullptr},
+         [](const ScratchGame& g) { g.Write("Assets/Levels/Menu.xml", DeepElements("Menu", 5000)); },
+         "Menu.xml: elements nest deeper than 256 levels", nullptr},
         {"DeepGlobals",
          [](const ScratchGame& g) { g.Write("Data/GameObjectGlobals.xml", DeepElements("GameObjectGlobals", 5000)); },
          "GameObjectGlobals.xml: elements nest deeper than 256 levels", nullptr},

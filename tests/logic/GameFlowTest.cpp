@@ -63,6 +63,8 @@ protected:
         small.width = 320;
         small.height = 200;
         engine.Bus().Broadcast(small);
+        // The game opens on its title; these tests begin in the first level.
+        Go("Meadow");
     }
     void TearDown() override { engine.Shutdown(); }
 

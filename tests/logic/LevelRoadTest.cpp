@@ -96,9 +96,15 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     ASSERT_NE(gsm.FindLevel("Meadow"), nullptr);
     ASSERT_NE(gsm.FindLevel("Hollow"), nullptr);
     EXPECT_EQ(gsm.FindLevel("LevelTemplate"), nullptr);
-    EXPECT_EQ(gsm.NextLevel(), gsm.FindLevel("Meadow")->GetIndex());
+    ASSERT_NE(gsm.FindLevel("Menu"), nullptr);
+    // A newcomer's first run opens on the title level.
+    EXPECT_EQ(gsm.NextLevel(), gsm.FindLevel("Menu")->GetIndex());
     EXPECT_EQ(gsm.CurrentState(), nullptr);
 
+    // The road below begins in the first level.
+    auto start = MakeMessage<MsgGoToLevelNamed>();
+    start.name = "Meadow";
+    engine.Bus().Broadcast(start);
     engine.RunFrame();
     LevelState* meadow = gsm.CurrentState();
     ASSERT_NE(meadow, nullptr);

@@ -88,6 +88,10 @@ TEST(LogicItemsInLevel, MeadowPlatformShuttlesStumpSwingsAndStoneBobs) {
     GameEngine engine;
     engine.Init();
     engine.SetFixedFrameDt(0.016f);
+    // The game opens on its title; this test begins in the first level.
+    auto first = MakeMessage<MsgGoToLevelNamed>();
+    first.name = "Meadow";
+    engine.Bus().Broadcast(first);
     engine.RunFrame();
     ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
     ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), "Meadow");

@@ -192,9 +192,12 @@ TEST(FrameReference, FirstLevelMatchesItsPicture) {
     GameEngine engine;
     engine.Init();
     engine.SetFixedFrameDt(0.016f);
-    engine.RunFrame();
+    // The game opens on its title; the picture is of the first level, loaded
+    // from the first frame on.
     auto go = MakeMessage<MsgGoToLevelNamed>();
     go.name = "Meadow";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
     engine.Bus().Broadcast(go);
     for (int frame = 0; frame < 4; ++frame) engine.RunFrame();
     ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);

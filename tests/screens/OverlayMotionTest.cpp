@@ -11,6 +11,7 @@
 #include "screens/NumberPatch.h"
 #include "screens/Overlay.h"
 #include "screens/PauseMenu.h"
+#include "screens/Shop.h"
 #include "screens/WinScreen.h"
 #include "screens/WordStrip.h"
 
@@ -249,6 +250,29 @@ TEST(SoftLocks, SettingsThatCouldNeverConvergeEndTheirMovementAtOnce) {
              strip.Next();
              for (int i = 0; i < 200 && strip.m_moving; ++i) strip.Update();
              return !strip.m_moving && items[1].m_y == 0.0f;
+         }},
+        // A shop change of no frames, or fewer, takes one frame out and one back.
+        {"shop change time 0",
+         [&engine](Overlay&) {
+             Shop shop(engine);
+             shop.m_open = true;
+             shop.m_changeTime = 0;
+             shop.m_inputBits = OverlayInput::PadLeftTrigger;
+             shop.Update(0.016f);
+             int frames = 0;
+             for (; frames < 200 && shop.Changing(); ++frames) shop.Update(0.016f);
+             return frames == 2 && !shop.m_closetMode;
+         }},
+        {"shop change time below 0",
+         [&engine](Overlay&) {
+             Shop shop(engine);
+             shop.m_open = true;
+             shop.m_changeTime = -5;
+             shop.m_inputBits = OverlayInput::PadRightTrigger;
+             shop.Update(0.016f);
+             int frames = 0;
+             for (; frames < 200 && shop.Changing(); ++frames) shop.Update(0.016f);
+             return frames == 2 && shop.m_characterName == "Pelican";
          }},
     };
     for (const auto& c : cases) {

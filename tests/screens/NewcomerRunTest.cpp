@@ -1,0 +1,144 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "characters/Character.h"
+#include "data/DataTestSupport.h"
+#include "data/OverlayRegister.h"
+#include "engine/EngineTestSupport.h"
+#include "logic/GameLogic.h"
+#include "logic/GameStateManager.h"
+#include "screens/LoadingScreen.h"
+#include "screens/MainMenu.h"
+#include "screens/PauseMenu.h"
+#include "screens/ScreenTestSupport.h"
+#include "screens/WinScreen.h"
+#include "world/ZepaPod.h"
+
+namespace {
+
+// A newcomer's first run, on the shipped files and the real game rules, with
+// the keyboard and the pad a player holds. Frames are counted, never timed.
+class NewcomerRun : public testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Assets/Levels", "Data"}) {
+            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        // A newcomer has no save file yet.
+        std::filesystem::remove(scratch.Path("Data/SaveFile.xml"));
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<ScriptedPad>(&pad));
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        auto small = MakeMessage<MsgSetResolution>();
+        small.width = 320;
+        small.height = 200;
+        engine.Bus().Broadcast(small);
+    }
+    void TearDown() override { engine.Shutdown(); }
+
+    std::string Level() {
+        LevelState* current = engine.GetGameStateManager().CurrentState();
+        return current != nullptr ? current->GetName() : std::string();
+    }
+    bool Until(const std::function<bool()>& done, int most) {
+        for (int i = 0; i < most; ++i) {
+            if (done()) return true;
+            engine.RunFrame();
+        }
+        return done();
+    }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    void Key(SDL_Keycode code) {
+        ReleaseKey(code);
+        engine.RunFrame();
+    }
+    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
+    bool Playing() { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+// The splash and the title, the main menu starting the game through the
+// loading screen, and a pause and a resume on Escape.
+TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEscapePausesAndResumes) {
+    GameLogic& logic = engine.GetGameLogic();
+    const OverlayList& screens = logic.Overlays();
+    auto* menu = dynamic_cast<MainMenu*>(engine.GetOverlayRegister().Find(ObjectType::MainMenu));
+    ASSERT_NE(menu, nullptr);
+
+    // The start level file opens the game on the title level and its splash.
+    engine.RunFrame();
+    ASSERT_EQ(Level(), "Menu");
+    EXPECT_TRUE(screens.SplashShown());
+    PressKey(SDLK_SPACE);
+    ASSERT_TRUE(Until([&] { return !screens.SplashShown(); }, 400));
+
+    // The title waits for Start (or Enter); the first choice starts the game.
+    ASSERT_TRUE(Until([&] { return menu->m_state == MainMenu::PressStart; }, 200));
+    Key(SDLK_RETURN);
+    ASSERT_EQ(menu->m_state, MainMenu::Choices);
+    ASSERT_TRUE(Until([&] { return !menu->m_slideRunning; }, 200));
+    EXPECT_EQ(menu->m_choice, MainMenu::StartGameChoice);
+    Key(SDLK_RETURN);
+    bool covered = false;
+    ASSERT_TRUE(Until(
+        [&] {
+            covered = covered || screens.LoadingShown();
+            return Level() == "Meadow";
+        },
+        900));
+    EXPECT_TRUE(covered) << "the loading screen covers the way from the menu into the first level";
+    ASSERT_TRUE(Until([&] { return Playing(); }, 900));
+
+    // Escape pauses the world under the pause menu; Escape again resumes it.
+    Frames(10);
+    const Vector4 held = Player()->m_position;
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(logic.IsPaused());
+    EXPECT_TRUE(screens.PauseMenuShown());
+    Frames(10);
+    EXPECT_EQ(Player()->m_position.x, held.x);
+    EXPECT_EQ(Player()->m_position.y, held.y);
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(Until([&] { return !logic.IsPaused(); }, 200));
+    EXPECT_FALSE(screens.PauseMenuShown());
+}
+
+// Finishing the first level shows the win screen, which counts the results
+// and awards the level's medal; going on writes it to the save file.
+TEST_F(NewcomerRun, FinishingTheFirstLevelShowsTheWinScreenAndItsMedalIsInTheSaveFile) {
+    auto first = MakeMessage<MsgGoToLevelNamed>();
+    first.name = "Meadow";
+    engine.Bus().Broadcast(first);
+    engine.RunFrame();
+    ASSERT_EQ(Level(), "Meadow");
+    ASSERT_TRUE(Until([&] { return Playing(); }, 900));
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    Player()->SetPosition(exit->m_position.x - 60.0f, exit->m_position.y, -200.0f, 1.0f);
+    const OverlayList& screens = engine.GetGameLogic().Overlays();
+    ASSERT_TRUE(Until([&] { return screens.WinScreenShown(); }, 600));
+    const char* medal = "<Medal Type=\"0\" Level=\"Meadow\" />";
+    for (int i = 0; i < 1500 && scratch.Read("Data/SaveFile.xml").find(medal) == std::string::npos; ++i) {
+        if (i % 10 == 9) ReleaseKey(SDLK_RETURN);
+        engine.RunFrame();
+    }
+    EXPECT_NE(scratch.Read("Data/SaveFile.xml").find(medal), std::string::npos) << scratch.Read("Data/SaveFile.xml");
+}
+
+}  // namespace
