@@ -30,33 +30,12 @@ Vector3 UnitOr0(const Vector3& v) {
     return v * (1.0f / length);
 }
 
-// The pelican's attack and hit state and its bounce, read where the pelican
-// has them: a pelican without them never attacks, and nothing bounces it.
-template <typename P>
-bool PelicanAttacks(const P& pelican) {
-    if constexpr (requires { pelican.m_isSwirling; pelican.m_isBursting; }) {
-        return pelican.m_isSwirling != 0 || pelican.m_isBursting != 0;
-    } else {
-        return false;
-    }
-}
+// The pelican swirling or bursting attacks whatever it touches.
+bool PelicanAttacks(const Pelican& pelican) { return pelican.m_isSwirling != 0 || pelican.m_isBursting != 0; }
 
-template <typename P>
-bool PelicanIsHit(const P& pelican) {
-    if constexpr (requires { pelican.m_isHit; }) {
-        return pelican.m_isHit != 0;
-    } else {
-        // Without a hit state its front probes never defeat.
-        return true;
-    }
-}
+bool PelicanIsHit(const Pelican& pelican) { return pelican.m_isHit != 0; }
 
-template <typename P>
-void PelicanBounceOff(P& pelican, const Vector3& away) {
-    if constexpr (requires { pelican.BounceOff(away.x, away.y, away.z); }) {
-        pelican.BounceOff(away.x, away.y, away.z);
-    }
-}
+void PelicanBounceOff(Pelican& pelican, const Vector3& away) { pelican.BounceOff(away.x, away.y, away.z); }
 
 // The shape index of the pelican's ground probe, and how many front probes
 // defeat an enemy while the pelican is not hit.

@@ -20,14 +20,7 @@
 
 namespace {
 
-template <typename P>
-bool CanDefeatCannon(const P& pelican) {
-    if constexpr (requires { pelican.m_isSwirling; pelican.m_isBursting; }) {
-        return pelican.m_isSwirling != 0 || pelican.m_isBursting != 0;
-    } else {
-        return false;
-    }
-}
+bool CanDefeatCannon(const Pelican& pelican) { return pelican.m_isSwirling != 0 || pelican.m_isBursting != 0; }
 
 // A point turned about a centre in the xy plane.
 Vector3 TurnPointAbout(const Vector3& point, const Vector3& centre, float degrees) {
