@@ -57,6 +57,10 @@ protected:
         small.width = 320;
         small.height = 200;
         engine.Bus().Broadcast(small);
+        // The game opens on its title; these tests begin in the first level.
+        auto first = MakeMessage<MsgGoToLevelNamed>();
+        first.name = "Meadow";
+        engine.Bus().Broadcast(first);
         engine.RunFrame();
         ASSERT_TRUE(RunUntil([&] {
             Character* current = Logic().GetCurrentCharacter();
