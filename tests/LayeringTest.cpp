@@ -40,6 +40,8 @@ const std::vector<Arrow> kAllowedArrows = {
     {"editor", "characters", {}}, {"editor", "engine", {}},    {"editor", "logic", {}},
     {"editor", "objects", {}},   {"editor", "physics", {}},    {"editor", "platform", {}},
     {"editor", "rendering", {}},
+    // The model tools offer the art register's entries in their art panels.
+    {"editor", "data", {"data/ArtEntry.h", "data/ArtRegister.h"}},
     {"engine", "data", {}},      {"engine", "editor", {}},     {"engine", "logic", {}},
     {"engine", "objects", {}},   {"engine", "physics", {}},    {"engine", "platform", {}},
     {"engine", "rendering", {}},

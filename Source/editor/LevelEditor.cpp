@@ -444,8 +444,11 @@ void LevelEditor::HandleEditorKey(uint16_t key) {
 }
 
 void LevelEditor::SaveLevel() {
+    Tool* current = m_toolBox.CurrentTool();
+    if (current != nullptr) current->BeforeLevelSave();
     auto save = MakeMessage<MsgSaveLevel>();
     Broadcast(save);
+    if (current != nullptr) current->AfterLevelSave();
     auto globals = MakeMessage<MsgWriteGameObjectGlobals>();
     Broadcast(globals);
     if (Tool* tool = m_toolBox.CurrentTool()) tool->SaveData();

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "editor/Gizmo.h"
 #include "editor/InputFlags.h"
+#include "editor/LandOutline.h"
 #include "engine/Audio.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
@@ -45,10 +47,12 @@ bool WhenSelectedAndHeld(Tool& tool, Operation operation) {
     return tool.IsSelected() && tool.Held(Bits) ? Run(tool, operation) : false;
 }
 
-// The shape commands run while their gizmo is active. Gizmos are made on
-// first use; a tool that has made none has none active.
+// The shape commands run while the tool's gizmo of their kind is active;
+// asking makes the gizmo on first use.
+template <int32_t Kind>
 bool WhenGizmoActive(Tool& tool, Operation operation) {
-    return tool.IsGizmoActive() ? Run(tool, operation) : false;
+    Gizmo* gizmo = tool.GetGizmo(Kind);
+    return gizmo != nullptr && gizmo->IsActive() ? Run(tool, operation) : false;
 }
 
 Vector2 Size(const TweakBar& bar) {
@@ -122,8 +126,14 @@ void Tool::BeginDrag() {
     if (object == nullptr || object->m_locked || m_dragging) return;
     SetCursorDepth(object->m_position.z);
     m_grabOffset = Vector3(object->m_position.x - m_cursor->x, object->m_position.y - m_cursor->y, 0.0f);
-    // A drag shape hands the drag to its gizmo; there is no gizmo kind yet,
-    // so every tool drags by itself.
+    // A drag shape hands the drag to its gizmo, which moves the object.
+    if (Gizmo* gizmo = GetGizmo(GizmoTypeFromName(m_dragShape))) {
+        gizmo->Start(m_attachMode);
+        gizmo->SetAttachedObject(object);
+        gizmo->m_grabOffset = Vector4(m_grabOffset.x, m_grabOffset.y, m_grabOffset.z, 0.0f);
+        UseParentOutline(gizmo);
+        return;
+    }
     m_dragging = true;
 }
 
@@ -182,6 +192,11 @@ void Tool::CopyObject() {
 }
 
 void Tool::Stop() {
+    // A gizmo in a mode its kind has no step for never reports done or
+    // closed; the right release that reaches Stop ends it.
+    for (const auto& gizmo : m_gizmos) {
+        if (gizmo->IsActive() && !gizmo->HasStep(gizmo->Mode())) gizmo->Stop();
+    }
     if (IsGizmoActive()) return;
     if (m_selected) Deselect();
     if (m_placing && m_placingCreated && CurrentObject() != nullptr) DestroyObject();
@@ -204,11 +219,74 @@ void Tool::Void() {
     if (Object* object = CurrentObject()) object->SetPosition(m_cursor->x, m_cursor->y, m_cursor->z, m_cursor->w);
 }
 
-void Tool::Circle() {}
-void Tool::Line() {}
-void Tool::Polygon() {}
-void Tool::Curve() {}
-void Tool::Box() {}
+void Tool::Circle() { RunShapeCommand(GizmoType::Circle); }
+void Tool::Line() { RunShapeCommand(GizmoType::Line); }
+void Tool::Polygon() { RunShapeCommand(GizmoType::Polygon); }
+void Tool::Curve() { RunShapeCommand(GizmoType::Curve); }
+void Tool::Box() { RunShapeCommand(GizmoType::Box); }
+
+void Tool::RunShapeCommand(int32_t kind) {
+    if (m_shapeCommandsHeld) return;
+    Gizmo* gizmo = GetGizmo(kind);
+    if (gizmo == nullptr) return;
+    GizmoStatus* status = gizmo->Update();
+    if (status == nullptr) return;
+    const int32_t mode = gizmo->Mode();
+    CallGizmoCallback(kind, mode, 0, *status);
+    gizmo->Draw();
+    // Stop clears the status, so a frame that is done and closed runs only
+    // the done callback.
+    if (status->done) {
+        CallGizmoCallback(kind, mode, 1, *status);
+        gizmo->Stop();
+    }
+    if (status->closed) {
+        CallGizmoCallback(kind, mode, 2, *status);
+        gizmo->Stop();
+    }
+}
+
+void Tool::CallGizmoCallback(int32_t kind, int32_t mode, int event, GizmoStatus& status) {
+    using Callback = void (Tool::*)(GizmoStatus&);
+#define ZEPALUNE_GIZMO_CALLBACK_ENTRY(shape, mode, event) &Tool::On##shape##mode##event,
+    static constexpr Callback kCallbacks[] = {ZEPALUNE_GIZMO_CALLBACKS(ZEPALUNE_GIZMO_CALLBACK_ENTRY)};
+#undef ZEPALUNE_GIZMO_CALLBACK_ENTRY
+    // The table runs mode by mode, event by event, then by shape: line, box,
+    // circle, curve, polygon.
+    static constexpr int32_t kShapeColumn[] = {-1, 0, 1, 2, 3, 4};
+    if (kind < 1 || kind > 5 || mode < 0 || mode > 3 || event < 0 || event > 2) return;
+    const int index = mode * 15 + event * 5 + kShapeColumn[kind];
+    (this->*kCallbacks[index])(status);
+}
+
+#define ZEPALUNE_GIZMO_CALLBACK_BODY(shape, mode, event) \
+    void Tool::On##shape##mode##event(GizmoStatus&) {}
+ZEPALUNE_GIZMO_CALLBACKS(ZEPALUNE_GIZMO_CALLBACK_BODY)
+#undef ZEPALUNE_GIZMO_CALLBACK_BODY
+
+Gizmo* Tool::FindGizmo(int32_t kind) const {
+    for (const auto& gizmo : m_gizmos) {
+        if (gizmo->GetType() == kind) return gizmo.get();
+    }
+    return nullptr;
+}
+
+Gizmo* Tool::GetGizmo(int32_t kind) {
+    if (kind < GizmoType::Line || kind > GizmoType::Polygon) return nullptr;
+    if (Gizmo* found = FindGizmo(kind)) return found;
+    std::unique_ptr<Gizmo> gizmo;
+    switch (kind) {
+        case GizmoType::Line: gizmo = std::make_unique<LineGizmo>(Engine(), m_cursor, m_input); break;
+        case GizmoType::Box: gizmo = std::make_unique<BoxGizmo>(Engine(), m_cursor, m_input); break;
+        case GizmoType::Circle: gizmo = std::make_unique<CircleGizmo>(Engine(), m_cursor, m_input); break;
+        case GizmoType::Curve: gizmo = std::make_unique<BezierGizmo>(Engine(), m_cursor, m_input); break;
+        default: gizmo = std::make_unique<PolygonGizmo>(Engine(), m_cursor, m_input); break;
+    }
+    m_gizmos.push_back(std::move(gizmo));
+    return m_gizmos.back().get();
+}
+
+Gizmo* Tool::CreatePolygonGizmo() { return GetGizmo(GizmoType::Polygon); }
 
 void Tool::FixObject() {
     Object* object = CurrentObject();
@@ -255,6 +333,11 @@ void Tool::AttachToObject(Object* target) {
     Object* object = CurrentObject();
     if (target == nullptr || object == nullptr || target == object) return;
     target->AddChild(object);
+    Gizmo* gizmo = GetGizmo(GizmoTypeFromName(m_shapeCommand));
+    if (gizmo == nullptr) return;
+    gizmo->Start(m_attachMode);
+    gizmo->SetAttachedObject(object);
+    if (m_attachType == 12) gizmo->SetShape(OutlineOf(target));
 }
 
 void Tool::SetObject(Object*) {}
@@ -547,9 +630,18 @@ std::string Tool::GetShortName() const {
     return slash == std::string::npos ? m_toolPath : m_toolPath.substr(slash + 1);
 }
 
-void Tool::StopGizmos() {}
+void Tool::StopGizmos() {
+    for (const auto& gizmo : m_gizmos) {
+        if (gizmo->IsActive()) gizmo->Stop();
+    }
+}
 
-bool Tool::IsGizmoActive() const { return false; }
+bool Tool::IsGizmoActive() const {
+    for (const auto& gizmo : m_gizmos) {
+        if (gizmo->IsActive()) return true;
+    }
+    return false;
+}
 
 void Tool::SetSelectionBlocked(bool on) {
     auto block = MakeMessage<MsgBlockBoxSelection>();
@@ -626,11 +718,11 @@ void Tool::RegisterCommands() {
     add("CopyObject", &WhenHeld<CtrlKeyHeld | CKeyPressed>, &Tool::CopyObject);
     add("DestroyObject", &WhenHeld<DeleteKeyPressed>, &Tool::DestroyObject);
     add("LookForObject", &WhenClear<LeftMouseHeld>, &Tool::LookForObject);
-    add("Line", &WhenGizmoActive, &Tool::Line);
-    add("Circle", &WhenGizmoActive, &Tool::Circle);
-    add("Curve", &WhenGizmoActive, &Tool::Curve);
-    add("Polygon", &WhenGizmoActive, &Tool::Polygon);
-    add("Box", &WhenGizmoActive, &Tool::Box);
+    add("Line", &WhenGizmoActive<GizmoType::Line>, &Tool::Line);
+    add("Circle", &WhenGizmoActive<GizmoType::Circle>, &Tool::Circle);
+    add("Curve", &WhenGizmoActive<GizmoType::Curve>, &Tool::Curve);
+    add("Polygon", &WhenGizmoActive<GizmoType::Polygon>, &Tool::Polygon);
+    add("Box", &WhenGizmoActive<GizmoType::Box>, &Tool::Box);
     add("TweakZKeyPressed", &WhenHeld<ZKeyPressed>, &Tool::TweakZKeyPressed);
     add("TweakXKeyPressed", &WhenHeld<XKeyPressed>, &Tool::TweakXKeyPressed);
     add("TweakAltKeyZKeyPressed", &WhenHeld<AltKeyHeld | ZKeyPressed>, &Tool::TweakAltKeyZKeyPressed);

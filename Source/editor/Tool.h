@@ -15,9 +15,19 @@
 
 class Graphics;
 class Gizmo;
+struct GizmoStatus;
 class Interactable;
 class Object;
 struct SoundEntry;
+
+// The sixty gizmo callbacks: shape kind, gizmo mode and event.
+#define ZEPALUNE_GIZMO_SHAPES(X, MODE, EVENT) \
+    X(Line, MODE, EVENT) X(Box, MODE, EVENT) X(Circle, MODE, EVENT) X(Curve, MODE, EVENT) X(Polygon, MODE, EVENT)
+#define ZEPALUNE_GIZMO_EVENTS(X, MODE) \
+    ZEPALUNE_GIZMO_SHAPES(X, MODE, Frame) ZEPALUNE_GIZMO_SHAPES(X, MODE, Done) ZEPALUNE_GIZMO_SHAPES(X, MODE, Closed)
+#define ZEPALUNE_GIZMO_CALLBACKS(X) \
+    ZEPALUNE_GIZMO_EVENTS(X, Draw) ZEPALUNE_GIZMO_EVENTS(X, Edit) ZEPALUNE_GIZMO_EVENTS(X, Slide) \
+    ZEPALUNE_GIZMO_EVENTS(X, Range)
 
 // The feature bits a tool's constructor sets; the base reads only BoxSelect.
 namespace ToolFlags {
@@ -101,6 +111,10 @@ public:
     virtual void LinkObject(Object* other);
     virtual void OnBoxSelection(std::vector<Interactable*>& objects);
     virtual void SaveData();
+    // Around the level write of the save key: a tool that holds its object
+    // somewhere for editing puts it back where the level keeps it.
+    virtual void BeforeLevelSave() {}
+    virtual void AfterLevelSave() {}
     virtual void Select(Object* object);
     virtual void Deselect();
     virtual void TakeObject(Object* object, Tool* sender);
@@ -116,6 +130,21 @@ public:
     virtual void BuildBars();
     virtual void OnAssetChosen(SoundEntry* entry);
     virtual void ApplyName();
+
+#define ZEPALUNE_GIZMO_CALLBACK_DECL(shape, mode, event) virtual void On##shape##mode##event(GizmoStatus& status);
+    ZEPALUNE_GIZMO_CALLBACKS(ZEPALUNE_GIZMO_CALLBACK_DECL)
+#undef ZEPALUNE_GIZMO_CALLBACK_DECL
+
+    // The tool's gizmo of a kind, made on first use; null for no kind.
+    Gizmo* GetGizmo(int32_t kind);
+    Gizmo* CreatePolygonGizmo();
+    // The gizmo of a kind when the tool has made one.
+    Gizmo* FindGizmo(int32_t kind) const;
+    // Steps the gizmo of a shape command and hands its status to the
+    // callbacks of its mode.
+    void RunShapeCommand(int32_t kind);
+    // The frame, done or closed callback (event 0, 1, 2) of a kind and mode.
+    void CallGizmoCallback(int32_t kind, int32_t mode, int event, GizmoStatus& status);
 
     // Run once by the tool box after construction: drawing registration,
     // bars, commands.
@@ -207,6 +236,8 @@ public:
 protected:
     std::vector<std::unique_ptr<TweakBar>> m_bars;
     std::map<std::string, ToolCommand> m_commands;
+    // Made on first use and kept for the tool's life, one of each kind.
+    std::vector<std::unique_ptr<Gizmo>> m_gizmos;
 
     // Sends the cursor to the plane z of an object. The depth message reads
     // 0 as "the default depth", so an object at z = 0 gets the plane z = 0

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/ArtPropTool.h"
 #include "editor/Tool.h"
 
 // The editor's tools in creation order: class, tool path, the tool base its
@@ -8,16 +9,16 @@
 // IsToolFor accepts an object is the one that selects it, and the "Tools"
 // bar lists its buttons in this order.
 //
-// A row here makes a tool that does what the Tool base does for its type id.
-// A tool kind with behaviour of its own gets its own class file and its row
-// names that class instead.
-#define ZEPALUNE_TOOLS(X) \
+// An X row makes a tool that does what the Tool base does for its type id.
+// A tool kind with behaviour of its own has its own class file, included
+// below, and an O row.
+#define ZEPALUNE_TOOLS(X, O) \
     X(AudioTool, "Audio", "Tool", 54, false) \
     X(RivudezizTool, "Rivudeziz", "RigidBodyTool", 2, false) \
     X(FogTool, "Art/Fog", "Tool", 63, false) \
     X(BoosterTubeTool, "Toys/BoosterTube", "CollectionCurveTool", 24, false) \
     X(LandTool, "Geometry/Land", "CollectionPolygonTool", 12, false) \
-    X(ArtPropTool, "Art/Prop", "InteractableTool", 34, false) \
+    O(ArtPropTool, "Art/Prop", "InteractableTool", 34, false) \
     X(LightTool, "Light/Directional", "InteractableTool", 35, false) \
     X(SpotLightTool, "Light/Spot", "LightTool", 35, false) \
     X(PointLightTool, "Light/Point", "LightTool", 35, false) \
@@ -106,7 +107,9 @@ constexpr int kToolCount = 81;
             m_hiddenFromToolsBar = hidden;                                            \
         }                                                                             \
     };
-ZEPALUNE_TOOLS(ZEPALUNE_TOOL_CLASS)
+#define ZEPALUNE_OWN_TOOL_CLASS(name, path, base, type, hidden)
+ZEPALUNE_TOOLS(ZEPALUNE_TOOL_CLASS, ZEPALUNE_OWN_TOOL_CLASS)
+#undef ZEPALUNE_OWN_TOOL_CLASS
 #undef ZEPALUNE_TOOL_CLASS
 
 // One row of the catalogue, for the tool box, the "Tools" bar and tests.

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <list>
+#include <string>
+#include <vector>
+
+#include "editor/RigidBodyTool.h"
+
+class Interactable;
+class MoverItem;
+
+// The tool layer for objects with logic items: a path with its mover, a
+// lock-on priority, levitation, ground snapping along a land's outline with
+// the tile offsets, and a group per particle effect with an emit button.
+class InteractableTool : public RigidBodyTool {
+public:
+    InteractableTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input);
+
+    void DestroyObject() override;
+    void Stop() override;
+    void ApplyValues() override;
+    void Draw(Graphics& graphics) override;
+    void DrawHelpers(Graphics& graphics) override;
+    void TweakCtrlKeyMouseMotion() override;
+    void TweakAltKeyMouseMotion() override;
+    void SaveData() override;
+    void OnLineEditDone(GizmoStatus& status) override;
+    void OnCircleEditDone(GizmoStatus& status) override;
+    void OnCurveDrawDone(GizmoStatus& status) override;
+    void OnCurveEditFrame(GizmoStatus& status) override;
+    void OnCurveEditDone(GizmoStatus& status) override;
+    void OnPolygonDrawDone(GizmoStatus& status) override;
+    void OnPolygonEditFrame(GizmoStatus& status) override;
+    void OnPolygonEditDone(GizmoStatus& status) override;
+    void OnPolygonSlideDone(GizmoStatus& status) override;
+    void OnPolygonSlideClosed(GizmoStatus& status) override;
+    void OnPolygonRangeDone(GizmoStatus& status) override;
+    void OnPolygonRangeClosed(GizmoStatus& status) override;
+    void Select(Object* object) override;
+    void ReleaseObject() override;
+    bool PlacingUpdate() override;
+    bool SelectedUpdate() override;
+    void InitNewObject() override;
+    void BuildBars() override;
+    virtual void GatherPieces();
+
+    Interactable* GetInteractable() const;
+    // The mover of the current path kind, or null.
+    MoverItem* CurrentMover() const;
+    void ShowPathSection(bool show);
+    void ShowPrioritySection(bool show);
+    void BuildEffectSection();
+
+    static void EditPath(void* clientData);
+    static void NoPath(void* clientData);
+    static void LinePath(void* clientData);
+    static void CirclePath(void* clientData);
+    static void CurvePath(void* clientData);
+    static void PolygonPath(void* clientData);
+    static void TileOnGround(void* clientData);
+    static void ScotchOnGround(void* clientData);
+    static void UpdateOffset(void* clientData);
+    static void EmitButton(void* clientData);
+    static void EditAngularMovement(void* clientData);
+    static void NoAngularMovement(void* clientData);
+    // The selected frame while the rotation limits are set.
+    void AngularEditUpdate();
+
+    void ClearPath();
+    void MakePath(int pathType);
+    void StartPathEditing();
+    void EmitEffect(int32_t kind);
+    void EmitSplash(int32_t kind);
+
+    struct EffectEmitterEntry {
+        void (InteractableTool::*emit)(int32_t);
+        InteractableTool* tool;
+        int32_t kind;
+        std::string suffix;
+        std::string effect;
+    };
+
+    int m_priority = 0;
+    int m_pathType = 0;
+    int m_travelType = 4;
+    float m_speed = 20.0f;
+    float m_innerRadius = 0.0f;
+    float m_outerRadius = 0.0f;
+    float m_angularSpeed = 20.0f;
+    float m_levitationFrequency = 0.0f;
+    float m_levitationForce = 0.0f;
+    float m_levitationDamping = 0.0f;
+    std::string m_savedShapeCommand;
+    bool m_scotchMode = false;
+    bool m_tileMode = false;
+    bool m_pathEditing = false;
+    bool m_offerTileOnGround = true;
+    bool m_offerScotchOnGround = true;
+    bool m_offsetEditing = false;
+    bool m_ctrlHeld = false;
+    bool m_altHeld = false;
+    bool m_offerUpdateOffset = true;
+    bool m_angularEditing = false;
+    bool m_firstLimitSet = false;
+    bool m_turnDirection = false;
+    Vector3 m_firstLimitPoint;
+    Vector3 m_handPoint;
+    bool m_handPointSet = false;
+    std::vector<ObjectPtr<Object>> m_pieces;
+    std::vector<int32_t> m_extraItemKinds;
+    std::list<EffectEmitterEntry> m_emitters;
+
+private:
+    void FinishPath(int32_t effectKind);
+    void BeginGround(bool tile);
+    bool EditOffsetUpdate();
+    void ApplyPathValues();
+    // The names the last effect build added, removed before the next.
+    std::vector<std::string> m_effectNames;
+};
