@@ -13,6 +13,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
@@ -24,15 +25,6 @@
 #include "world/ZepaPod.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // The real engine with the frog let out on its test yard (flat ground at
 // y = -80 from the start pod, a 20 degree slope to the right of x = 1000),

@@ -10,6 +10,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
@@ -31,15 +32,6 @@
 #include "world/ZepaPod.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // The real engine on the shipped levels with the pelican in play, high above
 // the ground of the start level, flown by a pad the test holds.

@@ -9,6 +9,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
@@ -20,15 +21,6 @@
 #include "world/ZepaPod.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // The snake's own level played from the Overworld with the pad the test
 // holds; the files the game writes go to a scratch copy.

@@ -12,6 +12,7 @@
 #include "engine/ConsoleCapture.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "objects/ObjectType.h"
@@ -27,15 +28,6 @@
 #include "physics/CurveShape.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 std::string ReadText(const std::string& path) {
     std::ifstream in(path);

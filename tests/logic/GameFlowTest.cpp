@@ -9,6 +9,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/SoundEntry.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
@@ -24,15 +25,6 @@
 namespace {
 
 // The pad a test holds in its hand: whatever the state says is read each frame.
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
-
 // The real engine on the shipped levels, played by a pad the test holds.
 // The files the game writes while it plays (the save file, the level-pod
 // camera) go to a scratch copy of the data, never to the shipped tree.

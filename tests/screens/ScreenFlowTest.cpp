@@ -46,7 +46,7 @@ protected:
         std::filesystem::copy(source / "Assets/Levels", scratch.Path("Assets/Levels"),
                               std::filesystem::copy_options::recursive);
         engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetWindow().SetPadSource(std::make_unique<ScriptedPad>(&pad));
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
         logic = std::make_unique<GameLogicStandIn>(engine);
         // A small window keeps the software renderer's frames short.
         auto size = MakeMessage<MsgSetResolution>();

@@ -6,19 +6,12 @@
 #include <memory>
 
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/LevelState.h"
 #include "platform/Pad.h"
 
 // The pad a player holds, scripted by the test.
-class ScriptedPad : public PadSource {
-public:
-    explicit ScriptedPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // Stands in for the game rules the screens rely on until game flow lands:
 // Escape and Start pause a level, a level load goes through the loading

@@ -44,7 +44,7 @@ protected:
         }
         engine.Init();
         engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<ScriptedPad>(&pad));
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
         engine.GetSerializer().SetRootFolder(scratch.Path());
         engine.GetGameStateManager().SetRootFolder(scratch.Path());
         auto small = MakeMessage<MsgSetResolution>();

@@ -10,6 +10,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/SoundEntry.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
@@ -31,15 +32,6 @@
 #include "world/ZepaBall.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // The real engine in Hollow, the hazards level the Overworld leads to; the
 // frog is let out of its pod and then held where each case needs it.

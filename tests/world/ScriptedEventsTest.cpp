@@ -7,6 +7,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "objects/ObjectType.h"
@@ -26,15 +27,6 @@
 #include "world/ZepaBall.h"
 
 namespace {
-
-class HandPad : public PadSource {
-public:
-    explicit HandPad(RawPadState* state) : m_state(state) {}
-    void Read(RawPadState& state) override { state = *m_state; }
-
-private:
-    RawPadState* m_state;
-};
 
 // The real engine on the shipped levels, the current character placed high
 // above the start level where the test builds its triggers.
