@@ -5,6 +5,7 @@
 
 #include "characters/Character.h"
 #include "data/DataTestSupport.h"
+#include "engine/CheckedPtr.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
 #include "engine/HandPad.h"
@@ -216,11 +217,15 @@ TEST_F(ScriptedEvents, ABattleFiresWhenItsLastMemberIsGoneAndOpensItsGate) {
     EXPECT_TRUE(battle->m_triggered);
     EXPECT_FALSE(gate->m_locked) << "the battle unlocked its gate";
 
-    // Deleting the battle takes its members and unlinks it from the gate.
+    // Deleting the battle takes its members and unlinks it from the gate. The
+    // members' blocks are freed after the kill, so only checked references
+    // may look at them.
+    const ObjectPtr<ZepaBall> firstMember = first;
+    const ObjectPtr<ZepaBall> secondMember = second;
     battle->Kill();
     Frames(1);
-    EXPECT_TRUE(first->IsDead());
-    EXPECT_TRUE(second->IsDead());
+    EXPECT_EQ(firstMember.Get(), nullptr);
+    EXPECT_EQ(secondMember.Get(), nullptr);
     EXPECT_TRUE(gate->GetTriggers().empty());
 
     auto* empty = Ready(Make<Battle>(ObjectType::Battle, -5000.0f));
