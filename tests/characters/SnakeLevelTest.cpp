@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <sstream>
@@ -16,6 +17,8 @@
 #include "logic/LevelState.h"
 #include "objects/ObjectType.h"
 #include "platform/Pad.h"
+#include "physics/CircleShape.h"
+#include "world/Portal.h"
 #include "world/PortalTunnel.h"
 #include "world/RotatorPlanet.h"
 #include "world/ZepaPod.h"
@@ -27,7 +30,7 @@ namespace {
 class SnakeLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
+        for (const char* folder : {"Assets/Levels", "Assets/GameObjects", "Data"}) {
             std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
                                   std::filesystem::copy_options::recursive |
                                       std::filesystem::copy_options::overwrite_existing);
@@ -120,6 +123,35 @@ TEST_F(SnakeLevel, TheOverworldsSnakePodLeadsToCoilWhereTheTubeLiftsTheSnakeOver
     pad = RawPadState{};
     EXPECT_TRUE(rodeTube) << trace.str();
     EXPECT_TRUE(overTheWall) << "the tube carries the snake past the wall: " << trace.str();
+    EXPECT_EQ(LevelName(), "Coil");
+
+    // On the far side of the wall the tube ends at portal A; the tunnel sends
+    // the snake out of B, past the cliff, and the stick crawls it on to the
+    // turning planet, which takes it.
+    auto* tunnel = FirstOf<PortalTunnel>(ObjectType::PortalTunnel);
+    ASSERT_NE(tunnel, nullptr);
+    Portal* b = tunnel->PortalB();
+    ASSERT_NE(b, nullptr);
+    bool sentThrough = false;
+    std::ostringstream onward;
+    frame = 0;
+    pad.leftStickX = -32767;
+    const bool onTheRotator = RunUntil([&] {
+        auto* now = dynamic_cast<Snake*>(Player());
+        RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
+        if (head == nullptr) return false;
+        sentThrough = sentThrough || (tunnel->m_teleporting && tunnel->m_lastWay == 0);
+        if (++frame % 60 == 0) {
+            onward << "(" << static_cast<int>(head->m_position.x) << "," << static_cast<int>(head->m_position.y) << ")";
+        }
+        return now->m_planetKind == ObjectType::RotatorPlanet;
+    }, 900);
+    pad = RawPadState{};
+    EXPECT_TRUE(sentThrough) << "portal A sends the snake to B: " << onward.str();
+    EXPECT_TRUE(onTheRotator) << "past the cliff the rotator takes the snake: " << onward.str();
+    auto* snake2 = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake2, nullptr);
+    EXPECT_LT(snake2->MassAt(0)->m_position.x, b->m_position.x - 200.0f) << "on past B, clear of the cliff";
     EXPECT_EQ(LevelName(), "Coil");
 }
 
