@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/Frog.h"
+#include "characters/Pelican.h"
 #include "characters/Snake.h"
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
@@ -18,6 +19,7 @@
 #include "logic/LevelState.h"
 #include "logic/SplashEffect.h"
 #include "objects/ObjectType.h"
+#include "physics/CircleShape.h"
 #include "physics/Mass.h"
 #include "platform/Pad.h"
 #include "world/DeathBall.h"
@@ -136,10 +138,55 @@ protected:
         return sound.sound != nullptr && !sound.sound->m_stopped;
     }
 
+    // The pelican in Hollow, hovering high over the route, with the hornet
+    // held wherever a case needs it.
+    bool EnterAsPelican() {
+        if (EnterHollow() == nullptr) return false;
+        Logic().SwitchCharacter(ObjectType::Pelican);
+        m_pelican = dynamic_cast<Pelican*>(Player());
+        m_hornet = First<Hornet>();
+        if (m_pelican == nullptr || m_pelican->m_shapes.size() < 8 || m_hornet == nullptr || m_hornet->m_shapes.empty()) {
+            return false;
+        }
+        const auto* circle = dynamic_cast<const CircleShape*>(m_hornet->m_shapes.front());
+        if (circle == nullptr) return false;
+        m_hornetRadius = circle->m_radius;
+        Place();
+        Frames(10);
+        return ClearOfProbes(BehindBody());
+    }
+    void Place() { Hold(*m_pelican, Vector3(-700.0f, 1000.0f, -200.0f)); }
+    Vector3 ShapeAt(std::size_t j) const { return m_pelican->m_shapes[j]->m_position.Xyz(); }
+    float ShapeRadius(std::size_t j) const {
+        const auto* circle = dynamic_cast<const CircleShape*>(m_pelican->m_shapes[j]);
+        return circle != nullptr ? circle->m_radius : 0.0f;
+    }
+    // Behind the body, on the side away from the first front probe: the body
+    // circle meets the hornet there, the front and ground probes do not.
+    Vector3 BehindBody() const {
+        const Vector3 body = ShapeAt(3);
+        const Vector3 back = body - ShapeAt(0);
+        return body + back * (ShapeRadius(3) / back.Length());
+    }
+    bool ClearOfProbes(const Vector3& at) const {
+        for (std::size_t j : {std::size_t{0}, std::size_t{1}, std::size_t{7}}) {
+            if ((ShapeAt(j) - at).Length() <= ShapeRadius(j) + m_hornetRadius) return false;
+        }
+        return (ShapeAt(3) - at).Length() < ShapeRadius(3) + m_hornetRadius;
+    }
+    int FlungBalls() {
+        int flung = 0;
+        for (ZepaBall* ball : All<ZepaBall>()) flung += ball->m_spawned && ball->m_attracting ? 1 : 0;
+        return flung;
+    }
+
     ScopedFatalHandler fatal;
     ScratchTree scratch;
     GameEngine engine;
     RawPadState pad{};
+    Pelican* m_pelican = nullptr;
+    Hornet* m_hornet = nullptr;
+    float m_hornetRadius = 0.0f;
 };
 
 // A body that is not the player does nothing to the hornet; the frog's tongue
@@ -509,6 +556,89 @@ TEST_F(EnemyLevel, TheSnakeDefeatsInTheAirAndDiesOnTheGround) {
         },
         30));
     EXPECT_TRUE(Playing("SnakeDeath"));
+}
+
+// Bursting, the pelican defeats the hornet with its body and opens its combo
+// window.
+TEST_F(EnemyLevel, ThePelicanBurstDefeatsItWithTheBody) {
+    ASSERT_TRUE(EnterAsPelican());
+    pad.leftStickX = 32767;
+    Frames(3);
+    pad.rightTrigger = 255;
+    ASSERT_TRUE(RunUntil([&] { return m_pelican->m_isBursting != 0; }, 60));
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (m_hornet->m_defeated) return true;
+            EXPECT_TRUE(m_pelican->m_isBursting);
+            Hold(*m_hornet, BehindBody());
+            return false;
+        },
+        30));
+    EXPECT_FALSE(m_hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(m_hornet->HasFlag(ObjectFlags::Active));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    EXPECT_TRUE(m_pelican->m_isReleased) << "the defeat opens the pelican's combo window";
+    EXPECT_TRUE(Playing("EnemyDeath"));
+    EXPECT_EQ(FlungBalls(), 3);
+}
+
+// Hovering, a touch of the body costs the shield when it is up, and the
+// pelican lives.
+TEST_F(EnemyLevel, ThePelicanBodyCostsTheShield) {
+    ASSERT_TRUE(EnterAsPelican());
+    Shield* shield = m_pelican->GetShield();
+    ASSERT_NE(shield, nullptr);
+    shield->m_isUp = true;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!shield->m_isUp) return true;
+            Place();
+            Hold(*m_hornet, BehindBody());
+            return false;
+        },
+        30));
+    EXPECT_FALSE(m_hornet->m_defeated);
+    EXPECT_TRUE(m_hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(Logic().IsDeathPause());
+}
+
+// Hovering without a shield, a touch of the body gets the death pause with the
+// pelican's death sound.
+TEST_F(EnemyLevel, ThePelicanBodyWithoutTheShieldIsDeadly) {
+    ASSERT_TRUE(EnterAsPelican());
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (Logic().IsDeathPause()) return true;
+            Place();
+            Hold(*m_hornet, BehindBody());
+            return false;
+        },
+        30));
+    EXPECT_FALSE(m_hornet->m_defeated);
+    EXPECT_TRUE(Playing("PelicanDeath"));
+}
+
+// Hovering and not hit, the first front probe defeats the hornet and the
+// pelican is thrown back from it.
+TEST_F(EnemyLevel, ThePelicanFrontProbeDefeatsItAndBouncesThePelicanAway) {
+    ASSERT_TRUE(EnterAsPelican());
+    Vector3 hornetAt;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (m_hornet->m_defeated) return true;
+            Place();
+            hornetAt = ShapeAt(0);
+            Hold(*m_hornet, hornetAt);
+            return false;
+        },
+        30));
+    EXPECT_FALSE(m_hornet->HasFlag(ObjectFlags::Visible));
+    EXPECT_FALSE(Logic().IsDeathPause());
+    EXPECT_EQ(FlungBalls(), 3);
+    EXPECT_TRUE(m_pelican->m_isHit);
+    Frames(2);
+    EXPECT_GT((m_pelican->m_position.Xyz() - hornetAt).Dot(m_pelican->m_velocity), 0.0f)
+        << "bounced away from the hornet";
 }
 
 }  // namespace
