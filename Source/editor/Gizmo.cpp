@@ -91,6 +91,21 @@ void Gizmo::Stop() {
 GizmoStatus* Gizmo::DrawNewShape() { return &m_baseStatus; }
 GizmoStatus* Gizmo::SlideObject() { return &m_baseStatus; }
 GizmoStatus* Gizmo::PickRange() { return &m_baseStatus; }
+
+GizmoStatus* Gizmo::RangeClicks(GizmoStatus& s) {
+    if (!s.rangeStartPicked) {
+        if (Held(LeftMouseReleased)) {
+            s.rangeStartPicked = true;
+        } else if (Held(RightMouseReleased)) {
+            s.closed = true;
+        }
+    } else if (Held(LeftMouseReleased)) {
+        s.done = true;
+    } else if (Held(RightMouseReleased)) {
+        s.rangeStartPicked = false;
+    }
+    return &s;
+}
 GizmoStatus* Gizmo::EditShape() { return &m_baseStatus; }
 
 void Gizmo::TurnSnapAngle() {
@@ -225,18 +240,7 @@ GizmoStatus* LineGizmo::PickRange() {
         const Vector4 p(begin.x + d.x * along, begin.y + d.y * along, s.line->m_end.z, 0.0f);
         (s.rangeStartPicked ? s.rangeEnd : s.rangeStart) = p;
     }
-    if (!s.rangeStartPicked) {
-        if (Held(LeftMouseReleased)) {
-            s.rangeStartPicked = true;
-        } else if (Held(RightMouseReleased)) {
-            s.closed = true;
-        }
-    } else if (Held(LeftMouseReleased)) {
-        s.done = true;
-    } else if (Held(RightMouseReleased)) {
-        s.rangeStartPicked = false;
-    }
-    return &s;
+    return RangeClicks(s);
 }
 
 void LineGizmo::SetShape(Shape* shape) {
@@ -367,18 +371,7 @@ GizmoStatus* CircleGizmo::PickRange() {
     CircleGizmoStatus& s = m_status;
     Vector4 p;
     if (NearestOnCircle(p)) (s.rangeStartPicked ? s.rangeEnd : s.rangeStart) = p;
-    if (!s.rangeStartPicked) {
-        if (Held(LeftMouseReleased)) {
-            s.rangeStartPicked = true;
-        } else if (Held(RightMouseReleased)) {
-            s.closed = true;
-        }
-    } else if (Held(LeftMouseReleased)) {
-        s.done = true;
-    } else if (Held(RightMouseReleased)) {
-        s.rangeStartPicked = false;
-    }
-    return &s;
+    return RangeClicks(s);
 }
 
 void CircleGizmo::SetShape(Shape* shape) {
@@ -584,18 +577,7 @@ GizmoStatus* BezierGizmo::PickRange() {
             s.rangeEndTangent = tangent;
         }
     }
-    if (!s.rangeStartPicked) {
-        if (Held(LeftMouseReleased)) {
-            s.rangeStartPicked = true;
-        } else if (Held(RightMouseReleased)) {
-            s.closed = true;
-        }
-    } else if (Held(LeftMouseReleased)) {
-        s.done = true;
-    } else if (Held(RightMouseReleased)) {
-        s.rangeStartPicked = false;
-    }
-    return &s;
+    return RangeClicks(s);
 }
 
 void BezierGizmo::SetShape(Shape* shape) {

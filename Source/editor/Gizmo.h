@@ -142,6 +142,10 @@ public:
 
 protected:
     bool Held(uint32_t bits) const { return (*m_input & bits) == bits; }
+    // The range clicks of a kind that only moves its range points: a left
+    // release picks the start, then ends the range; a right release closes
+    // the range, or takes the picked start back.
+    GizmoStatus* RangeClicks(GizmoStatus& s);
     void Broadcast(Message& message) const;
     // One press per button press: the first frame a button is seen held
     // while the latch is clear. Answers 1 for the left, 2 for the right.
