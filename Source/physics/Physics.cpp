@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <typeinfo>
 
 #include "engine/Console.h"
 #include "engine/MessageBus.h"
@@ -14,6 +15,7 @@
 #include "physics/Constraint.h"
 #include "physics/CurveShape.h"
 #include "physics/LineShape.h"
+#include "physics/Mass.h"
 #include "physics/PolygonShape.h"
 #include "physics/RigidBody.h"
 #include "physics/Rod.h"
@@ -53,7 +55,103 @@ void ForgetPartner(std::vector<ObjectPtr<RigidBody>>& partners, const RigidBody*
     });
 }
 
+// A rod of one step's passes with its two bodies looked up once: nothing is
+// killed while the passes run, so the bodies stay what they were at the
+// first pass. Kept in a local list for the passes only.
+struct RodOfTheStep {
+    RodConstraint* rod = nullptr;
+    RigidBody* a = nullptr;
+    RigidBody* b = nullptr;
+    // Both bodies are plain masses: moving one is adding to its position and
+    // its circles', which the solve does in place of the virtual call.
+    bool plain = false;
+};
+
+// A mass exactly (no kind that moves in its own way), with no children and
+// only circle shapes, whose own translation is the base one.
+bool MovesPlainly(const RigidBody& body) {
+    if (typeid(body) != typeid(Mass) || !body.m_children.empty()) return false;
+    for (const Shape* shape : body.m_shapes) {
+        if (shape == nullptr || typeid(*shape) != typeid(CircleShape)) return false;
+    }
+    return true;
+}
+
+// What RigidBody::Translate does for a plain mass.
+inline void TranslatePlainly(RigidBody& body, float dx, float dy, float dz) {
+    body.m_position.x += dx;
+    body.m_position.y += dy;
+    body.m_position.z += dz;
+    for (Shape* shape : body.m_shapes) {
+        shape->m_position.x += dx;
+        shape->m_position.y += dy;
+        shape->m_position.z += dz;
+    }
+}
+
+inline Vector3 AnchoredPoint(const RigidBody& body, const Vector3* anchor) {
+    Vector3 point = body.m_position.Xyz();
+    if (anchor != nullptr) point += *anchor;
+    return point;
+}
+
+// RodConstraint::Solve for two plain masses, the same arithmetic in the same
+// order.
+void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float dt) {
+    Vector3 d = AnchoredPoint(a, rod.m_anchorA) - AnchoredPoint(b, rod.m_anchorB);
+    float length = d.Length();
+    Vector3 n = d;
+    if (length != 0.0f) {
+        n.x /= length;
+        n.y /= length;
+        n.z /= length;
+    }
+    Vector3 oldA = a.m_position.Xyz();
+    Vector3 oldB = b.m_position.Xyz();
+    float inverseMassSum = b.m_inverseMass + a.m_inverseMass;
+    if (inverseMassSum == 0.0f) return;
+    float k = (length - rod.m_restLength) / inverseMassSum;
+    Vector3 moveB = n * (b.m_inverseMass * k);
+    Vector3 moveA = -n * (a.m_inverseMass * k);
+    TranslatePlainly(b, moveB.x, moveB.y, moveB.z);
+    TranslatePlainly(a, moveA.x, moveA.y, moveA.z);
+    if (dt != 0.0f) {
+        Vector3 movedA = a.m_position.Xyz() - oldA;
+        Vector3 movedB = b.m_position.Xyz() - oldB;
+        a.m_velocity += Vector3(movedA.x / dt, movedA.y / dt, movedA.z / dt);
+        b.m_velocity += Vector3(movedB.x / dt, movedB.y / dt, movedB.z / dt);
+    }
+}
+
 }  // namespace
+
+void Physics::SolveConstraintPasses(float dt) {
+    std::vector<RodOfTheStep> rods(m_constraints.size());
+    for (std::size_t i = 0; i < m_constraints.size(); ++i) {
+        Constraint* constraint = m_constraints[i];
+        if (constraint == nullptr || constraint->GetType() != RodConstraint::kType) continue;
+        auto* rod = static_cast<RodConstraint*>(constraint);
+        RodOfTheStep& entry = rods[i];
+        entry.rod = rod;
+        entry.a = rod->m_bodyA.Get();
+        entry.b = rod->m_bodyB.Get();
+        entry.plain = entry.a != nullptr && entry.b != nullptr && MovesPlainly(*entry.a) && MovesPlainly(*entry.b);
+    }
+    for (int pass = 0; pass < kConstraintPasses; ++pass) {
+        // The list is read afresh at every pass: a rod taken out during the
+        // step is blanked, one added goes at the end.
+        for (std::size_t i = 0; i < m_constraints.size(); ++i) {
+            Constraint* constraint = m_constraints[i];
+            if (constraint == nullptr) continue;
+            if (pass != 0 && pass >= constraint->m_passLimit) continue;
+            if (i < rods.size() && rods[i].plain && rods[i].rod == constraint) {
+                SolvePlainRod(*rods[i].rod, *rods[i].a, *rods[i].b, dt);
+            } else {
+                constraint->Solve(dt, pass);
+            }
+        }
+    }
+}
 
 Physics::Physics(GameEngine& engine)
     : System(engine),
@@ -87,7 +185,7 @@ void Physics::Update(float) {
     m_registry.UpdateForces(kStep);
     Integrate(kStep);
     Collide(kStep);
-    for (int pass = 0; pass < kConstraintPasses; ++pass) SolveConstraints(m_constraints, kStep, pass);
+    SolveConstraintPasses(kStep);
     m_stepping = false;
     FinishDeferredRemovals();
 }

@@ -85,6 +85,9 @@ private:
     // (low << 32 | high, ascending) whose circles may overlap; low is moving.
     void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
     void CollideBodies(RigidBody& a, RigidBody& b);
+    // The constraint passes of one step, in list order as SolveConstraints
+    // runs them.
+    void SolveConstraintPasses(float dt);
     // One shape of the moving party against one of the other's: the pure
     // tests answer, and the contact, the flags and the contact lists are
     // written here. True when a solid contact was recorded.

@@ -1,0 +1,147 @@
+// The rod passes give the same states however they find their bodies and
+// move them: after a number of steps a swinging rope striking a ground line,
+// a rope grown from a body that moves in its own way, and a tumbling doll
+// hash to the values the rod-by-rod solve gave (stored literals, computed
+// before the passes were changed).
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "objects/ObjectType.h"
+#include "physics/LineShape.h"
+#include "physics/Mass.h"
+#include "physics/PhysicsObjectFixture.h"
+#include "physics/RigidRectangle.h"
+#include "physics/Rope.h"
+
+namespace {
+
+class Ground : public RigidBody {
+public:
+    explicit Ground(GameEngine& engine) : RigidBody(engine) { m_flags |= ObjectFlags::Solid; }
+};
+
+// A body with its own translation: the rod solve must still go through it.
+class CountingBody : public RigidBody {
+public:
+    explicit CountingBody(GameEngine& engine) : RigidBody(engine) { m_flags |= ObjectFlags::Solid; }
+    void Translate(float dx, float dy, float dz) override {
+        ++translations;
+        // Moves half again as far in y, so a solve that skips this shows.
+        RigidBody::Translate(dx, dy * 1.5f, dz);
+    }
+    int translations = 0;
+};
+
+class RodStepEquivalence : public PhysicsObjectFixture {
+protected:
+    void TearDown() override {
+        // The bodies made here are the test's, not the manager's: Physics
+        // lets go of them once the manager is done.
+        Manager().Shutdown();
+        for (auto& body : m_own) {
+            auto killed = MakeMessage<MsgObjectKilled>();
+            killed.object = body.get();
+            Engine().Bus().Broadcast(killed);
+        }
+        PhysicsObjectFixture::TearDown();
+    }
+
+    template <class Kind>
+    Kind& Own() {
+        m_own.push_back(std::make_unique<Kind>(Engine()));
+        auto& body = static_cast<Kind&>(*m_own.back());
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = &body;
+        Engine().Bus().Broadcast(created);
+        return body;
+    }
+
+    void AddGround(float y, float halfWidth) {
+        auto& ground = Own<Ground>();
+        ground.m_static = true;
+        ground.SetPosition(0.0f, y, -200.0f, 0.0f);
+        ground.SetSize(halfWidth + 1.0f, 1.0f, 1.0f);
+        static_cast<LineShape*>(ground.AddShape(ShapeKind::Line))
+            ->SetEndPoints({-halfWidth, y, -200.0f}, {halfWidth, y, -200.0f});
+        ground.Init();
+        ground.RemoveGravity();
+    }
+
+    Rope* AddPinnedRope(float x, float y, uint32_t links) {
+        auto* rope = CreateAs<Rope>(ObjectType::Rope);
+        rope->m_segmentLength = 5.0f;
+        rope->Build(x, y, -200.0f, 5.0f * static_cast<float>(links) + 0.5f, 0.0f, 0.0f);
+        rope->GetMass(0)->m_inverseMass = 0.0f;
+        return rope;
+    }
+
+    void Remember(const Rope& rope) {
+        for (uint32_t i = 0; i <= rope.LinkCount(); ++i) m_hashed.push_back(rope.GetMass(i));
+    }
+
+    uint64_t StateHash() const {
+        uint64_t hash = 1469598103934665603ull;
+        auto mix = [&hash](float value) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                hash ^= (bits >> (8 * i)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (const RigidBody* body : m_hashed) {
+            mix(body->m_position.x);
+            mix(body->m_position.y);
+            mix(body->m_position.z);
+            mix(body->m_velocity.x);
+            mix(body->m_velocity.y);
+            mix(body->m_velocity.z);
+        }
+        return hash;
+    }
+
+    std::vector<std::unique_ptr<RigidBody>> m_own;
+    std::vector<const RigidBody*> m_hashed;
+};
+
+constexpr uint64_t kSwingingRopeHash = 7240347496113099007ull;
+constexpr uint64_t kGrownRopeAndDollHash = 17940245066841423211ull;
+
+TEST_F(RodStepEquivalence, SwingingRopeOnTheGroundMatchesTheStoredHash) {
+    AddGround(-60.0f, 200.0f);
+    Rope* rope = AddPinnedRope(0.0f, 0.0f, 30);
+    ASSERT_EQ(rope->LinkCount(), 30u);
+    Remember(*rope);
+    Step(150);
+    EXPECT_EQ(StateHash(), kSwingingRopeHash);
+}
+
+TEST_F(RodStepEquivalence, RopeFromABodyOfItsOwnAndADollMatchTheStoredHash) {
+    AddGround(-80.0f, 300.0f);
+    auto& start = Own<CountingBody>();
+    start.SetPosition(-100.0f, 0.0f, -200.0f, 0.0f);
+    start.SetSize(2.0f, 2.0f, 2.0f);
+    start.Init();
+    start.m_inverseMass = 2.0f;
+    auto* rope = CreateAs<Rope>(ObjectType::Rope);
+    for (int i = 0; i < 12; ++i) rope->AppendSegment(&start, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f);
+    ASSERT_EQ(rope->LinkCount(), 12u);
+    Remember(*rope);
+    m_hashed.push_back(&start);
+
+    auto* doll = CreateAs<RigidRectangle>(ObjectType::RigidRectangle);
+    doll->Assemble(60.0f, 0.0f, -200.0f, 1.0f, 20.0f, 10.0f);
+    for (uint32_t i = 0; i < doll->PointCount(); ++i) m_hashed.push_back(doll->PointMass(static_cast<int>(i)));
+
+    start.translations = 0;
+    Step(150);
+    EXPECT_GT(start.translations, 150);
+    EXPECT_EQ(StateHash(), kGrownRopeAndDollHash);
+}
+
+}  // namespace
