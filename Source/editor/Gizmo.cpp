@@ -298,6 +298,8 @@ void BoxGizmo::Stop() {
 // ---- Circle --------------------------------------------------------------------
 
 bool CircleGizmo::NearestOnCircle(Vector4& point) const {
+    // No circle (none given, none drawn) has no point to offer.
+    if (!(m_status.radius > 0.0f)) return false;
     const Vector3 cursor = Xyz(*m_cursor);
     const Vector3 v = cursor - m_status.centre;
     Vector3 unit;

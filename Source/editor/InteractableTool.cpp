@@ -190,6 +190,10 @@ void InteractableTool::InitNewObject() {
     RigidBodyTool::InitNewObject();
     Interactable* object = GetInteractable();
     if (object == nullptr) return;
+    // A new object's paths move and turn with it while it is edited. Objects
+    // set up through their tool while a level loads for play keep the flag
+    // clear: a mover that nudges its body would drag its own path along.
+    if (object->IsEditorOn()) object->SetPathsFollow(true);
     if ((m_flags & ToolFlags::Priority) != 0) {
         m_priority = 0;
         ShowPrioritySection(true);
@@ -211,7 +215,10 @@ void InteractableTool::InitNewObject() {
         m_levitationFrequency = 0.0f;
         object->GetOrAddItem(LogicItemType::Levitation);
     }
-    if ((m_flags & ToolFlags::Sound) != 0) m_innerRadius = m_outerRadius = 0.0f;
+    if ((m_flags & ToolFlags::Sound) != 0) {
+        m_innerRadius = m_outerRadius = 0.0f;
+        object->m_innerSoundRadius = object->m_outerSoundRadius = 0.0f;
+    }
     for (int32_t kind : m_extraItemKinds) object->GetOrAddItem(kind);
     BuildEffectSection();
     object->ComputeBounds();
@@ -259,6 +266,10 @@ void InteractableTool::Select(Object* selected) {
     for (int32_t kind : m_extraItemKinds) {
         if (object->FindItem(kind) == nullptr) object->GetOrAddItem(kind);
     }
+    if ((m_flags & ToolFlags::Sound) != 0) {
+        m_innerRadius = object->m_innerSoundRadius;
+        m_outerRadius = object->m_outerSoundRadius;
+    }
     BuildEffectSection();
 }
 
@@ -288,6 +299,10 @@ void InteractableTool::ApplyValues() {
             levitation->m_frequency = m_levitationFrequency;
             levitation->m_damping = m_levitationDamping;
         }
+    }
+    if ((m_flags & ToolFlags::Sound) != 0) {
+        object->m_innerSoundRadius = m_innerRadius;
+        object->m_outerSoundRadius = m_outerRadius;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "data/ArtEntry.h"
 #include "data/ArtRegister.h"
 #include "editor/InputFlags.h"
+#include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "engine/Matrix4.h"
 #include "objects/Model.h"
@@ -44,7 +45,9 @@ std::string EdgeGroup(const std::string& folderPath) {
 
 }  // namespace
 
-ModelTool::ModelTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input) : Tool(engine, cursor, input) {}
+ModelTool::ModelTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input) : Tool(engine, cursor, input) {
+    m_handle.Init(&engine.Bus(), cursor, input);
+}
 
 void ModelTool::CopyText(char (&text)[256], const char* name) {
     text[0] = '\0';
@@ -61,6 +64,7 @@ void ModelTool::SetMeshName(const char* name) { CopyText(m_meshText, name); }
 
 void ModelTool::BuildBars() {
     Tool::BuildBars();
+    m_handle.m_enabled = false;
     if ((m_flags & ToolFlags::Model) == 0) return;
     TweakBar* parameters = m_bars[1].get();
     TweakBar* buttons = m_bars[2].get();
@@ -78,6 +82,7 @@ void ModelTool::BuildBars() {
     bars::AddButton(buttons->GetBar(), "TopGround", &ModelTool::TopGround, this, "");
     bars::AddButton(buttons->GetBar(), "FrontGround", &ModelTool::FrontGround, this, "");
     bars::AddButton(buttons->GetBar(), "Mesh", &ModelTool::Mesh, this, "");
+    if (m_toolPath != "Collision") bars::AddButton(buttons->GetBar(), "Collision", &ModelTool::Collision, this, "");
     m_meshText[0] = m_topGroundText[0] = m_frontGroundText[0] = '\0';
 
     TweakBar* art = AddBar("Art" + GetShortName());
@@ -110,10 +115,11 @@ void ModelTool::ShowModelSection(int32_t renderKind) {
                              "FrontTileVertical", "Mesh"}) {
         parameters->SetVarVisible(name, false);
     }
-    for (const char* name : {"TopGround", "FrontGround", "Mesh"}) buttons->SetVarVisible(name, false);
+    for (const char* name : {"TopGround", "FrontGround", "Mesh", "Collision"}) buttons->SetVarVisible(name, false);
     if (renderKind == 1) {
         parameters->SetVarVisible("Mesh", true);
         buttons->SetVarVisible("Mesh", true);
+        buttons->SetVarVisible("Collision", true);
     } else if (renderKind == 3) {
         ShowGroundVars();
     }
@@ -178,6 +184,7 @@ void ModelTool::Select(Object* object) {
             if (const MeshRenderable* mesh = model->GetMeshRenderable()) SetMeshName(mesh->GetArtName().c_str());
         }
         if (m_renderKind == 3) ReadTiling();
+        m_handle.SetPosition(model->m_position.x, model->m_position.y, model->m_position.z);
     }
 }
 
@@ -243,9 +250,111 @@ void ModelTool::FollowLongPress() {
     }
 }
 
+void ModelTool::FollowHandle() {
+    using namespace InputFlags;
+    Model* model = GetModel();
+    // The hover flags say what this frame's ray test found.
+    if (!m_handle.m_grabbed) m_handle.ClearHover();
+    const Vector3 delta = m_handle.Update();
+    if (m_handle.m_grabbed) {
+        if (model != nullptr) {
+            model->Translate(delta.x, delta.y, delta.z);
+            if (m_handle.m_squareGrabbed) {
+                // The cursor runs on the square's plane from the frame after
+                // the grab; the model follows its motion there.
+                const Vector3 cursor = m_cursor->Xyz();
+                if (m_squareDragFrames >= 2) {
+                    const Vector3 step = cursor - m_squareDragCursor;
+                    model->Translate(step.x, step.y, step.z);
+                    m_handle.m_position = model->m_position.Xyz();
+                }
+                m_squareDragCursor = cursor;
+                ++m_squareDragFrames;
+            }
+        }
+        if (!m_handleBlocking) SetSelectionBlocked(true);
+        m_handleBlocking = true;
+        m_dragging = false;
+        return;
+    }
+    // The square's plane ends with its grab: the cursor goes back to the
+    // model's depth.
+    if (m_squareDragFrames > 0 && model != nullptr) SetCursorDepth(model->m_position.z);
+    m_squareDragFrames = 0;
+    if (model != nullptr) m_handle.SetPosition(model->m_position.x, model->m_position.y, model->m_position.z);
+    // The release itself must not reach the selection as a click.
+    if (m_handleBlocking && !Held(LeftMouseReleased)) {
+        SetSelectionBlocked(false);
+        m_handleBlocking = false;
+    }
+}
+
+void ModelTool::MoveObject() {
+    if (m_handle.m_grabbed) return;
+    Tool::MoveObject();
+}
+
+void ModelTool::DrawAxisArrow(const Vector3& a, const Vector3& b, const Vector3& c, float length) {
+    Model* model = GetModel();
+    if (model == nullptr) return;
+    const Vector3 p = model->m_position.Xyz();
+    const Vector3 tip = p + a * length;
+    const float h = length / 4.0f;
+    const Vector3 corners[4] = {tip + b * h + c * h, tip + b * h - c * h, tip - b * h - c * h, tip - b * h + c * h};
+    const Vector3 apex = tip + a * (length / 3.0f);
+    SendLine(p, tip, 2.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+    for (int i = 0; i < 4; ++i) SendLine(corners[i], corners[(i + 1) % 4], 2.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+    for (const Vector3& corner : corners) {
+        SendLine(corner, tip, 2.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+        SendLine(corner, apex, 2.0f, 1.0f, 0.0f, 0.0f, 1.0f);
+    }
+}
+
+void ModelTool::DrawUpArrow() {
+    if (Model* model = GetModel()) {
+        const Vector3 up = model->m_up.Xyz();
+        const Vector3 direction = model->m_direction.Xyz();
+        DrawAxisArrow(up, direction, up.Cross(direction), model->GetHeight() / 2.0f + 100.0f);
+    }
+}
+
+void ModelTool::DrawDirectionArrow() {
+    if (Model* model = GetModel()) {
+        const Vector3 up = model->m_up.Xyz();
+        const Vector3 direction = model->m_direction.Xyz();
+        DrawAxisArrow(direction, up, up.Cross(direction), model->GetDepth() / 2.0f + 100.0f);
+    }
+}
+
+void ModelTool::DrawSideArrow() {
+    if (Model* model = GetModel()) {
+        const Vector3 up = model->m_up.Xyz();
+        const Vector3 direction = model->m_direction.Xyz();
+        DrawAxisArrow(up.Cross(direction), direction, up, model->GetWidth() / 2.0f + 100.0f);
+    }
+}
+
 bool ModelTool::SelectedUpdate() {
+    using namespace InputFlags;
+    FollowHandle();
+    // A switched-off handle does nothing, so it is not shown either.
+    if (m_drawHandle && m_handle.m_enabled) m_handle.Draw();
+    if (Held(CKeyPressed) && !Held(CtrlKeyHeld)) m_handle.m_enabled = !m_handle.m_enabled;
     CloseArtChoiceOnRelease();
     FollowLongPress();
+    if ((m_flags & ToolFlags::RotateDrag) != 0) {
+        m_drawHandle = true;
+        if (Held(CtrlKeyHeld)) {
+            DrawDirectionArrow();
+            m_drawHandle = false;
+        } else if (Held(ZKeyHeld)) {
+            DrawUpArrow();
+            m_drawHandle = false;
+        } else if (Held(XKeyHeld)) {
+            DrawSideArrow();
+            m_drawHandle = false;
+        }
+    }
     if (Object* object = CurrentObject()) object->ComputeBounds();
     const bool fired = Tool::SelectedUpdate();
     m_shapeCommandsHeld = false;
@@ -313,6 +422,9 @@ void ModelTool::TweakShiftKeyMouseMotion() {
 
 void ModelTool::Stop() {
     Tool::Stop();
+    // Tool::Stop has lifted every selection block.
+    m_handleBlocking = false;
+    m_squareDragFrames = 0;
     if (IsGizmoActive()) return;
     if ((m_flags & ToolFlags::Model) != 0) {
         ShowArtBar(false, 0);
@@ -333,6 +445,31 @@ void ModelTool::OpenArtChoice(int category) {
 void ModelTool::Mesh(void* clientData) {
     auto* tool = static_cast<ModelTool*>(clientData);
     tool->OpenArtChoice(tool->m_artCategory);
+}
+
+void ModelTool::Collision(void* clientData) {
+    auto* tool = static_cast<ModelTool*>(clientData);
+    auto find = MakeMessage<MsgFindTool>();
+    find.tool = nullptr;
+    find.path = "Collision";
+    tool->Broadcast(find);
+    auto* collision = dynamic_cast<ModelTool*>(find.tool);
+    if (collision == nullptr || collision == tool) {
+        ConsoleLine("ModelTool", "no \"Collision\" tool to open");
+        return;
+    }
+    // The collision tool starts on a body with this model's mesh, which its
+    // art panel can change.
+    collision->m_meshName = "Default";
+    if (Model* model = tool->GetModel()) {
+        if (const MeshRenderable* mesh = model->GetMeshRenderable()) {
+            if (!mesh->GetArtName().empty()) collision->m_meshName = mesh->GetArtName();
+        }
+    }
+    auto current = MakeMessage<MsgSetCurrentTool>();
+    current.tool = collision;
+    tool->Broadcast(current);
+    collision->Init();
 }
 
 void ModelTool::TopGround(void* clientData) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "editor/Tool.h"
+#include "editor/TransformHandle.h"
 
 class Model;
 struct ArtEntry;
@@ -28,6 +29,8 @@ public:
     void TweakShiftKeyMouseMotion() override;
     void TweakZKeyMouseMotion() override;
     void TweakXKeyMouseMotion() override;
+    // No drag of the object while the model's own handle moves it.
+    void MoveObject() override;
     // An entry of the ArtBar was chosen.
     virtual void OnArtChosen(ArtEntry* entry);
 
@@ -38,6 +41,8 @@ public:
     // The button callbacks, with the tool as client data (the art buttons
     // with their entry).
     static void Mesh(void* clientData);
+    // Opens the "Collision" tool on a body with the model's mesh.
+    static void Collision(void* clientData);
     static void TopGround(void* clientData);
     static void FrontGround(void* clientData);
     static void AssetButton(void* clientData);
@@ -74,6 +79,9 @@ public:
     // Frames the left button has been held, toward the long press.
     int m_heldFrames = 0;
     int m_tweakCounter = -1;
+    // The model's own move handle, switched on and off with the c key.
+    TransformHandle m_handle;
+    bool m_drawHandle = false;
 
 protected:
     void CloseArtChoiceOnRelease();
@@ -86,6 +94,20 @@ protected:
     void FollowLongPress();
     // Copies a name into one of the 256-character texts, cut to fit.
     static void CopyText(char (&text)[256], const char* name);
+    // The handle's part of the selected frame: it moves the model while
+    // grabbed and follows it otherwise.
+    void FollowHandle();
+    // A red arrow from the model along a, its head square on b and c.
+    void DrawAxisArrow(const Vector3& a, const Vector3& b, const Vector3& c, float length);
+    void DrawUpArrow();
+    void DrawDirectionArrow();
+    void DrawSideArrow();
 
     int m_artBarIndex = -1;
+    // The handle's grab blocks selection until the frame after its release.
+    bool m_handleBlocking = false;
+    // Frames of a square grab and the cursor of the previous one: the model
+    // follows the cursor once the cursor runs on the square's plane.
+    int m_squareDragFrames = 0;
+    Vector3 m_squareDragCursor;
 };

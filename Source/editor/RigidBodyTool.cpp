@@ -244,9 +244,11 @@ bool RigidBodyTool::CollisionEditUpdate() {
     }
     if (MeshRenderable* mesh = AnimatedMesh(body)) {
         if (mesh->m_currentClip != nullptr) m_animationTime = std::min(m_animationTime, mesh->m_currentClip->m_duration);
-        // The clip stands still at the chosen time.
+        // The clip stands still at the chosen time. A time chosen before the
+        // last one is no clip running out: the playback forgets its last time.
         mesh->m_speed = 0.0f;
         mesh->m_time = m_animationTime;
+        mesh->m_previousClipTime = 0.0f;
     }
     WriteBackBasis();
 
@@ -258,6 +260,7 @@ bool RigidBodyTool::CollisionEditUpdate() {
         for (const char* name : {"Animation", "AnimationTime", "ShapeBasis"}) m_bars[1]->SetVarVisible(name, false);
         body->SwitchBasis(m_basisBeforeEditing);
         RestoreSavedPlacement();
+        RestoreMeshSpeed();
         m_bars[2]->SetVarVisible("EditShape", true);
     }
     return RunTweakCommands();
@@ -313,11 +316,18 @@ void RigidBodyTool::RestoreSavedPlacement() {
     body->SetDirection(m_savedDirection.x, m_savedDirection.y, m_savedDirection.z, m_savedDirection.w);
 }
 
+void RigidBodyTool::RestoreMeshSpeed() {
+    if (!m_meshSpeedSaved) return;
+    m_meshSpeedSaved = false;
+    if (MeshRenderable* mesh = AnimatedMesh(GetBody())) mesh->m_speed = m_savedMeshSpeed;
+}
+
 void RigidBodyTool::Stop() {
     const bool wasEditing = m_collisionEditing;
     ModelTool::Stop();
     if (wasEditing && !IsGizmoActive()) {
         RestoreSavedPlacement();
+        RestoreMeshSpeed();
         m_collisionEditing = false;
     }
 }
@@ -411,6 +421,10 @@ void RigidBodyTool::EditShape(void* clientData) {
     tool->m_bars[2]->SetVarVisible("SwitchAnimation", mesh != nullptr);
     if (mesh == nullptr) return;
     tool->m_animationTime = 0.0f;
+    if (!tool->m_meshSpeedSaved) {
+        tool->m_savedMeshSpeed = mesh->m_speed;
+        tool->m_meshSpeedSaved = true;
+    }
     mesh->PlayAnimationIndex(0, 0.0f);
     mesh->m_speed = 0.0f;
     mesh->m_time = 0.0f;

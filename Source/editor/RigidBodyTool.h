@@ -74,6 +74,10 @@ private:
     void WriteBackBasis();
     void StartAdding(int32_t kind, const char* command);
     void RestoreSavedPlacement();
+    // The playback speed the mesh had before editing stood its clip still.
+    void RestoreMeshSpeed();
+    float m_savedMeshSpeed = 1.0f;
+    bool m_meshSpeedSaved = false;
     bool m_restoredForSave = false;
     Vector3 m_floatingPosition;
     Vector4 m_savedDirectionForSave;

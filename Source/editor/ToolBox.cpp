@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "editor/InputFlags.h"
+#include "editor/RigidBodyTool.h"
 #include "editor/Tool.h"
 #include "editor/ToolCatalogue.h"
 #include "engine/Console.h"
@@ -59,6 +60,10 @@ void ToolBox::Init() {
         m_tools.push_back(BuildTool(row, m_toolPool.Allocate(), Engine(), m_cursor, m_input));
     }
     for (Tool* tool : m_tools) tool->Setup();
+    // The rigid body layer's own tool ("Collision", type 10), which authors
+    // the shape files of model folders for meshes of every art category.
+    m_collisionTool = std::make_unique<RigidBodyTool>(Engine(), m_cursor, m_input);
+    m_collisionTool->Setup();
     m_currentTool = m_tools.front();
     m_handle.m_enabled = false;
     std::memset(m_selectFilter, 0, sizeof m_selectFilter);
@@ -71,6 +76,8 @@ void ToolBox::Shutdown() {
         m_toolPool.Release(tool);
     }
     m_tools.clear();
+    if (m_collisionTool != nullptr) m_collisionTool->Shutdown();
+    m_collisionTool.reset();
     m_currentTool = nullptr;
     m_group.clear();
 }
@@ -80,6 +87,7 @@ Tool* ToolBox::FindTool(const char* path) const {
     for (Tool* tool : m_tools) {
         if (tool->m_toolPath == path) return tool;
     }
+    if (m_collisionTool != nullptr && m_collisionTool->m_toolPath == path) return m_collisionTool.get();
     return nullptr;
 }
 
@@ -197,6 +205,7 @@ Object* ToolBox::PickObject(int32_t typeFilter) {
 
 void ToolBox::DropKilledReferences() {
     for (Tool* tool : m_tools) tool->ForgetKilledObjects();
+    if (m_collisionTool != nullptr) m_collisionTool->ForgetKilledObjects();
     std::erase_if(m_group, [](const ObjectPtr<Object>& member) { return member.Get() == nullptr; });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "editor/SelectionBox.h"
@@ -58,6 +59,10 @@ public:
 
     Tool* CurrentTool() const { return m_currentTool; }
     const std::vector<Tool*>& Tools() const { return m_tools; }
+    // The "Collision" tool, kept beside the catalogue's tools: it has no row,
+    // no "Tools" button and no part in finding an object's tool; it is found
+    // by its path and opened from the model section of a tool's panel.
+    Tool* CollisionTool() const { return m_collisionTool.get(); }
     Tool* FindTool(const char* path) const;
     Tool* ToolFor(Object* object) const;
     bool IsBusy() const { return m_busy; }
@@ -83,6 +88,7 @@ private:
     const uint32_t* m_input;
     BlockPool m_toolPool;
     std::vector<Tool*> m_tools;
+    std::unique_ptr<Tool> m_collisionTool;
     Tool* m_currentTool = nullptr;
     SelectionBox m_selectionBox;
     TransformHandle m_handle;

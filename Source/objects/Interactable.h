@@ -66,6 +66,8 @@ public:
     std::vector<Trigger*> GetTriggers() const;
     // Pauses or resumes the last mover; a pause also stops the body.
     void PauseMover(bool pause);
+    bool PathsFollow() const { return m_editor != 0; }
+    void SetPathsFollow(bool on) { m_editor = on ? 1 : 0; }
 
     // Links both ways: this object joins the trigger's targets.
     void AddTrigger(Trigger* trigger);
@@ -92,6 +94,8 @@ public:
     ObjectPtr<Character>* m_playerSlot = nullptr;
     Vector4 m_startPosition{};
     Vector4 m_startUp{};
+    // The paths-follow flag: GameLogic's copy of the edit mode, while set
+    // moving or turning the object also moves or turns its movers' paths.
     uint8_t m_editor = 0;
     uint8_t m_menu = 0;
     uint8_t m_resetting = 0;
@@ -99,6 +103,11 @@ public:
     float m_farDistance = 0.0f;
     float m_proximityFactor = 0.0f;
     uint8_t m_proximityFadeOn = 0;
+    // The radii of the object's sound fade: full inside the inner one, silent
+    // beyond the outer one. The kinds that fade a sound take them as their
+    // proximity range; the editor's sound section edits them.
+    float m_innerSoundRadius = 0.0f;
+    float m_outerSoundRadius = 0.0f;
 
 protected:
     // 1 within the near distance of the player, 0 beyond the far one, linear

@@ -49,8 +49,6 @@ public:
     ObjectPtr<Object> m_activationTrigger;
     float m_vultureOffset = 0.0f;
     float m_shootTime = 0.0f;
-    float m_innerSoundRadius = 0.0f;
-    float m_outerSoundRadius = 0.0f;
     LogicItem* m_shootEffect = nullptr;
     float m_shotClock = 0.0f;
     bool m_shotPending = false;

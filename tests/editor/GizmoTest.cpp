@@ -426,4 +426,44 @@ TEST(ModelToolDrags, AZeroAxisTurnsNothingAndZTurnsAboutUp) {
     tool.SetObject(nullptr);
 }
 
+TEST_F(Gizmos, AKindWithoutAShapeMovesNothingInItsShapeModes) {
+    const struct {
+        int32_t kind;
+        const char* command;
+    } kinds[] = {{GizmoType::Line, "Line"},
+                 {GizmoType::Circle, "Circle"},
+                 {GizmoType::Curve, "Curve"},
+                 {GizmoType::Polygon, "Polygon"}};
+    Model attached(engine);
+    for (const auto& kind : kinds) {
+        for (const int32_t mode : {GizmoMode::Edit, GizmoMode::Slide, GizmoMode::Range}) {
+            SCOPED_TRACE(std::string(kind.command) + " mode " + std::to_string(mode));
+            attached.SetPosition(5.0f, 5.0f, -200.0f, 0.0f);
+            Gizmo* gizmo = Begin(kind.kind, mode);
+            gizmo->SetAttachedObject(&attached);
+            // The clicks and drags of every mode end the step as usual; with
+            // no shape to work on, nothing is moved.
+            Run(kind.command, Join({Click(0, 0), {{LeftMouseHeld, 10, 10}, {LeftMouseHeld, 40, 30}},
+                                    Click(40, 30), Click(80, -20)}));
+            EXPECT_FLOAT_EQ(attached.m_position.x, 5.0f);
+            EXPECT_FLOAT_EQ(attached.m_position.y, 5.0f);
+            const GizmoStatus& status = *gizmo->GetStatus();
+            EXPECT_TRUE(std::isfinite(status.slidePoint.x) && std::isfinite(status.rangeEnd.x));
+            probe.StopGizmos();
+        }
+    }
+}
+
+TEST(ModelToolTexts, AnArtNameLongerThanTheTextIsCutToFit) {
+    GameEngine engine;
+    Vector4 cursor;
+    uint32_t input = 0;
+    ModelTool tool(engine, &cursor, &input);
+    const std::string name(300, 'a');
+    tool.SetMeshName(name.c_str());
+    EXPECT_EQ(std::string(tool.MeshText()), name.substr(0, 255));
+    tool.SetMeshName(nullptr);
+    EXPECT_STREQ(tool.MeshText(), "");
+}
+
 }  // namespace
