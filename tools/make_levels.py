@@ -828,13 +828,20 @@ def sky():
 def pole_yard():
     """The poles' test yard (tests only): flat ground from the start pod, a
     trampoline at x = 600, a launch pole in the air at x = 1500 that throws
-    up and to the right, and the exit pod far off."""
+    up and to the right, a swinger pole high at x = 2300 and a rotator gear
+    at x = 3100 (both lock-on targets, far enough apart that the tongue's
+    search box holds one at a time), a wall at x = 3800 to flick into, and
+    the exit pod far off."""
     z = FRONT
     ground = [(-1400, -80, z), (4000, -80, z), (4000, -600, z), (-1400, -600, z)]
+    wall = [(3800, 300, z), (3880, 300, z), (3880, -80, z), (3800, -80, z)]
     throw = (0.6, 0.8)
     objects = [land(ground, "DefaultGroundBlend", "DefaultGround", []),
+               land(wall, "DefaultGroundBlend", "DefaultGround", []),
                trampoline((600, -70, PLANE)),
-               launch_pole((1500, 200, PLANE), (throw[1], -throw[0], 0), 400.0)]
+               launch_pole((1500, 200, PLANE), (throw[1], -throw[0], 0), 400.0),
+               target(swinger_pole((2300, 290, PLANE), 260.0), 1),
+               target(rotator_pole((3100, 200, PLANE), 120.0, 1), 1)]
     globals_children = [
         light(2, (0, 2000, 800), (0.35, -1.0, -0.45), (0.85, 0.82, 0.72), (0.3, 0.3, 0.3),
               (0.22, 0.24, 0.3)),

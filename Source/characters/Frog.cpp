@@ -204,7 +204,13 @@ void Frog::Start() {
         swing->SetActive(false);
         swing->SetVisible(false);
         swing->SetDamping(0.992f);
+        swing->IgnoreCollisionWith(this);
+        swing->DisableCollision();
         swing->SetInverseMass(m_inverseMass);
+    }
+    if (Rope* tongue = m_tongue.Get()) {
+        tongue->m_segmentLength = 10.0f;
+        tongue->SetRelaxation(10);
     }
     auto gravity = MakeMessage<MsgSetGravity>();
     gravity.x = m_gravity.x;
@@ -262,13 +268,6 @@ void Frog::SetActive(bool active) {
     SetFlag(ObjectFlags::Active, active);
 }
 
-void Frog::ClearTongueSegments() {
-    for (ObjectPtr<Model>& piece : m_tongueSegments) {
-        if (Model* model = piece.Get()) model->Kill();
-    }
-    m_tongueSegments.clear();
-}
-
 void Frog::Reset() {
     Character::Reset();
     if (m_tongue != nullptr && !m_tongue->m_links.empty()) {
@@ -277,6 +276,9 @@ void Frog::Reset() {
         // The links are gone, so there is nothing left to reel in.
         m_reeling = false;
     }
+    // A flight's pieces have no rope under them; they go too.
+    ClearTongueSegments();
+    m_tongueTarget.Reset();
     if (Mass* tip = m_tongueTip.Get()) tip->SetNoCollide(true);
     ClearAccumulators();
     if (RigidTriangle* swing = m_swingBody.Get()) {
@@ -481,94 +483,44 @@ void Frog::Update(float) {
         if (m_wallJumpWaiting) return;
         if (!m_rightTriggerHeld) m_waitTriggerRelease = false;
         ProcessInput();
+        // 7. Letting go of the trigger lets go of the pole (and of a swing).
+        Rope* tongue = m_tongue.Get();
+        if (m_attachedToPole && tongue != nullptr && tongue->LinkCount() > 0 && !m_rightTriggerHeld) {
+            StartTongueRetract();
+        }
+        UpdateTongueTrigger();
         UpdateCommon();
 
         if (Mass* tip = m_tongueTip.Get()) {
             tip->SetCulled(false);
             if (IsTongueIdle()) tip->SetPosition(m_position.x, m_position.y, m_position.z, m_position.w);
         }
-        // 11. The motion of the mode; the swing and gear modes come with the tongue.
-        if (m_falling || m_tumbling) {
+        // 11. The motion of the mode.
+        if (m_swinging) {
+            UpdateSwing();
+        } else if (m_ridingGear) {
+            UpdateGearRelease();
+        } else if (m_falling || m_tumbling) {
             ApplyAirControl();
         } else if (m_inCannon) {
             UpdateCannon();
         }
+        // 12, 13. The flying tongue, then the retracting one.
+        UpdateTongueTargets();
+        UpdateTongueRetraction();
 
-        // 15. Orientation.
-        if (m_turning && m_falling) {
-            UpdateFallingTurn();
-        } else if (m_turning && !m_tumbling) {
-            if (m_facingRight) {
-                TurnRightStep();
-            } else {
-                TurnLeftStep();
+        // 14. Attached: the body follows the swing or the gear.
+        const bool attached = m_attachedToPole;
+        if (attached) {
+            if (m_swinging) {
+                FollowSwingBody();
+            } else if (m_ridingGear) {
+                UpdateGearRide();
             }
-        } else if (m_falling) {
-            UpdateFallingTurn();
-        } else if (m_movingToLaunchPole) {
-            MoveToLaunchPole();
-        } else if (m_tumbling) {
-            UpdateTumble();
-        } else if (m_jumping || m_jumpReleased) {
-            UpdateJumpTurn();
-        } else if (m_inCannon) {
-            RideCannon();
-        } else if (m_inSolidContact != 0) {
-            AlignToGround();
         }
 
-        // 16. Ground and jump phases.
-        bool ended = false;
-        if (IsTongueIdle() && m_falling && !m_movingToLaunchPole) m_currentPole.Reset();
-        if (!m_jumping && !m_jumpReleased && !m_falling && !m_movingToLaunchPole && m_touched != 0 &&
-            !IsEditorOn()) {
-            if (!m_solidContacts.empty() && m_solidContacts.front()->m_owner != nullptr &&
-                m_solidContacts.front()->m_owner->GetType() == ObjectType::Land) {
-                m_velocity = m_solidContacts.front()->m_owner->m_velocity;
-            }
-            if (std::string(CurrentClipName()) != "frog_idle") {
-                if (MeshRenderable* mesh = GetMeshRenderable()) {
-                    mesh->PlayAnimation("frog_idle", 0.0f);
-                    mesh->m_holdAtEnd = false;
-                    if (mesh->m_currentClip != nullptr) mesh->m_currentClip->m_loop = true;
-                }
-            }
-        }
-        if (IsJumping()) {
-            if (m_wallJumpWaiting) {
-                ended = true;
-            } else {
-                ApplyAirControl();
-                if (Expired(m_jumpTimer) && m_touched != 0) {
-                    m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = false;
-                    PlayLandingEffect();
-                }
-                if (Expired(m_fallTimer) && !m_falling) {
-                    m_falling = true;
-                    StartTimer(m_turnTimer, 1);
-                    float torque = 0.0f;
-                    if (m_lunge) {
-                        torque = m_velocity.x >= 0.0f ? -std::fabs(m_velocity.x) * m_lungeFlipFactor
-                                                      : std::fabs(m_velocity.x) * m_lungeFlipFactor;
-                    } else if (m_wallJump) {
-                        // A flip factor of 0 gives no flip at all.
-                        if (m_wallJumpFlipFactor != 0.0f) {
-                            torque = m_wallJumpForce * 10.0f / m_wallJumpFlipFactor * m_wallJumpSide;
-                        }
-                    } else {
-                        torque = m_velocity.x >= 0.0f ? m_velocity.y : -m_velocity.y;
-                    }
-                    m_torque += torque;
-                }
-                if (m_highJump) AddForce(0.0f, -m_highJumpGravity, 0.0f);
-            }
-        }
-        if (ended) return;
-        if ((m_falling || m_tumbling) && m_touched != 0) {
-            m_falling = m_tumbling = m_launchedFromPole = false;
-            StartWallJump();
-            if (!IsEditorOn()) PlayLandingEffect();
-        }
+        // 15, 16. Not attached: orientation, then the ground and jump phases.
+        if (!attached && !UpdateGroundModes()) return;
 
         // 17, 18. The mouth and the shapes follow the body.
         if (!m_turning) m_mouthOffset = MouthInWorld();
@@ -578,7 +530,88 @@ void Frog::Update(float) {
         // 19. The land underfoot.
         FollowLand();
     }
+    // 20. The pieces lie on the rope's links, also for an inactive frog.
+    if (Rope* rope = m_tongue.Get()) {
+        if (rope->LinkCount() > 0 || m_tongueRetracting) PlaceTongueSegments();
+    }
     ApplyTuning();
+}
+
+bool Frog::UpdateGroundModes() {
+    // 15. Orientation.
+    if (m_turning && m_falling) {
+        UpdateFallingTurn();
+    } else if (m_turning && !m_tumbling) {
+        if (m_facingRight) {
+            TurnRightStep();
+        } else {
+            TurnLeftStep();
+        }
+    } else if (m_falling) {
+        UpdateFallingTurn();
+    } else if (m_movingToLaunchPole) {
+        MoveToLaunchPole();
+    } else if (m_tumbling) {
+        UpdateTumble();
+    } else if (m_jumping || m_jumpReleased) {
+        UpdateJumpTurn();
+    } else if (m_inCannon) {
+        RideCannon();
+    } else if (m_inSolidContact != 0) {
+        AlignToGround();
+    }
+
+    // 16. Ground and jump phases.
+    if (IsTongueIdle() && m_falling && !m_movingToLaunchPole) m_currentPole.Reset();
+    if (!m_jumping && !m_jumpReleased && !m_falling && !m_movingToLaunchPole && m_touched != 0 &&
+        !IsEditorOn()) {
+        if (!m_solidContacts.empty() && m_solidContacts.front()->m_owner != nullptr &&
+            m_solidContacts.front()->m_owner->GetType() == ObjectType::Land) {
+            m_velocity = m_solidContacts.front()->m_owner->m_velocity;
+        }
+        if (std::string(CurrentClipName()) != "frog_idle") {
+            if (MeshRenderable* mesh = GetMeshRenderable()) {
+                mesh->PlayAnimation("frog_idle", 0.0f);
+                mesh->m_holdAtEnd = false;
+                if (mesh->m_currentClip != nullptr) mesh->m_currentClip->m_loop = true;
+            }
+        }
+    }
+    if (IsJumping()) {
+        if (m_wallJumpWaiting) {
+            return false;
+        } else {
+            ApplyAirControl();
+            if (Expired(m_jumpTimer) && m_touched != 0) {
+                m_jumping = m_jumpReleased = m_highJump = m_lunge = m_wallJump = false;
+                PlayLandingEffect();
+            }
+            if (Expired(m_fallTimer) && !m_falling) {
+                m_falling = true;
+                StartTimer(m_turnTimer, 1);
+                float torque = 0.0f;
+                if (m_lunge) {
+                    torque = m_velocity.x >= 0.0f ? -std::fabs(m_velocity.x) * m_lungeFlipFactor
+                                                  : std::fabs(m_velocity.x) * m_lungeFlipFactor;
+                } else if (m_wallJump) {
+                    // A flip factor of 0 gives no flip at all.
+                    if (m_wallJumpFlipFactor != 0.0f) {
+                        torque = m_wallJumpForce * 10.0f / m_wallJumpFlipFactor * m_wallJumpSide;
+                    }
+                } else {
+                    torque = m_velocity.x >= 0.0f ? m_velocity.y : -m_velocity.y;
+                }
+                m_torque += torque;
+            }
+            if (m_highJump) AddForce(0.0f, -m_highJumpGravity, 0.0f);
+        }
+    }
+    if ((m_falling || m_tumbling) && m_touched != 0) {
+        m_falling = m_tumbling = m_launchedFromPole = false;
+        StartWallJump();
+        if (!IsEditorOn()) PlayLandingEffect();
+    }
+    return true;
 }
 
 void Frog::FollowLand() {
@@ -855,6 +888,7 @@ void Frog::UpdateFallingTurn() {
 
 void Frog::UpdateTumble() {
     if (!m_rotating) {
+        AlignToSwingBody();
         StartLandingTurn(15, 5);
         return;
     }
@@ -993,6 +1027,7 @@ void Frog::ResetModes() {
         m_turning = false;
     }
     if (m_tumbling) {
+        AlignToSwingBody();
         if (RigidTriangle* swing = m_swingBody.Get()) {
             swing->SetActive(false);
             swing->SetVisible(false);
@@ -1074,6 +1109,8 @@ void Frog::ReleasePole() {
         StopSound("FrogGearSpin", false);
     }
     if (m_swinging) {
+        // The retraction ends the swing.
+        StartTongueRetract();
         m_swinging = m_reeling = m_attachedToPole = false;
         m_turnStep = 0.0f;
         m_rotating = m_tumbling = false;
@@ -1139,6 +1176,7 @@ void Frog::Launch(bool byTrampoline, float spin) {
         for (Shape* shape : tip->m_shapes) shape->m_hit = 0;
     }
     m_tongueAtLaunchPole = m_tongueAtSwingerPole = m_tongueAtRotatorPole = m_tongueAtEnemy = m_tongueFree = false;
+    m_tongueTarget.Reset();
     m_grabPoint = Vector3();
 }
 

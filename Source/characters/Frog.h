@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/Character.h"
+#include "engine/BezierSegment.h"
 #include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
@@ -77,6 +78,45 @@ public:
     void Launch(bool byTrampoline, float spin);
     void ReleasePole();
     void ResetTorques();
+
+    // The tongue: the flick asked for by the right trigger, the lock-on's
+    // answer, the flight of the tip along its path, and the retraction.
+    void SetTarget(Object* target, float x, float y, float z) override;
+    void Release() override;
+    void UpdateTongueTrigger();
+    void ClassifyTarget(int32_t type);
+    void PlaceTipAtMouth();
+    void UpdateTongueFlight();
+    void DrawTongueAlongPath(float t);
+    void SampleFlickPath(float t);
+    void BuildRetractingTongue(float t);
+    void StartTongueRetract();
+    // One frame of the retraction: the rope shortens into the mouth.
+    void UpdateTongueRetraction();
+    void PlaceTongueSegments();
+    void IgnoreTongueCollisions();
+    void DragTongueMasses();
+    void ClearTongueTarget();
+    Model* AddTongueSegment(bool last);
+    void ClearTongueSegments();
+    // The rope drops every link at once and the tip may touch things again.
+    void DropTongue();
+    // The tongue targets of the flight, one frame (the update's tongue step).
+    void UpdateTongueTargets();
+
+    // Swinger poles.
+    // False when no rope could be made: the frog has let go then.
+    bool StartSwing();
+    void UpdateSwing();
+    void FollowSwingBody();
+    void ReelInOneLink();
+    void ReleaseSwing();
+    void AlignSwingBody();
+    float AlignToSwingBody();
+    // Rotator poles.
+    void GrabGear();
+    void UpdateGearRide();
+    void UpdateGearRelease();
 
     bool FeetTouching() const;
     bool BodyTouching() const;
@@ -152,6 +192,22 @@ public:
     Vector3 m_landingNormal{};
     float m_boxHeight = 40.0f;
     float m_boxWidth = 40.0f;
+    Vector3 m_swingMouthOffset{};
+    Vector3 m_gearDirection{};
+    float m_poleTurnStep = 0.0f;
+    float m_gearOrbitOffset = 0.0f;
+    float m_flightParameter = 0.0f;
+    int m_reelTarget = 0;
+    int m_reelCount = 0;
+    BezierSegment m_flickPath;
+    Vector3 m_pathStart{};
+    Vector3 m_pathControlA{};
+    Vector3 m_pathControlB{};
+    Vector3 m_pathEnd{};
+    std::vector<Vector3> m_pathDirections;
+    Vector3 m_lastSegmentPoint{};
+    // The object the lock-on chose for the flight, or null.
+    ObjectPtr<Object> m_tongueTarget;
 
     ObjectPtr<Rope> m_tongue;
     // The sensor mass at the tip of the tongue, made by Init; triggers that
@@ -232,6 +288,9 @@ private:
     void FollowLand();
     void PlaceShapes();
     void ApplyTuning();
-    void ClearTongueSegments();
     void ReturnTimers();
+    void BuildFlickPath();
+    // The orientation and the ground and jump phases of a frog on no pole;
+    // false when the update ends there (the wall cling).
+    bool UpdateGroundModes();
 };

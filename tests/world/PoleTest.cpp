@@ -8,21 +8,31 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/HandPad.h"
+#include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
 #include "objects/ObjectType.h"
+#include "objects/Model.h"
 #include "physics/Mass.h"
+#include "physics/RigidTriangle.h"
+#include "physics/Rope.h"
 #include "physics/Shape.h"
+#include "platform/Pad.h"
 #include "world/LaunchPole.h"
 #include "world/Pole.h"
+#include "world/RotatorPole.h"
+#include "world/SwingerPole.h"
 #include "world/Trampoline.h"
 
 namespace {
 
 // The real engine with the frog let out on the poles' yard: flat ground at
-// y = -80, a trampoline at x = 600 and a launch pole in the air at x = 1500.
-// No pad: the tests put the frog where the thing it meets stands.
+// y = -80, a trampoline at x = 600, a launch pole in the air at x = 1500, a
+// swinger pole at x = 2300, a rotator gear at x = 3100 and a wall at x = 3800.
+// The tests put the frog where the thing it meets stands, and play the
+// tongue with a pad they hold.
 class PoleYard : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -36,7 +46,7 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         // Model shape files are read from the data root.
         for (const char* model : {"Character/Frog", "GameObjects/Zepapod", "GameObjects/Trampoline",
-                                  "GameObjects/LaunchPole"}) {
+                                  "GameObjects/LaunchPole", "GameObjects/SwingerPole", "GameObjects/RotatorPole"}) {
             const std::string file = std::string("Assets/") + model + "/Shape.xml";
             std::filesystem::create_directories(scratch.Path(std::string("Assets/") + model));
             std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, scratch.Path(file),
@@ -45,6 +55,7 @@ protected:
         scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"PoleYard\" />\n");
         engine.Init();
         engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&hand));
         engine.GetSerializer().SetRootFolder(scratch.Path());
         engine.GetGameStateManager().SetRootFolder(scratch.Path());
         // The level list was scanned at Init, before the root moved to the scratch tree.
@@ -95,8 +106,24 @@ protected:
         body.m_velocity = Vector3();
     }
 
+    // The pad's right trigger all the way down, or up.
+    void Trigger(bool down) { hand.rightTrigger = down ? 255 : 0; }
+    // Every tongue piece the frog keeps is alive.
+    int LivePieces() const {
+        int live = 0;
+        for (const ObjectPtr<Model>& piece : frog->m_tongueSegments) live += piece.Get() != nullptr ? 1 : 0;
+        return live;
+    }
+    // The tongue is back in the mouth: idle, no rope, no piece.
+    bool TongueHome() const {
+        const Rope* tongue = frog->m_tongue.Get();
+        return frog->IsTongueIdle() && !frog->m_tongueRetracting && tongue != nullptr && tongue->LinkCount() == 0 &&
+               frog->m_tongueSegments.empty();
+    }
+
     ScopedFatalHandler fatal;
     ScratchTree scratch;
+    RawPadState hand{};
     GameEngine engine;
     Frog* frog = nullptr;
     Trampoline* pad = nullptr;
@@ -230,6 +257,278 @@ TEST_F(PoleYard, PolesEaseBackUprightFromTiltedAndFromUpsideDown) {
         EXPECT_EQ(cannon->m_up.y, 1.0f);
         EXPECT_EQ(cannon->m_up.x, 0.0f);
     }
+}
+
+// ---- The tongue ---------------------------------------------------------------
+
+// A flick tapped at the swinger pole above: the tip flies to it along its
+// path with pieces drawn behind, the pole accepts it with its tongue length,
+// and since the trigger is up by then the tongue comes back into the mouth,
+// its pieces lying on the rope until the last link goes; the pole, leant
+// toward the tongue, eases back upright.
+TEST_F(PoleYard, AFlickAtATargetReachesItAndRetracts) {
+    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    ASSERT_NE(pole, nullptr);
+    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    Frames(10);
+    testing::internal::CaptureStdout();
+    Trigger(true);
+    engine.RunFrame();
+    Trigger(false);
+    EXPECT_TRUE(frog->m_tongueAtSwingerPole) << "the lock-on chose the pole";
+    EXPECT_EQ(frog->m_currentPole.Get(), pole);
+    Mass* tip = frog->m_tongueTip.Get();
+    ASSERT_NE(tip, nullptr);
+    const float start = (tip->m_position.Xyz() - pole->m_position.Xyz()).Length();
+    float closest = start;
+    bool piecesInFlight = false;
+    ASSERT_TRUE(RunUntil([&] {
+        if (frog->m_tongueAtSwingerPole) {
+            closest = std::min(closest, (tip->m_position.Xyz() - pole->m_position.Xyz()).Length());
+            piecesInFlight = piecesInFlight || LivePieces() > 3;
+        }
+        return frog->m_tongueRetracting;
+    }, 60)) << "the tongue reached the pole and was pulled back";
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_NE(printed.find("TongueSucceded\n"), std::string::npos);
+    EXPECT_NE(printed.find("TongueFlick!!!\n"), std::string::npos);
+    EXPECT_LT(closest, 100.0f) << "from " << start;
+    EXPECT_TRUE(piecesInFlight) << "the flight draws its pieces";
+    EXPECT_FLOAT_EQ(frog->m_maxTongueLength, pole->m_maxTongueLength) << "MsgFrogAttachToPole came with the length";
+    EXPECT_FALSE(frog->m_attachedToPole);
+    EXPECT_FALSE(frog->m_swinging);
+    const Rope* tongue = frog->m_tongue.Get();
+    ASSERT_NE(tongue, nullptr);
+    const uint32_t links = tongue->LinkCount();
+    EXPECT_GT(links, 15u) << "the rope lies along the flown path";
+    int frames = 0;
+    while (!TongueHome() && frames < 2000) {
+        ASSERT_LE(frog->m_tongueSegments.size(), static_cast<std::size_t>(tongue->LinkCount()));
+        ASSERT_EQ(LivePieces(), static_cast<int>(frog->m_tongueSegments.size()));
+        engine.RunFrame();
+        ++frames;
+    }
+    EXPECT_TRUE(TongueHome());
+    EXPECT_GE(frames, static_cast<int>(links) - 2) << "one link a frame";
+    EXPECT_TRUE(RunUntil([&] { return pole->m_up.y == 1.0f; }, 300)) << "the pole stands back up";
+}
+
+// A flick straight ahead into the wall is blocked at the wall and pulled
+// back from there; nothing of it stays in the level.
+TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
+    auto countModels = [&] {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        int count = 0;
+        for (int32_t i = 0; i < all.count; ++i) {
+            count += all.objects[i]->GetType() == ObjectType::Model && !all.objects[i]->IsDead() ? 1 : 0;
+        }
+        return count;
+    };
+    Place(*frog, 3650.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    Frames(10);
+    ASSERT_TRUE(frog->m_facingRight);
+    const int models = countModels();
+    Trigger(true);
+    engine.RunFrame();
+    Trigger(false);
+    ASSERT_TRUE(frog->m_tongueFree) << "nothing to lock on: a free flick";
+    Mass* tip = frog->m_tongueTip.Get();
+    float farthest = tip->m_position.x;
+    ASSERT_TRUE(RunUntil([&] {
+        if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
+        return frog->m_tongueRetracting;
+    }, 60));
+    EXPECT_LT(farthest, 3830.0f) << "the wall stopped the tip";
+    EXPECT_FALSE(frog->m_tongueFree);
+    EXPECT_FALSE(frog->m_tongueBlocked);
+    ASSERT_TRUE(RunUntil([&] { return TongueHome(); }, 600));
+    Frames(2);
+    EXPECT_EQ(countModels(), models) << "no piece is left";
+    EXPECT_NE(tip->m_noCollide, 0) << "the tip rests until the next flick";
+}
+
+// The target dies while the tongue flies to it: the flight counts as
+// blocked and comes back from where it got; a tongue too short for a link
+// leaves none of its flight's pieces behind.
+TEST_F(PoleYard, ATargetDyingInFlightBlocksTheTongue) {
+    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    ASSERT_NE(pole, nullptr);
+    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    Frames(10);
+    Trigger(true);
+    engine.RunFrame();
+    Trigger(false);
+    ASSERT_TRUE(frog->m_tongueAtSwingerPole);
+    pole->Kill();
+    engine.RunFrame();
+    EXPECT_FALSE(frog->m_tongueAtSwingerPole);
+    EXPECT_EQ(frog->m_tongueTarget.Get(), nullptr);
+    ASSERT_TRUE(RunUntil([&] { return TongueHome(); }, 300));
+    EXPECT_EQ(LivePieces(), 0);
+}
+
+// Holding the trigger when the tongue reaches the swinger pole hangs the
+// frog on a rope of the pole's length: the rope holds its length (the frog's
+// end stays within it of the pole), and pumping the stick with the swing
+// raises the swing's amplitude. Letting go of the trigger lets go.
+TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
+    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    ASSERT_NE(pole, nullptr);
+    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    Frames(10);
+    Trigger(true);
+    ASSERT_TRUE(RunUntil([&] { return frog->m_swinging; }, 60));
+    EXPECT_FLOAT_EQ(frog->m_maxTongueLength, 260.0f);
+    ASSERT_TRUE(RunUntil([&] { return !frog->m_reeling; }, 100));
+    const Rope* tongue = frog->m_tongue.Get();
+    ASSERT_NE(tongue, nullptr);
+    const float length = static_cast<float>(tongue->LinkCount()) * 10.0f;
+    EXPECT_LE(length, 270.0f) << "surplus links were reeled in";
+    EXPECT_GE(length, 240.0f);
+    EXPECT_EQ(frog->m_tongueSegments.size(), static_cast<std::size_t>(tongue->LinkCount()));
+    const Vector3 at = pole->m_position.Xyz();
+    // The frog's end of the rope never gets farther from the pole than the
+    // rope is long (a little stretch aside), and hangs taut below it.
+    auto watch = [&](int frames, bool pump, float& amplitude, float& farthest) {
+        amplitude = 0.0f;
+        farthest = 0.0f;
+        for (int i = 0; i < frames; ++i) {
+            if (pump) {
+                const float vx = frog->m_swingBody->m_velocity.x;
+                hand.leftStickX = vx >= 0.0f ? 32767 : -32767;
+            } else {
+                hand.leftStickX = 0;
+            }
+            engine.RunFrame();
+            ASSERT_TRUE(frog->m_swinging);
+            const Vector3 end = frog->m_tongue->GetMass(0)->m_position.Xyz();
+            farthest = std::max(farthest, (end - at).Length());
+            amplitude = std::max(amplitude, std::fabs(frog->m_position.x - at.x));
+        }
+    };
+    float restAmplitude = 0.0f, restFarthest = 0.0f;
+    // The swing of the catch dies down first.
+    watch(300, false, restAmplitude, restFarthest);
+    EXPECT_LE(restFarthest, length * 1.08f);
+    watch(150, false, restAmplitude, restFarthest);
+    EXPECT_LE(restFarthest, length * 1.08f);
+    EXPECT_GE(restFarthest, length * 0.8f) << "the rope hangs taut";
+    float pumped = 0.0f, pumpedFarthest = 0.0f;
+    watch(300, true, pumped, pumpedFarthest);
+    watch(150, true, pumped, pumpedFarthest);
+    EXPECT_LE(pumpedFarthest, length * 1.08f) << "pumping does not stretch the rope";
+    EXPECT_GT(pumped, restAmplitude + 20.0f) << "the swing grows from " << restAmplitude;
+    hand.leftStickX = 0;
+    Trigger(false);
+    engine.RunFrame();
+    EXPECT_FALSE(frog->m_swinging);
+    EXPECT_TRUE(frog->m_tongueRetracting);
+    EXPECT_EQ(pole->m_easing, 1);
+    ASSERT_TRUE(RunUntil([&] { return TongueHome() && !frog->m_tumbling; }, 900));
+}
+
+// Holding the trigger on a rotator gear: the frog moves onto the gear's
+// orbit and rides around it within 5 units of the radius, also with an
+// approach speed of 0 or less (taken as 1, no step past the orbit).
+TEST_F(PoleYard, ARotatorRideSettlesOnTheOrbit) {
+    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    ASSERT_NE(gear, nullptr);
+    for (float pace : {10.0f, 0.0f, -3.0f}) {
+        SCOPED_TRACE(pace);
+        frog->m_goingOnPoleSpeed = pace;
+        Place(*frog, gear->m_position.x - 60.0f, -30.0f);
+        ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling && TongueHome(); }, 600));
+        Frames(10);
+        Trigger(true);
+        ASSERT_TRUE(RunUntil([&] { return frog->m_ridingGear; }, 60));
+        EXPECT_GT(frog->m_rotatorSpeed, 0.0f) << "direction 1 turns one way";
+        ASSERT_TRUE(RunUntil([&] { return !frog->m_approachingGear; }, 300)) << "the frog reached the orbit";
+        float lowest = 1e9f, highest = -1e9f, minX = 1e9f, maxX = -1e9f;
+        for (int i = 0; i < 150; ++i) {
+            engine.RunFrame();
+            ASSERT_TRUE(frog->m_ridingGear);
+            const float r = (frog->m_position.Xyz() - gear->m_position.Xyz()).Length();
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+            minX = std::min(minX, frog->m_position.x);
+            maxX = std::max(maxX, frog->m_position.x);
+        }
+        EXPECT_GE(lowest, gear->m_radius - 5.0f);
+        EXPECT_LE(highest, gear->m_radius + 5.0f);
+        EXPECT_GT(maxX - minX, gear->m_radius) << "the frog goes round";
+        Trigger(false);
+        engine.RunFrame();
+        EXPECT_FALSE(frog->m_ridingGear);
+        EXPECT_TRUE(frog->m_falling);
+        EXPECT_EQ(gear->m_easing, 1);
+    }
+}
+
+// The swing's edge cases called straight on a frog hanging at the pole: a
+// flown path shorter than a link still gives a rope of the pole's length
+// (toward the pole, no empty list read), no room for a link lets go as an
+// attach without the trigger does, the reel never takes the last link, and
+// rope ends on one spot give no push.
+TEST_F(PoleYard, SwingEdgeCases) {
+    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    ASSERT_NE(pole, nullptr);
+    const Vector3 p = pole->m_position.Xyz();
+    auto hangBelow = [&](float flown, float maxLength) {
+        frog->Reset();
+        frog->SetActive(true);
+        frog->SetPosition(p.x, p.y - flown - 30.0f, p.z, frog->m_position.w);
+        frog->m_currentPole = pole;
+        frog->m_attachedToPole = true;
+        frog->m_maxTongueLength = maxLength;
+        frog->m_grabPoint = p;
+        frog->m_mouthOffset = frog->MouthInWorld();
+        frog->m_pathStart = p - Vector3(0.0f, flown, 0.0f);
+        frog->m_pathControlA = frog->m_pathStart;
+        frog->m_pathControlB = p;
+        frog->m_pathEnd = p;
+        frog->m_flickPath.SetControlPoints(frog->m_pathStart, frog->m_pathControlA, frog->m_pathControlB, p);
+        return frog->StartSwing();
+    };
+    // Five units flown, room for ten links: a full rope.
+    ASSERT_TRUE(hangBelow(5.0f, 100.0f));
+    EXPECT_EQ(frog->m_tongue->LinkCount(), 10u);
+    EXPECT_TRUE(frog->m_swinging);
+    // No coinciding ends make a push: every mass on the pole, the stick held.
+    hand.leftStickX = 32767;
+    engine.RunFrame();
+    for (uint32_t i = 0; i <= frog->m_tongue->LinkCount(); ++i) {
+        RigidBody* mass = frog->m_tongue->GetMass(i);
+        mass->SetPosition(p.x, p.y, p.z, 0.0f);
+        mass->m_force = Vector3();
+    }
+    frog->UpdateSwing();
+    EXPECT_TRUE(std::isfinite(frog->m_tongue->GetMass(1)->m_force.x));
+    EXPECT_EQ(frog->m_tongue->GetMass(1)->m_force.x, 0.0f);
+    hand.leftStickX = 0;
+
+    // Five units flown and no length: no link, the frog lets go.
+    EXPECT_FALSE(hangBelow(5.0f, 0.0f));
+    EXPECT_FALSE(frog->m_swinging);
+    EXPECT_FALSE(frog->m_attachedToPole);
+    EXPECT_EQ(pole->m_easing, 1);
+    EXPECT_EQ(frog->m_tongue->LinkCount(), 0u);
+    EXPECT_TRUE(frog->m_tongueSegments.empty());
+
+    // A hundred units flown on a pole of ten: the reel takes all but one.
+    ASSERT_TRUE(hangBelow(100.0f, 10.0f));
+    const uint32_t links = frog->m_tongue->LinkCount();
+    ASSERT_GE(links, 9u);
+    EXPECT_TRUE(frog->m_reeling);
+    EXPECT_EQ(frog->m_reelTarget, static_cast<int>(links) - 1);
+    for (int i = 0; i < 40 && frog->m_reeling; ++i) frog->ReelInOneLink();
+    EXPECT_FALSE(frog->m_reeling);
+    EXPECT_EQ(frog->m_tongue->LinkCount(), 1u);
+    EXPECT_EQ(frog->m_tongueSegments.size(), 1u);
 }
 
 }  // namespace
