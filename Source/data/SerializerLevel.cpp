@@ -4,6 +4,10 @@
 #include <filesystem>
 #include <iterator>
 #include <memory>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "data/Serializer.h"
 #include "engine/Console.h"
@@ -40,6 +44,20 @@ constexpr const char* kReadOrder[] = {
 };
 
 constexpr const char* kOverworld = "Overworld";
+
+constexpr std::size_t kReadOrderRows = std::size(kReadOrder);
+
+// The row of kReadOrder an element name reads in, or kReadOrderRows for a
+// name that is not read.
+std::size_t ReadOrderRow(const char* name) {
+    static const std::unordered_map<std::string_view, std::size_t> rows = [] {
+        std::unordered_map<std::string_view, std::size_t> made;
+        for (std::size_t row = 0; row < kReadOrderRows; ++row) made.emplace(kReadOrder[row], row);
+        return made;
+    }();
+    auto found = rows.find(name != nullptr ? std::string_view(name) : std::string_view());
+    return found != rows.end() ? found->second : kReadOrderRows;
+}
 
 }  // namespace
 
@@ -314,10 +332,23 @@ void Serializer::ChooseStartPod(LevelState& level) {
 void Serializer::LoadObjects(const TiXmlElement* element, Object* parent) {
     if (element == nullptr) return;
     ++m_loadDepth;
-    for (std::size_t row = 0; row < std::size(kReadOrder); ++row) {
+    // One walk over the children puts each in its kind's row (in document
+    // order); the rows are then read in the fixed order, as a search per
+    // kind would find them, without walking every child once per kind.
+    std::vector<std::pair<std::size_t, const TiXmlElement*>> listed;
+    for (const TiXmlElement* child : xml::Children(element, nullptr)) {
+        std::size_t row = ReadOrderRow(child->Value());
+        if (row < kReadOrderRows) listed.emplace_back(row, child);
+    }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t at = 0; at < listed.size();) {
+        const std::size_t row = listed[at].first;
         const char* name = kReadOrder[row];
-        for (const TiXmlElement* child : xml::Children(element, name)) {
-            if (ObjectKind::Has(ObjectKind::FromName(name), ObjectKind::kLinksOnLoad)) {
+        const bool linksOnLoad = ObjectKind::Has(ObjectKind::FromName(name), ObjectKind::kLinksOnLoad);
+        for (; at < listed.size() && listed[at].first == row; ++at) {
+            const TiXmlElement* child = listed[at].second;
+            if (linksOnLoad) {
                 // One snapshot serves every event of the top level; an event
                 // mounted on an object is read while the level is still being
                 // built, so it takes one of its own.

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <filesystem>
 #include <limits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Console.h"
@@ -204,14 +206,51 @@ TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, const Vector4
     return WriteVector4(parent, name, v.x, v.y, v.z, v.w);
 }
 
+namespace {
+
+// The components "x", "y", "z" and "w" of one element, read in one walk over
+// its attributes (up to the last wanted one found); each takes the first attribute of its name, as a search by
+// name would, and a missing or unreadable one reads 0.
+void ReadComponents(const TiXmlElement* source, int wanted, float (&components)[4]) {
+    const char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
+    int found = 0;
+    for (const TiXmlAttribute* attribute = source != nullptr ? source->FirstAttribute() : nullptr;
+         attribute != nullptr && found < wanted; attribute = attribute->Next()) {
+        const char* name = attribute->Name();
+        if (name == nullptr || name[0] == '\0' || name[1] != '\0') continue;
+        int index = -1;
+        switch (name[0]) {
+            case 'x': index = 0; break;
+            case 'y': index = 1; break;
+            case 'z': index = 2; break;
+            case 'w': index = 3; break;
+            default: break;
+        }
+        if (index >= 0 && index < wanted && texts[index] == nullptr) {
+            texts[index] = attribute->Value();
+            ++found;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        components[i] = 0.0f;
+        ParseFloat(texts[i], components[i]);
+    }
+}
+
+}  // namespace
+
 Vector3 ReadVector3(const TiXmlElement* element, const char* child) {
     const TiXmlElement* source = child != nullptr ? FirstChild(element, child) : element;
-    return Vector3(ReadFloat(source, "x"), ReadFloat(source, "y"), ReadFloat(source, "z"));
+    float c[4];
+    ReadComponents(source, 3, c);
+    return Vector3(c[0], c[1], c[2]);
 }
 
 Vector4 ReadVector4(const TiXmlElement* element, const char* child) {
     const TiXmlElement* source = child != nullptr ? FirstChild(element, child) : element;
-    return Vector4(ReadFloat(source, "x"), ReadFloat(source, "y"), ReadFloat(source, "z"), ReadFloat(source, "w"));
+    float c[4];
+    ReadComponents(source, 4, c);
+    return Vector4(c[0], c[1], c[2], c[3]);
 }
 
 namespace {
@@ -286,6 +325,128 @@ bool NestsDeeperThan(std::string_view text, int limit) {
     return false;
 }
 
+namespace {
+
+bool IsPlainBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool IsPlainNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
+bool IsPlainNameChar(char c) {
+    return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+const char* SkipPlainBlanks(const char* p, const char* end) {
+    while (p < end && IsPlainBlank(*p)) ++p;
+    return p;
+}
+
+bool StartsWithXmlDeclaration(const char* p, const char* end) {
+    static constexpr char kHeader[] = "<?xml";
+    if (end - p < 5) return false;
+    for (int i = 0; i < 5; ++i) {
+        const char c = p[i] >= 'A' && p[i] <= 'Z' ? static_cast<char>(p[i] - 'A' + 'a') : p[i];
+        if (c != kHeader[i]) return false;
+    }
+    return true;
+}
+
+bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
+    std::vector<TiXmlNode*> open{&document};
+    std::string name;
+    std::string attributeName;
+    std::string value;
+    p = SkipPlainBlanks(p, end);
+    while (p < end) {
+        // Between tags only blanks: text of any kind is TinyXML's to read.
+        if (*p != '<' || end - p < 2) return false;
+        if (StartsWithXmlDeclaration(p, end)) {
+            if (open.size() != 1) return false;
+            // The declaration is TinyXML's own to read, as its parser reads
+            // it before linking it.
+            auto* declaration = new TiXmlDeclaration();
+            p = declaration->Parse(p, nullptr, TIXML_DEFAULT_ENCODING);
+            if (p == nullptr || p > end) {
+                delete declaration;
+                return false;
+            }
+            document.LinkEndChild(declaration);
+        } else if (IsPlainNameStart(p[1])) {
+            const char* start = ++p;
+            while (p < end && IsPlainNameChar(*p)) ++p;
+            name.assign(start, p);
+            auto* element = new TiXmlElement(name);
+            open.back()->LinkEndChild(element);
+            for (;;) {
+                p = SkipPlainBlanks(p, end);
+                if (p >= end) return false;
+                if (*p == '/') {
+                    if (p + 1 >= end || p[1] != '>') return false;
+                    p += 2;
+                    break;
+                }
+                if (*p == '>') {
+                    ++p;
+                    open.push_back(element);
+                    break;
+                }
+                if (!IsPlainNameStart(*p)) return false;
+                start = p;
+                while (p < end && IsPlainNameChar(*p)) ++p;
+                attributeName.assign(start, p);
+                p = SkipPlainBlanks(p, end);
+                if (p >= end || *p != '=') return false;
+                p = SkipPlainBlanks(p + 1, end);
+                if (p >= end || (*p != '"' && *p != '\'')) return false;
+                const char quote = *p++;
+                start = p;
+                while (p < end && *p != quote) {
+                    // An entity is decoded by TinyXML's reader.
+                    if (*p == '&') return false;
+                    ++p;
+                }
+                if (p >= end) return false;
+                value.assign(start, p);
+                ++p;
+                // A second attribute of one name is a fault TinyXML reports.
+                if (element->Attribute(attributeName) != nullptr) return false;
+                element->SetAttribute(attributeName, value);
+            }
+        } else if (p[1] == '/') {
+            if (open.size() < 2) return false;
+            const std::string& tag = open.back()->ValueStr();
+            p += 2;
+            if (static_cast<std::size_t>(end - p) < tag.size() || std::memcmp(p, tag.data(), tag.size()) != 0) {
+                return false;
+            }
+            p = SkipPlainBlanks(p + tag.size(), end);
+            if (p >= end || *p != '>') return false;
+            ++p;
+            open.pop_back();
+        } else {
+            return false;
+        }
+        p = SkipPlainBlanks(p, end);
+    }
+    return open.size() == 1 && document.FirstChild() != nullptr;
+}
+
+}  // namespace
+
+bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
+    document.Clear();
+    document.ClearError();
+    // Bytes the plain reader leaves to TinyXML: a byte-order mark or any byte
+    // above 127 (encodings), carriage returns (line endings) and zeros.
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 128 || byte == '\r' || byte == 0) return false;
+    }
+    const std::string terminated(text);
+    if (ParsePlainInto(terminated.data(), terminated.data() + terminated.size(), document)) return true;
+    document.Clear();
+    document.ClearError();
+    return false;
+}
+
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     const std::string file = NormalizePath(path);
     std::vector<uint8_t> bytes;
@@ -313,8 +474,21 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     if (bytes.empty()) {
         document.Parse("");
     } else {
+        // Without a tab size the parser keeps no row and column for every
+        // node (nothing reads them), which is a good part of its time; a file
+        // that does not parse is parsed again with them, for the error's line.
+        // The program's own files take the plain reader; it builds what
+        // TinyXML would and gives way to it for anything else.
+        if (ParsePlainDocument(text, document)) return LoadResult::kLoaded;
+        const int tabSize = document.TabSize();
+        document.SetTabSize(0);
         std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");
-        const bool loaded = memory != nullptr && document.LoadFile(memory);
+        bool loaded = memory != nullptr && document.LoadFile(memory);
+        if (memory != nullptr) std::fclose(memory);
+        document.SetTabSize(tabSize);
+        if (loaded) return LoadResult::kLoaded;
+        memory = fmemopen(bytes.data(), bytes.size(), "rb");
+        loaded = memory != nullptr && document.LoadFile(memory);
         if (memory != nullptr) std::fclose(memory);
         if (loaded) return LoadResult::kLoaded;
     }

@@ -152,6 +152,12 @@ constexpr int kMaxDepth = 256;
 // declarations, character data and quoted attribute values are skipped).
 bool NestsDeeperThan(std::string_view text, int limit);
 
+// Builds the document TinyXML's parser would build from the text, when the
+// text holds only declarations, elements and quoted attributes without
+// entities, with blanks between the tags (what the program writes); false,
+// and an empty document, for any other text, which TinyXML then reads.
+bool ParsePlainDocument(std::string_view text, TiXmlDocument& document);
+
 // Loads a document from a path (either separator). A file that is not there
 // answers kMissing quietly, since many data files are optional; one that is
 // not a regular file, is larger than the cap for XML files, nests deeper than

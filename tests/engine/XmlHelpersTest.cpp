@@ -2,6 +2,13 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
 
 #include "data/DataTestSupport.h"
 #include "engine/XmlHelpers.h"
@@ -89,6 +96,25 @@ TEST(XmlConventions, MissingElementsAndAttributesReadAsTheirDefaults) {
     Vector4 own = xml::ReadVector4(xml::FirstChild(root, "V"), nullptr);
     EXPECT_EQ(own.w, 4.0f);
 
+    // The components are read in one walk over the attributes: the order,
+    // names that only start like one, other case and unreadable text each
+    // read as a search by name reads them.
+    TiXmlDocument mixed;
+    mixed.Parse("<V w=\"4\" xx=\"7\" X=\"8\" z=\"3.5\" y=\"no\" x=\" -2e1\" q=\"1\"/>");
+    const TiXmlElement* v = mixed.RootElement();
+    ASSERT_NE(v, nullptr);
+    const Vector4 walked = xml::ReadVector4(v, nullptr);
+    const Vector4 searched(xml::ReadFloat(v, "x"), xml::ReadFloat(v, "y"), xml::ReadFloat(v, "z"),
+                           xml::ReadFloat(v, "w"));
+    EXPECT_EQ(walked.x, -20.0f);
+    EXPECT_EQ(walked.y, 0.0f);
+    EXPECT_EQ(walked.x, searched.x);
+    EXPECT_EQ(walked.y, searched.y);
+    EXPECT_EQ(walked.z, searched.z);
+    EXPECT_EQ(walked.w, searched.w);
+    const Vector3 three = xml::ReadVector3(v, nullptr);
+    EXPECT_EQ(three.z, 3.5f);
+
     // Null elements are allowed everywhere and read as missing.
     const TiXmlElement* none = xml::FirstChild(xml::FirstChild(root, "Missing"), "Deeper");
     EXPECT_EQ(none, nullptr);
@@ -167,6 +193,26 @@ TEST(XmlDocuments, LoadTellsMissingFromBroken) {
     EXPECT_NE(testing::internal::GetCapturedStdout().find("broken.xml"), std::string::npos);
 }
 
+// The parse runs without row and column keeping; a broken file still names
+// the line and column the parser finds with them.
+TEST(XmlDocuments, ABrokenFileNamesTheLineOfItsFault) {
+    ScratchTree scratch;
+    const std::string text = "<Root>\n  <A x=\"1\" />\n\t<B x=\"1\" y=\"2\" /\n</Root>\n";
+    scratch.Write("Data/broken.xml", text);
+    TiXmlDocument reference;
+    reference.Parse(text.c_str());
+    ASSERT_TRUE(reference.Error());
+    ASSERT_GT(reference.ErrorRow(), 1);
+    char where[64];
+    std::snprintf(where, sizeof where, "(line %d, column %d)", reference.ErrorRow(), reference.ErrorCol());
+    TiXmlDocument document;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(xml::LoadDocument(document, scratch.Path("Data/broken.xml")), xml::LoadResult::kUnparsable);
+    const std::string said = testing::internal::GetCapturedStdout();
+    EXPECT_NE(said.find(where), std::string::npos) << said << " wanted " << where;
+    EXPECT_EQ(document.TabSize(), reference.TabSize());
+}
+
 TEST(XmlDocuments, AWriteIntoAMissingFolderLeavesNoFileAndSaysSo) {
     ScratchTree scratch;
     TiXmlDocument document;
@@ -221,6 +267,97 @@ TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     EXPECT_NE(lines.find("empty.xml: Error document empty"), std::string::npos) << lines;
     EXPECT_NE(lines.find("folder.xml: the file is a folder"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("fine.xml"), std::string::npos) << lines;
+}
+
+// The plain reader builds exactly the document TinyXML's parser builds, or
+// gives way: a table of texts at the edges of what it takes, and every XML
+// file the program ships, compared by their printed form.
+std::string Printed(const TiXmlDocument& document) {
+    TiXmlPrinter printer;
+    document.Accept(&printer);
+    return printer.Str();
+}
+
+void ExpectPlainReadsAsTinyXml(const std::string& text, bool plainExpected, const std::string& what) {
+    SCOPED_TRACE(what);
+    TiXmlDocument reference;
+    reference.Parse(text.c_str());
+    TiXmlDocument plain;
+    const bool taken = xml::ParsePlainDocument(text, plain);
+    EXPECT_EQ(taken, plainExpected);
+    if (taken) {
+        ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
+        EXPECT_EQ(Printed(plain), Printed(reference));
+        EXPECT_FALSE(plain.Error());
+    } else {
+        EXPECT_EQ(plain.FirstChild(), nullptr);
+    }
+}
+
+TEST(XmlPlainReader, ReadsWhatTinyXmlReadsOrGivesWay) {
+    const struct {
+        const char* text;
+        bool plain;
+    } cases[] = {
+        {"<Root />", true},
+        {"<?xml version=\"1.0\" ?>\n<Root a=\"1\" b='two' />\n", true},
+        {"<?XML version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><R/>", true},
+        {"\n\t <Root\n  a = \"1\"\tb=\"x y\"c=\"<>/'\"   >\n <Child/>\n<Child x=\"\"></Child >\n</Root\n>  ", true},
+        {"<a><b><c d=\"1\"/></b></a><second/>", true},
+        {"<A.b-c:d_e f.g=\"1\"/>", true},
+        {"<_x/>", true},
+        {"<Root a=\"line one\nline two\"/>", true},
+        {"", false},
+        {"   ", false},
+        {"<Root>text</Root>", false},
+        {"<Root><!-- note --></Root>", false},
+        {"<Root a=\"&amp;\"/>", false},
+        {"<Root a=\"1\" a=\"2\"/>", false},
+        {"<Root a=1/>", false},
+        {"<Root>", false},
+        {"<Root></Rooty>", false},
+        {"<Root></Other>", false},
+        {"<Root/ >", false},
+        {"<Root a=\"1\"", false},
+        {"</Root>", false},
+        {"<1Root/>", false},
+        {"<Root/>trailing", false},
+        {"<Root><![CDATA[x]]></Root>", false},
+        {"<!DOCTYPE x><Root/>", false},
+        {"\xEF\xBB\xBF<Root/>", false},
+        {"<Root a=\"\xC3\xA9\"/>", false},
+        {"<Root>\r\n</Root>", false},
+        {"<Root><?xml version=\"1.0\"?></Root>", false},
+    };
+    for (const auto& c : cases) ExpectPlainReadsAsTinyXml(c.text, c.plain, c.text);
+    // A zero byte ends TinyXML's text; the plain reader leaves it to it.
+    ExpectPlainReadsAsTinyXml(std::string("<Root/>\0<More/>", 15), false, "zero byte");
+}
+
+TEST(XmlPlainReader, EveryShippedFileReadsAsTinyXmlReadsIt) {
+    int files = 0;
+    int plain = 0;
+    for (const char* folder : {"Assets", "Data"}) {
+        const std::filesystem::path root = std::filesystem::path(ZEPALUNE_SOURCE_DIR) / folder;
+        if (!std::filesystem::exists(root)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root)) {
+            if (!entry.is_regular_file() || entry.path().extension() != ".xml") continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            SCOPED_TRACE(entry.path().string());
+            TiXmlDocument reference;
+            reference.Parse(text.c_str());
+            TiXmlDocument document;
+            ++files;
+            if (!xml::ParsePlainDocument(text, document)) continue;
+            ++plain;
+            ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
+            EXPECT_EQ(Printed(document), Printed(reference));
+        }
+    }
+    EXPECT_GT(files, 10);
+    // The program writes its files in the plain form: nearly all take it.
+    EXPECT_GT(plain * 10, files * 8) << plain << " of " << files;
 }
 
 }  // namespace
