@@ -9,6 +9,7 @@
 #include "world/Snail.h"
 #include "world/Trampoline.h"
 #include "world/Vine.h"
+#include "world/VultureSpawner.h"
 #include "world/ZepaBall.h"
 
 // Data/GameObjectGlobals.xml: applied after every level read, counting the
@@ -136,6 +137,24 @@ TEST_F(ObjectGlobals, SavingTakesTheFirstObjectOfEachKindAndKeepsTheRest) {
     ASSERT_TRUE(SaveGlobals());
     const std::string again = Globals();
     EXPECT_EQ(again.find("<Trampoline"), again.rfind("<Trampoline"));
+}
+
+TEST_F(ObjectGlobals, AVultureSpawnersSoundRadiiAreItsOwnAndSetItsFade) {
+    WriteGlobals("<VultureSpawner InnerSoundRadius=\"150\" OuterSoundRadius=\"900\"/>");
+    auto* spawner = CreateAs<VultureSpawner>(ObjectType::VultureSpawner);
+    ASSERT_NE(spawner, nullptr);
+    auto read = MakeMessage<MsgReadGameObjectGlobals>();
+    read.object = spawner;
+    engine->Bus().Broadcast(read);
+    EXPECT_FLOAT_EQ(spawner->m_innerSoundRadius, 150.0f);
+    EXPECT_FLOAT_EQ(spawner->m_outerSoundRadius, 900.0f);
+    spawner->Init();
+    EXPECT_FLOAT_EQ(spawner->m_nearDistance, 150.0f);
+    EXPECT_FLOAT_EQ(spawner->m_farDistance, 900.0f);
+    // The editor's sound section edits them on the object; the save writes them.
+    spawner->m_outerSoundRadius = 640.0f;
+    ASSERT_TRUE(SaveGlobals());
+    EXPECT_NE(Globals().find("OuterSoundRadius=\"640.000000\""), std::string::npos) << Globals();
 }
 
 TEST_F(ObjectGlobals, ABehaviourIsSavedUnderItsOwnKindsElement) {
