@@ -670,10 +670,13 @@ def coil():
     """The snake's level, run to the left of its pod (the snake leaves a pod
     that way): out of the pod it crawls into a vacuum tube that lifts it over
     a wall and shoots it into a portal, which sends it on past a cliff it
-    cannot climb, onto a turning planet that throws it on to the exit pod; a
-    magnet planet hangs over the way."""
+    cannot climb, onto a turning planet over a drop that lets it fall on to
+    a magnet planet below, which holds the snake while it crawls over; a leap
+    off its far side lands it on the way to the exit pod."""
     z = FRONT
-    ground = [(-4300, -80, z), (600, -80, z), (600, -700, z), (-4300, -700, z)]
+    # Past the turning planet the ground steps down, so that the snake it
+    # lets go of drops clear of it instead of swinging back on to it.
+    ground = [(-4700, -500, z), (-3150, -500, z), (-3150, -80, z), (600, -80, z), (600, -900, z), (-4700, -900, z)]
     ground_land = land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(4.0, 1.0), front_tile=(6.0, 3.0))
     low_wall = land([(-1120, -80, z), (-880, -80, z), (-880, 100, z), (-1120, 100, z)], "Rock", "Rock", [],
                     depth=200.0)
@@ -685,8 +688,8 @@ def coil():
     ], 400.0, 1.0)
     tunnel = portal_tunnel((-2300, 300, PLANE), portal((-2000, 20, PLANE), 1), portal((-2600, 20, PLANE), -1))
     objects = [ground_land, low_wall, cliff, tube, tunnel,
-               planet((-2900, 520, PLANE), PLANET_MAGNET),
-               planet((-3150, 60, PLANE), PLANET_ROTATOR, spin=120.0),
+               planet((-3420, -360, PLANE), PLANET_MAGNET),
+               planet((-3150, 60, PLANE), PLANET_ROTATOR, spin=240.0),
                light(0, (-1500, 200, -150), (1, 0, 0), (0.8, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
                      attenuation=(1.0, 0.001, 0.0), radius=900.0)]
     for i in range(4):
@@ -695,7 +698,7 @@ def coil():
         light(2, (0, 2000, 800), (0.25, -1.0, -0.5), (0.75, 0.8, 0.85), (0.3, 0.3, 0.3), (0.2, 0.22, 0.3),
               shadow=True),
         pod((0, -44, PLANE), kind=3),
-        pod((-3900, -44, PLANE), kind=3, next_level="Overworld"),
+        pod((-4200, -464, PLANE), kind=3, next_level="Overworld"),
     ]
     return level("Coil", globals_children, (60, 2, 4), objects)
 

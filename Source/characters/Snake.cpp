@@ -13,6 +13,13 @@
 #include "physics/Rope.h"
 #include "physics/RopeComponent.h"
 #include "physics/CurveShape.h"
+#include "physics/LineShape.h"
+#include "physics/PolygonShape.h"
+#include "logic/LogicItem.h"
+#include "logic/ParticleEffectItem.h"
+#include "platform/BarLayer.h"
+#include "world/ParticleEffect.h"
+#include "world/Land.h"
 #include "world/MagnetPlanet.h"
 #include "world/Portal.h"
 #include "world/VacuumTube.h"
@@ -36,7 +43,38 @@ Vector3 RotateZ(const Vector3& v, float degrees) {
 
 bool InContact(const RigidBody* mass) { return mass != nullptr && !mass->m_solidContacts.empty(); }
 
+// Rodrigues' turn of v about a unit axis.
+Vector3 RotateAbout(const Vector3& v, const Vector3& axis, float radians) {
+    const float c = std::cos(radians);
+    const float s = std::sin(radians);
+    return v * c + axis.Cross(v) * s + axis * (axis.Dot(v) * (1.0f - c));
+}
+
+float AngleBetween(const Vector3& a, const Vector3& b) {
+    const float la = a.Length();
+    const float lb = b.Length();
+    if (la == 0.0f || lb == 0.0f) return 0.0f;
+    return std::acos(std::clamp(a.Dot(b) / (la * lb), -1.0f, 1.0f));
+}
+
+// Turns the part's up and forward about its side axis by the given angle.
+void RollPart(SnakePart& part, float radians) {
+    const Vector3 up = part.m_up.Xyz();
+    const Vector3 forward = part.m_direction.Xyz();
+    const Vector3 side = up.Cross(forward);
+    if (side.Length() == 0.0f) return;
+    const Vector3 axis = side.Normalized();
+    part.m_up = Vector4(RotateAbout(up, axis, radians), 0.0f);
+    part.m_direction = Vector4(RotateAbout(forward, axis, radians), 0.0f);
+}
+
 bool Expired(const FrameTimer* timer) { return timer == nullptr || timer->IsIdle() || timer->HasExpired(); }
+
+// The bar's button toggles the rebuild: while on, the body follows Bones.
+void GrowSnakeButton(void* snake) {
+    auto* self = static_cast<Snake*>(snake);
+    self->m_rebuild = !self->m_rebuild;
+}
 
 }  // namespace
 
@@ -103,44 +141,14 @@ void Snake::Init() {
     if (measured > 0.0f && std::isfinite(measured)) m_boneLength = measured;
     if (!(m_boneLength > 0.0f)) m_boneLength = Rope::kDefaultSegmentLength;
     const float partHeight = first != nullptr ? first->GetHeight() : 0.0f;
-    m_bodyLength = m_boneLength * static_cast<float>(m_bones);
-    rope->m_segmentLength = m_boneLength;
-    // The head leads: mass 0 is at +x, the tail end at -x.
-    rope->Build(m_position.x + m_bodyLength * 0.5f, m_position.y, m_position.z,
-                -(m_bodyLength + kBuildSlack * m_boneLength), 0.0f, 0.0f);
-    rope->m_length = m_bodyLength;
-    if (static_cast<int>(rope->LinkCount()) != m_bones) {
-        ConsoleLine("Snake", "the body came out with %u links, not %d", rope->LinkCount(), m_bones);
-    }
-    const float thickness = partHeight > 0.0f ? partHeight : m_boneLength;
-    rope->SetThickness(static_cast<int32_t>(2.0f * thickness));
-    rope->SetInverseMass(m_inverseMass);
+    m_thickness = partHeight > 0.0f ? partHeight : m_boneLength;
     if (first != nullptr) {
         first->SetMesh("SnakeHead");
         first->m_kind = SnakePart::kHead;
     }
-    m_boneContacts.assign(static_cast<size_t>(MassCount()), false);
-    for (int i = 0; i < MassCount(); ++i) {
-        RigidBody* mass = MassAt(i);
-        mass->SetFlag(ObjectFlags::Sensor, true);
-        mass->m_boundingCircle.radius = 1.25f * thickness;
-        if (i > 0 && i < m_bones) {
-            makePart("SnakeJoint", SnakePart::kJoint);
-            if (i == m_bones - 1) {
-                makePart("SnakeTail", SnakePart::kTail);
-            } else {
-                makePart("SnakeBody", SnakePart::kBody);
-            }
-        }
-    }
+    BuildBody(m_position.Xyz());
     for (ObjectPtr<SnakePart>& part : m_parts) {
         if (SnakePart* p = part.Get()) p->SetVisible(false);
-    }
-    // Snakes of one or two bones have no body segment to size their circles
-    // by; the height measured above serves every snake.
-    const float radius = thickness * 0.5f;
-    for (int i = 1; i <= m_bones; ++i) {
-        if (auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle))) circle->m_radius = radius;
     }
     FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer,
                               &m_planetDetourTimer};
@@ -150,6 +158,7 @@ void Snake::Init() {
         *slot = timer.timer;
     }
     CreateTuningBar();
+    if (Bar* handle = m_tweakBar.GetBar()) bars::AddButton(handle, "GrowSnake", GrowSnakeButton, this, "");
     m_tuningApplied = true;
     AddSound("SnakeJump");
     UpdateBody();
@@ -158,6 +167,75 @@ void Snake::Init() {
     collidable.on = 0;
     Broadcast(collidable);
     m_noCollide = 1;
+}
+
+void Snake::BuildBody(const Vector3& centre) {
+    Rope* rope = m_rope.Get();
+    if (rope == nullptr) return;
+    m_bodyLength = m_boneLength * static_cast<float>(m_bones);
+    rope->m_segmentLength = m_boneLength;
+    // The head leads: mass 0 is at +x, the tail end at -x.
+    rope->Build(centre.x + m_bodyLength * 0.5f, centre.y, centre.z, -(m_bodyLength + kBuildSlack * m_boneLength),
+                0.0f, 0.0f);
+    rope->m_length = m_bodyLength;
+    if (static_cast<int>(rope->LinkCount()) != m_bones) {
+        ConsoleLine("Snake", "the body came out with %u links, not %d", rope->LinkCount(), m_bones);
+    }
+    rope->SetThickness(static_cast<int32_t>(2.0f * m_thickness));
+    rope->SetInverseMass(m_inverseMass);
+    // New masses of a snake in play collide at once, as the old ones did.
+    if (HasFlag(ObjectFlags::Active)) {
+        rope->SetActive(true);
+        rope->SetNoCollide(false);
+    }
+    // Every reference into the body follows the new masses: one contact
+    // flag per mass, a joint and a segment per inner mass, a circle per bone.
+    m_boneContacts.assign(static_cast<size_t>(MassCount()), false);
+    for (int i = 0; i < MassCount(); ++i) {
+        RigidBody* mass = MassAt(i);
+        mass->SetFlag(ObjectFlags::Sensor, true);
+        mass->m_boundingCircle.radius = 1.25f * m_thickness;
+    }
+    const int bones = std::max(0, MassCount() - 1);
+    const size_t wantedParts = bones > 0 ? static_cast<size_t>(2 * bones - 1) : 1;
+    const bool visible = !m_parts.empty() && m_parts.front() && m_parts.front()->HasFlag(ObjectFlags::Visible);
+    while (m_parts.size() > wantedParts) {
+        if (SnakePart* last = m_parts.back().Get()) last->Kill();
+        m_parts.pop_back();
+    }
+    for (size_t index = 1; index < wantedParts; ++index) {
+        // Odd entries are joints; even ones segments, the last the tail.
+        const bool joint = index % 2 == 1;
+        const bool tail = index + 1 == wantedParts;
+        const char* mesh = joint ? "SnakeJoint" : tail ? "SnakeTail" : "SnakeBody";
+        const int kind = joint ? SnakePart::kJoint : tail ? SnakePart::kTail : SnakePart::kBody;
+        if (index < m_parts.size()) {
+            SnakePart* part = m_parts[index].Get();
+            if (part != nullptr && part->m_kind != kind) {
+                part->SetMesh(mesh);
+                part->m_kind = kind;
+            }
+            continue;
+        }
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = ObjectType::SnakePart;
+        Broadcast(create);
+        auto* part = dynamic_cast<SnakePart*>(create.object);
+        if (part == nullptr) break;
+        part->SetMesh(mesh);
+        part->m_kind = kind;
+        part->SetVisible(visible);
+        m_parts.emplace_back(part);
+    }
+    // Snakes of one or two bones have no body segment to size their circles
+    // by; the height measured at set-up serves every snake.
+    const float radius = m_thickness * 0.5f;
+    while (static_cast<int>(m_shapes.size()) < bones) {
+        auto* circle = dynamic_cast<CircleShape*>(AddShape(ShapeKind::Circle));
+        if (circle == nullptr) break;
+        circle->m_radius = radius;
+    }
+    while (static_cast<int>(m_shapes.size()) > bones && !m_shapes.empty()) RemoveShape(m_shapes.back());
 }
 
 void Snake::Start() {
@@ -293,29 +371,147 @@ void Snake::UpdateBody() {
     }
     const Vector3 direction = GetHeadDirection();
     if (direction.x != 0.0f || direction.y != 0.0f) m_headDirection = Vector4(direction, 0.0f);
-    // Parts: head, then a joint and a segment per inner mass.
+    // Parts: head, then a joint and a segment per inner mass; each part is
+    // dressed on its first mass a and turned along the bone to mass a + 1.
     size_t partIndex = 0;
-    auto place = [&](const Vector3& at) {
+    auto place = [&](int a, const Vector3& at) {
         if (partIndex >= m_parts.size()) return;
-        if (SnakePart* part = m_parts[partIndex].Get()) part->SetPosition(at.x, at.y, at.z, 0.0f);
+        if (SnakePart* part = m_parts[partIndex].Get()) {
+            TouchDown(a);
+            OrientPart(*part, a);
+            part->SetPosition(at.x, at.y, at.z, 0.0f);
+        }
         ++partIndex;
     };
     const Vector3 m0 = MassAt(0)->m_position.Xyz();
     const Vector3 m1 = MassAt(1)->m_position.Xyz();
-    place((m0 + m1) * 0.5f + m_headDirection.Xyz() * 13.5f);
+    place(0, Vector3((m0.x + m1.x) * 0.5f, (m0.y + m1.y) * 0.5f, m1.z) + m_headDirection.Xyz() * 13.5f);
     for (int i = 1; i < count - 1; ++i) {
-        place(MassAt(i)->m_position.Xyz());
-        place((MassAt(i)->m_position.Xyz() + MassAt(i + 1)->m_position.Xyz()) * 0.5f);
+        place(i, MassAt(i)->m_position.Xyz());
+        const Vector3 a = MassAt(i)->m_position.Xyz();
+        const Vector3 b = MassAt(i + 1)->m_position.Xyz();
+        place(i, Vector3((a.x + b.x) * 0.5f, (a.y + b.y) * 0.5f, b.z));
+    }
+    if (!m_parts.empty()) {
+        if (SnakePart* head = m_parts.front().Get()) {
+            m_up = head->m_up;
+            m_direction = head->m_direction;
+        }
     }
     for (int i = 1; i < count && static_cast<size_t>(i - 1) < m_shapes.size(); ++i) {
         const Vector3 mid = (MassAt(i - 1)->m_position.Xyz() + MassAt(i)->m_position.Xyz()) * 0.5f;
         m_shapes[static_cast<size_t>(i - 1)]->SetPosition(Vector4(mid, 0.0f));
     }
     const Vector4 old = m_position;
-    const Vector4 middle = MassAt(count / 2 > m_bones ? m_bones : m_bones / 2)->m_position;
+    // The body's own count: the bar may have changed Bones before a rebuild.
+    const Vector4 middle = MassAt((count - 1) / 2)->m_position;
     m_position = Vector4(middle.x, middle.y, middle.z, old.w);
     m_bodyVelocity = (m_position.Xyz() - old.Xyz()) * (1.0f / 0.016f);
     SetFlag(ObjectFlags::Culled, false);
+}
+
+void Snake::TouchDown(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_boneContacts.size()) return;
+    RigidBody* mass = MassAt(index);
+    if (mass == nullptr) return;
+    if (mass->m_touched && !m_boneContacts[static_cast<size_t>(index)]) {
+        // One burst per touch-down of each mass.
+        m_boneContacts[static_cast<size_t>(index)] = true;
+        ParticleEffect* impact = m_impactObject.Get();
+        if (impact == nullptr) return;
+        const Vector3 n = mass->m_contactNormal;
+        const Vector3 at = mass->m_position.Xyz() - n * (mass->GetHeight() / 6.0f);
+        impact->SetPosition(at.x, at.y, at.z, impact->m_position.w);
+        impact->m_direction = Vector4(n, 0.0f);
+        if (auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect))) {
+            SnakePart* head = m_parts.empty() ? nullptr : m_parts.front().Get();
+            item->m_scale.x = mass->GetWidth();
+            item->m_scale.y = head != nullptr ? head->GetDepth() : mass->GetDepth();
+            item->Emit();
+        }
+    } else if (!mass->m_touched && !InContact(mass)) {
+        m_boneContacts[static_cast<size_t>(index)] = false;
+    }
+}
+
+void Snake::OrientPart(SnakePart& part, int a) {
+    RigidBody* from = MassAt(a);
+    RigidBody* to = MassAt(a + 1);
+    if (from == nullptr || to == nullptr) return;
+    const Vector3 bone = to->m_position.Xyz() - from->m_position.Xyz();
+    // Two masses on one point give no bone direction: the part keeps its turn.
+    if (bone.Length() == 0.0f) return;
+    const Vector3 d = bone.Normalized();
+    Vector3 up = part.m_up.Xyz();
+    const Vector3 axis = up.Cross(d);
+    if (axis.Length() > 0.0f) {
+        // Up turned at right angles to the bone, on the side it was.
+        up = RotateAbout(up, axis.Normalized(), AngleBetween(up, d) - 1.5707963f).Normalized();
+    }
+    Vector3 forward = up.Cross(d);
+    if (forward.Length() == 0.0f) return;
+    forward = forward.Normalized();
+    part.m_up = Vector4(up, 0.0f);
+    part.m_direction = Vector4(forward, 0.0f);
+    if (std::fabs(d.z) > 0.01f || m_flipping) return;
+    // In the plane the part faces the side that keeps its up off the ground
+    // whichever way the bone points; the other side would leave every part
+    // upside down on flat ground, and the landing check would flip it for ever.
+    const Vector3 target(0.0f, 0.0f, d.x > 0.0f ? -1.0f : 1.0f);
+    if (forward.Dot(target) >= 0.98f) return;
+    const float angle = AngleBetween(forward, target);
+    const Vector3 side = up.Cross(forward);
+    if (side.Length() == 0.0f) return;
+    const Vector3 axisSide = side.Normalized();
+    const bool positive = RotateAbout(forward, axisSide, angle).Dot(target) >=
+                          RotateAbout(forward, axisSide, -angle).Dot(target);
+    RollPart(part, positive ? angle : -angle);
+}
+
+void Snake::PredictLanding() {
+    RigidBody* head = MassAt(0);
+    SnakePart* headPart = m_parts.empty() ? nullptr : m_parts.front().Get();
+    if (head == nullptr || headPart == nullptr) return;
+    const bool runs = m_dancing || (!head->m_touched && (Expired(m_afterTakeOffTimer) || !m_inAir));
+    if (runs) {
+        constexpr float kAhead = 0.48f;
+        Vector3 p;
+        if (m_planetKind == 0 || m_planetKind == ObjectType::MagnetPlanet) {
+            const Vector3 g = m_planetKind == 0 ? m_gravity : m_magnetGravity;
+            p = Vector3(head->m_position.x + head->m_velocity.x * kAhead + g.x * 0.5f * kAhead * kAhead,
+                        head->m_position.y + head->m_velocity.y * kAhead + g.y * 0.5f * kAhead * kAhead, -200.0f);
+        }
+        const Vector3 at = head->m_position.Xyz();
+        for (Shape* shape : head->m_candidateShapes) {
+            if (shape == nullptr || m_flipping) break;
+            // The body's own circles are no ground to land on.
+            if (shape->m_owner != nullptr && (shape->m_owner->IsDead() || OwnsBody(shape->m_owner))) continue;
+            if (auto* polygon = dynamic_cast<PolygonShape*>(shape)) {
+                if (polygon->SignedDistance(at) >= 350.0f) continue;
+                const LineShape* edge = polygon->GetNearestEdge();
+                if (edge == nullptr) continue;
+                // Heading into the edge upside down.
+                if ((p - at).Normalized().Dot(edge->m_normal) < -0.3f && headPart->m_up.y < 0.0f) m_flipping = true;
+            } else if (auto* circle = dynamic_cast<CircleShape*>(shape)) {
+                const Vector3 centre = circle->m_position.Xyz();
+                const float dx = p.x - centre.x;
+                const float dy = p.y - centre.y;
+                if (std::sqrt(dx * dx + dy * dy) >= circle->m_radius || circle->m_owner == nullptr) continue;
+                const Vector4 toBody = (circle->m_owner->m_position - headPart->m_position).Normalized();
+                if (toBody.Dot(headPart->m_up) > 0.0f) m_flipping = true;
+            }
+            if (m_flipping) m_flipFrames = 0;
+        }
+    }
+    if (!m_flipping) return;
+    // A flip turns every part half round, ten degrees a frame.
+    for (ObjectPtr<SnakePart>& part : m_parts) {
+        if (SnakePart* p = part.Get()) RollPart(*p, 10.0f * kDegreesToRadians);
+    }
+    if (++m_flipFrames >= 18) {
+        m_flipping = false;
+        m_flipFrames = 0;
+    }
 }
 
 void Snake::FitExtents() {
@@ -346,8 +542,9 @@ void Snake::Update(float) {
         }
         return;
     }
-    if (head->m_touched && !head->m_solidContacts.empty() && head->m_contactNormal.y > 0.0f) {
-        m_groundNormal = head->m_contactNormal.Normalized();
+    if (head->m_touched && !head->m_solidContacts.empty()) {
+        const Shape* first = head->m_solidContacts.front();
+        if (auto* land = first != nullptr ? dynamic_cast<Land*>(first->m_owner) : nullptr) m_currentLand = land;
     }
     if (m_ridingTube) {
         RideVacuumTube();
@@ -365,12 +562,30 @@ void Snake::Update(float) {
             }
         }
     }
+    // The ground is the nearest edge of the land the head last touched: a
+    // wall's side when the head is up against it.
+    if (Land* land = m_currentLand.Get()) {
+        if (PolygonShape* polygon = land->GetPolygon()) {
+            polygon->SignedDistance(head->m_position.Xyz());
+            if (const LineShape* edge = polygon->GetNearestEdge(); edge != nullptr && edge->m_normal.Length() > 0.0f) {
+                m_groundNormal = edge->m_normal.Normalized();
+            }
+        }
+    }
     if (Rope* rope = m_rope.Get()) {
         rope->SetDamping(m_damping);
         rope->SetRestitution(m_restitution);
         rope->SetFriction(m_friction);
     }
+    PredictLanding();
     if (!m_inAir && m_planetKind == 0) head->m_inverseMass = m_headMass;
+    if (m_rebuild) {
+        // Grown or shrunk from the bar: a new straight body on the snake.
+        if (m_stiff) Relax();
+        if (m_bones < 1) m_bones = 1;
+        BuildBody(m_position.Xyz());
+        UpdateBody();
+    }
     auto gravity = MakeMessage<MsgSetGravity>();
     gravity.x = m_gravity.x;
     gravity.y = m_gravity.y;
@@ -521,7 +736,7 @@ void Snake::ProcessInput() {
 
 bool Snake::FacingLeftOnPlanet() const {
     RigidBody* head = MassAt(0);
-    RigidBody* third = MassAt(std::min(2, m_bones));
+    RigidBody* third = MassAt(std::min(2, MassCount() - 1));
     Object* planet = m_planet.Get();
     if (head == nullptr || third == nullptr || planet == nullptr) return m_facingLeft;
     // "Mass 2" is the last mass on a snake of fewer than three masses.
@@ -651,6 +866,27 @@ void Snake::Jump() {
     const Vector3 v = RotateZ(hd, hop);
     float force = m_chargeForce;
     const Vector3 stick = GetMoveInput();
+    // The game logic picks a target in range and answers through SetTarget
+    // during the send; the snake strikes at it.
+    auto lock = MakeMessage<MsgLockOnTarget>();
+    lock.halfHeight = m_rangeHeight * 0.5f;
+    lock.halfWidth = m_rangeWidth * 0.5f;
+    lock.offsetX = head->m_position.x;
+    lock.offsetY = head->m_position.y;
+    lock.offsetZ = head->m_position.z;
+    const float aim = hd.Dot(stick);
+    const bool alongHead = aim >= 0.7f && aim <= 1.3f;
+    lock.directionX = alongHead ? hd.x : stick.x;
+    lock.directionY = alongHead ? hd.y : stick.y;
+    const SnakePart* headPart = m_parts.empty() ? nullptr : m_parts.front().Get();
+    const float side = headPart != nullptr && headPart->m_direction.z < 0.0f ? -1.0f : 1.0f;
+    lock.centreX = head->m_position.x + side * m_rangeOffsetX;
+    lock.centreY = head->m_position.y + m_rangeOffsetY;
+    lock.centreZ = head->m_position.z;
+    lock.angle = 30.0f;
+    lock.keep = 0;
+    m_lockOnDirection = Vector3();
+    Broadcast(lock);
     Vector3 direction;
     if (m_lockOnDirection.x != 0.0f || m_lockOnDirection.y != 0.0f) {
         direction = m_lockOnDirection;

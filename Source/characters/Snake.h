@@ -9,6 +9,7 @@
 #include "objects/ObjectType.h"
 
 class BezierSegment;
+class Land;
 class Rope;
 class SnakePart;
 class VacuumTube;
@@ -55,6 +56,15 @@ public:
     void Stiffen();
     void Relax();
     void FitExtents();
+    // Lays the body straight about the centre with m_bones links and fits
+    // the parts, the contact flags and the circles to it.
+    void BuildBody(const Vector3& centre);
+    // The touch-down burst of mass index, once per landing of that mass.
+    void TouchDown(int index);
+    // The part turned along the bone from mass a to mass a + 1.
+    void OrientPart(SnakePart& part, int a);
+    // Step 11 of the update: a flip when the head is about to land upside down.
+    void PredictLanding();
     // The planet messages: caught (when the game logic accepted) and let go.
     void AttachToPlanet(Object* planet, bool accepted);
     void DetachFromPlanet() { m_planetKind = 0; }
@@ -103,6 +113,11 @@ public:
     bool m_planetDetour = false;
     bool m_rotatorJumpUsed = false;
     bool m_ridingTube = false;
+    // Set by the bar's "GrowSnake": the body is rebuilt every frame to m_bones.
+    bool m_rebuild = false;
+    bool m_flipping = false;
+    int m_flipFrames = 0;
+    float m_thickness = 0.0f;
     bool m_enteringTube = false;
     float m_tubeSpeed = 0.0f;
     int m_tubeSegment = 0;
@@ -111,6 +126,8 @@ public:
     // The type id of the planet holding the snake (21 rotator, 22 magnet), 0 for none.
     int32_t m_planetKind = 0;
     ObjectPtr<Object> m_planet;
+    // The land the head last touched; its nearest edge gives the ground normal.
+    ObjectPtr<Land> m_currentLand;
     FrameTimer* m_afterTakeOffTimer = nullptr;
     FrameTimer* m_danceTimer = nullptr;
     FrameTimer* m_accelerationTimer = nullptr;

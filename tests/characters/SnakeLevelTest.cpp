@@ -18,6 +18,7 @@
 #include "objects/ObjectType.h"
 #include "platform/Pad.h"
 #include "physics/CircleShape.h"
+#include "world/MagnetPlanet.h"
 #include "world/Portal.h"
 #include "world/PortalTunnel.h"
 #include "world/RotatorPlanet.h"
@@ -77,7 +78,7 @@ protected:
     RawPadState pad{};
 };
 
-TEST_F(SnakeLevel, TheOverworldsSnakePodLeadsToCoilWhereTheTubeLiftsTheSnakeOverTheWall) {
+TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItOnToTheMagnet) {
     engine.RunFrame();
     auto go = MakeMessage<MsgGoToLevelNamed>();
     go.name = "Overworld";
@@ -152,6 +153,77 @@ TEST_F(SnakeLevel, TheOverworldsSnakePodLeadsToCoilWhereTheTubeLiftsTheSnakeOver
     auto* snake2 = dynamic_cast<Snake*>(Player());
     ASSERT_NE(snake2, nullptr);
     EXPECT_LT(snake2->MassAt(0)->m_position.x, b->m_position.x - 200.0f) << "on past B, clear of the cliff";
+    EXPECT_EQ(LevelName(), "Coil");
+    if (!onTheRotator) return;
+
+    // The planet carries the head round over its top and down its far side;
+    // the trigger lets go as the head swings in under it, over the drop, so
+    // the turn throws the head against the step and it falls to the lower
+    // ground with the body after it. The stick held straight down crawls it
+    // on to the left without turning it.
+    auto* rotator = FirstOf<RotatorPlanet>(ObjectType::RotatorPlanet);
+    ASSERT_NE(rotator, nullptr);
+    std::ostringstream round;
+    frame = 0;
+    int pressedAt = -1;
+    pad.leftStickY = -32767;
+    const bool letGo = RunUntil([&] {
+        auto* now = dynamic_cast<Snake*>(Player());
+        RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
+        if (head == nullptr) return false;
+        const float dx = head->m_position.x - rotator->m_position.x;
+        const float dy = head->m_position.y - rotator->m_position.y;
+        const float degrees = std::atan2(dy, dx) * 57.29578f;
+        if (++frame % 20 == 0) round << static_cast<int>(degrees) << " ";
+        if (pressedAt < 0 && now->m_planetKind == ObjectType::RotatorPlanet && degrees > -135.0f && degrees < -110.0f) {
+            pressedAt = frame;
+            pad.rightTrigger = 255;
+        }
+        if (pressedAt >= 0 && frame > pressedAt + 3) pad.rightTrigger = 0;
+        return pressedAt >= 0 && frame > pressedAt + 3 && now->m_planetKind == 0;
+    }, 900);
+    pad.rightTrigger = 0;
+    ASSERT_TRUE(letGo) << "the head comes over the top and the trigger lets go: " << round.str();
+    EXPECT_FALSE(rotator->m_isHolding) << "the rotator lets the snake go";
+
+    // Let go over the drop, the snake falls on to the magnet planet below,
+    // which catches it and holds every segment that falls against it.
+    auto* magnet = FirstOf<MagnetPlanet>(ObjectType::MagnetPlanet);
+    ASSERT_NE(magnet, nullptr);
+    std::ostringstream toMagnet;
+    frame = 0;
+    const bool caught = RunUntil([&] {
+        auto* now = dynamic_cast<Snake*>(Player());
+        RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
+        if (head == nullptr) return false;
+        if (++frame % 30 == 0) {
+            toMagnet << "(" << static_cast<int>(head->m_position.x) << "," << static_cast<int>(head->m_position.y)
+                     << "," << now->m_planetKind << ")";
+        }
+        return now->m_planetKind == ObjectType::MagnetPlanet && magnet->m_isHolding;
+    }, 900);
+    ASSERT_TRUE(caught) << "the magnet planet catches the snake: " << toMagnet.str();
+    EXPECT_LT(Player()->m_position.x, rotator->m_position.x) << "on past the rotator, not back";
+    // Held on the planet, the snake leaps off it: the stick up and to the
+    // left with the trigger.
+    EXPECT_TRUE(RunUntil([&] { return magnet->HeldCount() >= 4; }, 120)) << "the body falls on to the planet and is held";
+    pad.leftStickX = -16000;
+    pad.leftStickY = 28000;
+    pad.rightTrigger = 255;
+    engine.RunFrame();
+    engine.RunFrame();
+    pad.rightTrigger = 0;
+    pad.leftStickY = 0;
+    pad.leftStickX = -32767;
+    // The magnet lets go of every mass at the leap.
+    bool leftMagnet = false;
+    RunUntil([&] {
+        auto* now = dynamic_cast<Snake*>(Player());
+        leftMagnet = now != nullptr && now->m_planetKind == 0 && magnet->HeldCount() == 0;
+        return leftMagnet;
+    }, 30);
+    pad = RawPadState{};
+    EXPECT_TRUE(leftMagnet) << "the leap frees the snake from the magnet";
     EXPECT_EQ(LevelName(), "Coil");
 }
 

@@ -1,13 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "characters/Snake.h"
+#include "characters/SnakePart.h"
+#include "logic/LogicItem.h"
+#include "logic/ParticleEffectItem.h"
+#include "objects/Interactable.h"
+#include "platform/BarLayer.h"
+#include "world/Land.h"
+#include "world/ParticleEffect.h"
 #include "data/DataTestSupport.h"
 #include "engine/ConsoleCapture.h"
 #include "engine/EngineTestSupport.h"
@@ -494,6 +503,353 @@ TEST_F(SnakePlay, BonesBelowOneCountAsOneWithAConsoleLine) {
     EXPECT_EQ(snake->GetRope()->LinkCount(), 1u);
     EXPECT_EQ(snake->m_parts.size(), 1u) << "only the head";
     EXPECT_NE(capture.Text().find("Data/Snake.xml"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The bone from mass a of the snake to mass a + 1, and the part dressed on it.
+struct Bone {
+    int a;
+    SnakePart* part;
+};
+
+std::vector<Bone> Bones(Snake& snake) {
+    std::vector<Bone> bones;
+    for (size_t p = 0; p < snake.m_parts.size(); ++p) {
+        bones.push_back({p == 0 ? 0 : static_cast<int>((p + 1) / 2), snake.m_parts[p].Get()});
+    }
+    return bones;
+}
+
+TEST_F(SnakePlay, EveryPartIsTurnedAlongItsBoneAndFacesTheSideTheBonePoints) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    pad.leftStickX = 32767;
+    Frames(40);
+    pad.leftStickX = 0;
+    Frames(5);
+    for (const Bone& bone : Bones(*snake)) {
+        ASSERT_NE(bone.part, nullptr);
+        SCOPED_TRACE(bone.a);
+        const Vector3 d = (snake->MassAt(bone.a + 1)->m_position.Xyz() - snake->MassAt(bone.a)->m_position.Xyz()).Normalized();
+        const Vector3 up = bone.part->m_up.Xyz();
+        const Vector3 forward = bone.part->m_direction.Xyz();
+        EXPECT_NEAR(up.Length(), 1.0f, 1e-3f);
+        EXPECT_NEAR(forward.Length(), 1.0f, 1e-3f);
+        EXPECT_LT(std::fabs(up.Dot(d)), 0.02f) << "up at right angles to the bone";
+        EXPECT_LT(std::fabs(forward.Dot(d)), 0.02f);
+        if (std::fabs(d.z) <= 0.01f && std::fabs(d.x) > 0.05f) {
+            EXPECT_GT(forward.z * (d.x > 0.0f ? -1.0f : 1.0f), 0.97f) << "faces the side the bone points to";
+        }
+    }
+    EXPECT_EQ(snake->m_up, snake->m_parts.front()->m_up) << "the snake turns with its head";
+
+    // A bone straight up or down in the plane has d.x = 0: it faces +z.
+    SnakePart* head = snake->m_parts.front().Get();
+    RigidBody* m0 = snake->MassAt(0);
+    RigidBody* m1 = snake->MassAt(1);
+    m1->SetPosition(m0->m_position.x, m0->m_position.y - snake->m_boneLength, m0->m_position.z, 0.0f);
+    head->m_up = Vector4(1.0f, 0.0f, 0.0f, 0.0f);
+    head->m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    snake->OrientPart(*head, 0);
+    EXPECT_GT(head->m_direction.z, 0.98f);
+    EXPECT_LT(std::fabs(head->m_up.y), 0.02f);
+    // Two masses on one point leave the part as it was.
+    const Vector4 upBefore = head->m_up;
+    m1->SetPosition(m0->m_position.x, m0->m_position.y, m0->m_position.z, 0.0f);
+    snake->OrientPart(*head, 0);
+    EXPECT_EQ(head->m_up, upBefore);
+}
+
+TEST_F(SnakePlay, OnFlatGroundThePartsStayUpAndNeverFlip) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    for (int16_t stick : {int16_t(32767), int16_t(0), int16_t(-32767), int16_t(0)}) {
+        pad.leftStickX = stick;
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.RunFrame();
+            ASSERT_FALSE(snake->m_flipping) << "stick " << stick << " frame " << frame;
+        }
+    }
+    EXPECT_FALSE(snake->m_inAir);
+    EXPECT_GT(snake->m_parts.front()->m_up.y, 0.5f) << "the head's up points off the ground";
+}
+
+TEST_F(SnakePlay, AFlipTurnsEveryPartHalfRoundInEighteenFrames) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    std::vector<Vector3> ups;
+    for (const ObjectPtr<SnakePart>& part : snake->m_parts) ups.push_back(part->m_up.Xyz());
+    snake->m_flipping = true;
+    snake->m_flipFrames = 0;
+    for (int frame = 0; frame < 18; ++frame) {
+        ASSERT_TRUE(snake->m_flipping) << frame;
+        snake->PredictLanding();
+    }
+    EXPECT_FALSE(snake->m_flipping) << "over after 180 degrees";
+    EXPECT_EQ(snake->m_flipFrames, 0);
+    for (size_t p = 0; p < ups.size(); ++p) {
+        EXPECT_LT(snake->m_parts[p]->m_up.Xyz().Dot(ups[p]), -0.999f) << "part " << p << " upside down";
+    }
+}
+
+TEST_F(SnakePlay, AHeadFallingUpsideDownOntoThePlanetBelowItStartsAFlip) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    // The body hangs high over a planet, the head part upside down.
+    snake->Translate(0.0f, 600.0f, 0.0f);
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    auto* planet = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, head + Vector3(0.0f, -420.0f, 0.0f));
+    ASSERT_NE(planet, nullptr);
+    Frames(10);
+    ASSERT_FALSE(snake->m_flipping);
+    SnakePart* headPart = snake->m_parts.front().Get();
+    RigidBody* headMass = snake->MassAt(0);
+    // Falling at 400: in 30 steps the head is inside the planet.
+    headMass->m_velocity = Vector3(0.0f, -400.0f, 0.0f);
+    headMass->m_touched = 0;
+    headMass->m_candidateShapes.assign(planet->m_shapes.begin(), planet->m_shapes.end());
+    headPart->m_up = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+    snake->PredictLanding();
+    EXPECT_FALSE(snake->m_flipping) << "its up points away from the planet";
+    headPart->m_up = Vector4(0.0f, -1.0f, 0.0f, 0.0f);
+    snake->PredictLanding();
+    EXPECT_TRUE(snake->m_flipping) << "the head would land on its back";
+    // Falling slowly, far above: no landing is foreseen.
+    snake->m_flipping = false;
+    headMass->m_velocity = Vector3();
+    headMass->SetPosition(headMass->m_position.x, headMass->m_position.y + 400.0f, headMass->m_position.z, 0.0f);
+    snake->PredictLanding();
+    EXPECT_FALSE(snake->m_flipping);
+}
+
+TEST_F(SnakePlay, EachMassMakesOneBurstPerTouchDown) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    ParticleEffect* impact = snake->m_impactObject.Get();
+    ASSERT_NE(impact, nullptr);
+    auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect));
+    ASSERT_NE(item, nullptr);
+    // At rest: the masses on the ground are marked, and no new burst comes.
+    int marked = 0;
+    for (bool flag : snake->m_boneContacts) marked += flag ? 1 : 0;
+    EXPECT_GT(marked, 0);
+    // Lifted clear: every mark goes; dropped: the landing bursts.
+    snake->Translate(0.0f, 300.0f, 0.0f);
+    Frames(3);
+    for (size_t i = 0; i < snake->m_boneContacts.size(); ++i) EXPECT_FALSE(snake->m_boneContacts[i]) << i;
+    ASSERT_TRUE(RunUntil([&] { return snake->MassAt(0)->m_touched != 0 || snake->MassAt(1)->m_touched != 0; }, 120));
+    Frames(1);
+    EXPECT_GT(item->ParticleCount(), 0) << "the touch-down emitted";
+    EXPECT_LT(item->m_elapsed, 0.05f) << "emitted just now";
+    EXPECT_NEAR(impact->m_position.x, snake->m_position.x, snake->m_bodyLength) << "the burst is on the body";
+}
+
+TEST_F(SnakePlay, GrowSnakeRebuildsTheBodyAndEverythingThatRefersToIt) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    Bar* bar = snake->m_tweakBar.GetBar();
+    ASSERT_NE(bar, nullptr);
+    // Well clear of the hill: a long body laid straight must not reach into it.
+    snake->Translate(-500.0f, 0.0f, 0.0f);
+    Frames(30);
+    RigidBody* oldHead = snake->MassAt(0);
+    for (int bones : {16, 3, 1, 12}) {
+        SCOPED_TRACE(bones);
+        snake->m_bones = bones;
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+        Frames(3);
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+        EXPECT_FALSE(snake->m_rebuild);
+        Frames(30);
+        EXPECT_GT(LowestY(*snake), -80.0f - 20.0f) << "the new body rests on the ground";
+        EXPECT_EQ(static_cast<int>(snake->GetRope()->LinkCount()), bones);
+        EXPECT_EQ(snake->MassCount(), bones + 1);
+        EXPECT_EQ(snake->m_boneContacts.size(), static_cast<size_t>(bones + 1));
+        EXPECT_EQ(snake->m_shapes.size(), static_cast<size_t>(bones));
+        ASSERT_EQ(snake->m_parts.size(), static_cast<size_t>(2 * bones - 1));
+        EXPECT_EQ(snake->m_parts.front()->m_kind, SnakePart::kHead);
+        if (bones > 1) {
+            EXPECT_EQ(snake->m_parts.back()->m_kind, SnakePart::kTail);
+        }
+        for (const ObjectPtr<SnakePart>& part : snake->m_parts) {
+            ASSERT_TRUE(part);
+            EXPECT_TRUE(part->HasFlag(ObjectFlags::Visible));
+        }
+        EXPECT_NE(snake->MassAt(0), nullptr);
+        EXPECT_EQ(snake->MassAt(0)->m_inverseMass, snake->m_headMass) << "the new head takes the head's mass";
+        // The circles and the parts sit on the new body.
+        const Vector3 mid = (snake->MassAt(0)->m_position.Xyz() + snake->MassAt(1)->m_position.Xyz()) * 0.5f;
+        EXPECT_LT((snake->m_shapes.front()->GetPosition().Xyz() - mid).Length(), 1.0f);
+        for (int i = 1; i < snake->MassCount(); ++i) {
+            const float d = (snake->MassAt(i)->m_position.Xyz() - snake->MassAt(i - 1)->m_position.Xyz()).Length();
+            EXPECT_NEAR(d, snake->m_boneLength, snake->m_boneLength * 0.2f) << "link " << i;
+        }
+    }
+    EXPECT_NE(snake->MassAt(0), oldHead) << "a new body";
+    // The snake still crawls on its new body.
+    const float startX = HeadX(*snake);
+    pad.leftStickX = 32767;
+    Frames(90);
+    pad.leftStickX = 0;
+    EXPECT_GT(HeadX(*snake) - startX, 50.0f);
+}
+
+TEST_F(SnakePlay, AJumpStrikesAtTheTargetTheLockOnFinds) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    // A target up and behind the head, inside the snake's range.
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    auto* target = dynamic_cast<Interactable*>(Make(ObjectType::ArtProp));
+    ASSERT_NE(target, nullptr);
+    target->SetPosition(head.x + 60.0f, head.y + 150.0f, head.z, 0.0f);
+    target->GetOrAddItem(LogicItemType::Target);
+    target->Init();
+    target->SetFlag(ObjectFlags::Active, true);
+    target->SetFlag(ObjectFlags::Visible, true);
+    Frames(2);
+    // The stick points at it as the trigger fires.
+    pad.leftStickX = 12000;
+    pad.leftStickY = 30000;
+    pad.rightTrigger = 255;
+    Frames(2);
+    pad = RawPadState{};
+    ASSERT_TRUE(snake->m_inAir);
+    const Vector3 toTarget = (target->m_position.Xyz() - head).Normalized();
+    EXPECT_GT(snake->m_lockOnDirection.Dot(toTarget), 0.9f) << "the lock-on answer is kept";
+    const Vector3 launch = snake->MassAt(0)->m_velocity.Normalized();
+    EXPECT_GT(launch.Dot(snake->m_lockOnDirection), 0.8f) << "launched at the target";
+    EXPECT_GT(launch.y, 0.5f);
+
+    // Without a target the jump goes along its hop again.
+    target->Kill();
+    ASSERT_TRUE(RunUntil([&] { return !snake->m_inAir; }, 300));
+    Frames(20);
+    pad.rightTrigger = 255;
+    Frames(2);
+    pad.rightTrigger = 0;
+    EXPECT_TRUE(snake->m_inAir);
+    EXPECT_EQ(snake->m_lockOnDirection, Vector3()) << "no target: no strike";
+}
+
+TEST_F(SnakePlay, AgainstASteepWallTheJumpLeavesTheWallUpAndAway) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    // On the flat, away from the hill, a wall right in front of the head:
+    // its left side faces the snake.
+    snake->Translate(-500.0f, 0.0f, 0.0f);
+    Frames(30);
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    auto* wall = dynamic_cast<Land*>(Make(ObjectType::Land));
+    ASSERT_NE(wall, nullptr);
+    wall->BuildShapes();
+    const float left = head.x + 30.0f;
+    for (const Vector3& p : {Vector3(left, 500.0f, head.z), Vector3(left + 200.0f, 500.0f, head.z),
+                             Vector3(left + 200.0f, -150.0f, head.z), Vector3(left, -150.0f, head.z)}) {
+        wall->AddVertex(p.x, p.y, p.z);
+    }
+    wall->ClosePolygon(false);
+    wall->SetDepth(200.0f);
+    wall->Init();
+    // Crawled up against it and raised by a dance up the wall, the head
+    // touches the wall alone and takes its side as the ground.
+    pad.leftStickX = 32767;
+    Frames(40);
+    pad.leftStickX = 14000;
+    pad.leftStickY = 29000;
+    const bool against = RunUntil([&] { return snake->m_currentLand == wall && snake->m_groundNormal.x < -0.9f; }, 120);
+    ASSERT_TRUE(against) << "ground normal " << snake->m_groundNormal.x << "," << snake->m_groundNormal.y << " head "
+                         << HeadX(*snake) << " wall " << left << " solid " << wall->HasFlag(ObjectFlags::Solid) << " shapes " << wall->m_shapes.size();
+    EXPECT_LT(snake->MassAt(0)->m_position.x, left + 1.0f) << "the wall stops the head";
+    // The stick away from the wall with the trigger: a wall jump.
+    pad.leftStickY = 0;
+    pad.leftStickX = -32767;
+    pad.rightTrigger = 255;
+    Frames(2);
+    pad = RawPadState{};
+    EXPECT_TRUE(snake->m_wallJump);
+    EXPECT_GT(snake->m_wallJumpSide, 0.0f) << "minus the wall normal's x";
+    EXPECT_TRUE(snake->m_inAir);
+    Frames(4);
+    const Vector3 v = snake->MassAt(0)->m_velocity;
+    EXPECT_LE(v.x, 0.0f) << "away from a wall whose normal points to -x";
+    EXPECT_GT(v.y, 0.0f) << "and up";
+    float peak = head.y;
+    for (int i = 0; i < 40; ++i) {
+        engine.RunFrame();
+        peak = std::max(peak, HeadY(*snake));
+        EXPECT_LT(snake->MassAt(0)->m_position.x, left + 1.0f) << "never into the wall";
+    }
+    EXPECT_GT(peak - head.y, 40.0f);
+}
+
+TEST_F(SnakePlay, APortalTouchedByAnotherBodyOrATunnelWithOnePortalMovesNobody) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    auto portalAt = [&](const Vector3& at) {
+        auto* portal = dynamic_cast<Portal*>(Make(ObjectType::Portal));
+        if (portal == nullptr) return portal;
+        portal->SetPosition(at.x, at.y, at.z, 0.0f);
+        if (auto* circle = dynamic_cast<CircleShape*>(portal->AddShape(ShapeKind::Circle))) {
+            circle->m_radius = 80.0f;
+            circle->SetPosition(portal->m_position);
+        }
+        portal->SetSide(1.0f);
+        portal->Init();
+        return portal;
+    };
+    const Vector4 at = snake->m_position;
+    // A tunnel with only its A end, right on the snake: nothing happens.
+    Portal* lone = portalAt(at.Xyz());
+    auto* halfTunnel = dynamic_cast<PortalTunnel*>(Make(ObjectType::PortalTunnel));
+    ASSERT_TRUE(lone != nullptr && halfTunnel != nullptr);
+    halfTunnel->m_portalA = lone;
+    halfTunnel->Init();
+    Frames(20);
+    EXPECT_FALSE(halfTunnel->m_teleporting);
+    EXPECT_NEAR(snake->m_position.x, at.x, 150.0f) << "the snake stays where it was";
+    lone->Kill();
+    halfTunnel->Kill();
+    Frames(2);
+
+    // A ball in portal A, far from the snake: the ball is not the player,
+    // so nobody is sent through.
+    const Vector3 away = at.Xyz() + Vector3(-600.0f, 0.0f, 0.0f);
+    auto* ball = dynamic_cast<RigidBody*>(Make(ObjectType::ZepaBall));
+    ASSERT_NE(ball, nullptr);
+    ball->SetPosition(away.x, away.y + 20.0f, away.z, 0.0f);
+    ball->Init();
+    ball->SetActive(true);
+    ball->SetFlag(ObjectFlags::Solid, true);
+    if (ball->m_shapes.empty()) {
+        if (auto* circle = dynamic_cast<CircleShape*>(ball->AddShape(ShapeKind::Circle))) {
+            circle->m_radius = 20.0f;
+            circle->SetPosition(ball->m_position);
+        }
+    }
+    Portal* a = portalAt(away);
+    Portal* b = portalAt(at.Xyz() + Vector3(1500.0f, 300.0f, 0.0f));
+    auto* tunnel = dynamic_cast<PortalTunnel*>(Make(ObjectType::PortalTunnel));
+    ASSERT_TRUE(a != nullptr && b != nullptr && tunnel != nullptr);
+    tunnel->m_portalA = a;
+    tunnel->m_portalB = b;
+    tunnel->Init();
+    const float before = snake->m_position.x;
+    for (int i = 0; i < 30; ++i) {
+        engine.RunFrame();
+        ASSERT_FALSE(tunnel->m_teleporting) << "frame " << i;
+    }
+    // The portal's own count of what is inside it: the ball's circle is
+    // not the player's, a mass of the snake is.
+    ASSERT_FALSE(ball->m_shapes.empty());
+    a->m_sensorContacts.assign(1, ball->m_shapes.front());
+    EXPECT_FALSE(a->PlayerInside());
+    a->m_sensorContacts.assign(1, snake->MassAt(0)->m_shapes.front());
+    EXPECT_TRUE(a->PlayerInside());
+    a->m_sensorContacts.clear();
+    EXPECT_NEAR(snake->m_position.x, before, 150.0f);
 }
 
 }  // namespace
