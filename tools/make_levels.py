@@ -613,8 +613,8 @@ def hollow_hazards(ground):
     ground.children[1].children[-1].add(patroller("Snail", (-750, -70, PLANE), (-400, -117, PLANE)))
     ground.children[1].children[-1].add(patroller("Tiger", (-180, -125, PLANE), (180, -125, PLANE)))
     return [
-        hornet((0, 60, PLANE)),
-        vulture_cannon((850, 0, PLANE), (700, 0, PLANE), (-400, 0, PLANE), 3.0, (250, -60, PLANE)),
+        hornet((0, 170, PLANE)),
+        vulture_cannon((850, 120, PLANE), (700, 120, PLANE), (-400, 120, PLANE), 3.0, (250, -60, PLANE)),
         death_trigger((450, -110, PLANE)),
         death_ball((-200, 260, PLANE), 1),
         death_ball((300, 280, PLANE), 2),

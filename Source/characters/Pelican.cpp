@@ -394,10 +394,11 @@ void Pelican::Update(float) {
         if (!input) m_chargeRequested = 0;
         if (m_isHit) {
             MeshRenderable* mesh = GetMeshRenderable();
-            // A pelican without its clips recovers when the dizziness ends.
-            const bool finished = mesh != nullptr && mesh->m_currentClip != nullptr
-                                      ? mesh->m_finished
-                                      : (m_dizzyTimer == nullptr || m_dizzyTimer->HasExpired() || m_dizzyTimer->IsIdle());
+            // The hit clip only runs while the pelican is drawn: out of view,
+            // or without its clips, the daze ends when its frames have run out.
+            const bool clipDone = mesh != nullptr && mesh->m_currentClip != nullptr && mesh->m_finished;
+            const bool dazeOver = m_dizzyTimer == nullptr || m_dizzyTimer->StopAtLimit() || m_dizzyTimer->IsIdle();
+            const bool finished = clipDone || dazeOver;
             if (finished) {
                 if (mesh != nullptr) mesh->PlayAnimation("pelicanflyingidle", 0.0f);
                 m_isHit = 0;
@@ -867,6 +868,7 @@ void Pelican::BounceOff(float x, float y, float z) {
     m_velocity = Vector3();
     m_force += n * 750.0f;
     m_direction = Vector4(0.0f, 0.0f, m_facingRight ? -1.0f : 1.0f, 0.0f);
+    // Set again when the glide's end above started a half loop (upside down).
     if (m_looping) {
         m_up = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
         m_looping = 0;

@@ -21,7 +21,7 @@ bool Serializer::SaveRecord(const Record& record, const std::string& name) {
     if (!CheckSafeFileName(name, "record")) return false;
     TiXmlDocument document;
     TiXmlElement* root = xml::AddElement(document, xml::IsXmlName(name) ? name.c_str() : kFallbackRoot);
-    for (const RecordFrame& frame : record.m_frames) {
+    for (const InputFrame& frame : record.m_frames) {
         TiXmlElement* data = xml::AddElement(*root, "RecordData");
         xml::WriteInt(*data, "Trigger", frame.trigger);
         xml::WriteInt(*data, "AnalogX", frame.stickX);
@@ -50,10 +50,10 @@ Record* Serializer::LoadRecord(const std::string& name) {
     record->m_recordName = name;
     record->m_name = name;
 
-    std::vector<RecordFrame> frames;
+    std::vector<InputFrame> frames;
     for (const TiXmlElement* data : xml::Children(root, "RecordData")) {
         // Values keep the low bits of their field, as a narrowing store does.
-        RecordFrame frame;
+        InputFrame frame;
         frame.trigger = static_cast<uint8_t>(xml::ReadInt(data, "Trigger", 255));
         frame.stickX = static_cast<int16_t>(xml::ReadInt(data, "AnalogX", -1));
         frame.stickY = static_cast<int16_t>(xml::ReadInt(data, "AnalogY", -1));

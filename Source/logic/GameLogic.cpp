@@ -97,6 +97,9 @@ void GameLogic::Init() {
     m_levelCompleted = true;
     m_balls = m_diamonds = m_deaths = m_levelTime = 0;
     m_previousLevelId = kNoLevel;
+    m_recording = m_playback = m_rewind = m_recordingArmed = false;
+    m_recorder.SetCurrentFrame(&m_inputFrame);
+    OwnRecord();
     LoadDirectives();
 }
 
@@ -305,7 +308,11 @@ void GameLogic::PlayStep(float dt) {
         }
         if (!m_levelStarted || pod != nullptr) return;
     }
-    UpdateCharacter(dt);
+    if (!RestartFinishedPlayback()) {
+        UpdateCharacter(dt);
+        AdvancePlayback();
+    }
+    RecorderStep();
     UpdateObjects(dt);
     m_directives.Walk([dt](Directive* directive) {
         if (!directive->IsDead()) directive->Update(dt);
@@ -364,9 +371,19 @@ void GameLogic::ForEachCharacter(void (*apply)(Character&, bool), bool value) {
 
 Vector3 GameLogic::ReadLeftStick() {
     if (m_inputDisabled) return Vector3();
-    const PadState* pad = Pad();
-    const int x = pad != nullptr ? pad->pad.leftStickX : 0;
-    const int y = pad != nullptr ? pad->pad.leftStickY : 0;
+    int x = 0;
+    int y = 0;
+    if (const InputFrame* played = PlaybackFrame()) {
+        x = played->stickX;
+        y = played->stickY;
+    } else if (const PadState* pad = Pad()) {
+        x = pad->pad.leftStickX;
+        y = pad->pad.leftStickY;
+    }
+    if (m_recording) {
+        m_inputFrame.stickX = static_cast<int16_t>(x);
+        m_inputFrame.stickY = static_cast<int16_t>(y);
+    }
     if (!OutsideDeadZone(x, y, kLeftStickDeadZone)) {
         ForEachCharacter([](Character& c, bool) {
             c.m_leftStickReleased = c.m_leftStickHeld;
@@ -383,9 +400,16 @@ Vector3 GameLogic::ReadLeftStick() {
 
 Vector3 GameLogic::ReadRightStick() {
     if (m_inputDisabled) return Vector3();
-    const PadState* pad = Pad();
-    const int x = pad != nullptr ? pad->pad.rightStickX : 0;
-    const int y = pad != nullptr ? pad->pad.rightStickY : 0;
+    // A record keeps one stick: played back, it drives both.
+    int x = 0;
+    int y = 0;
+    if (const InputFrame* played = PlaybackFrame()) {
+        x = played->stickX;
+        y = played->stickY;
+    } else if (const PadState* pad = Pad()) {
+        x = pad->pad.rightStickX;
+        y = pad->pad.rightStickY;
+    }
     if (!OutsideDeadZone(x, y, kRightStickDeadZone)) {
         ForEachCharacter([](Character& c, bool) {
             c.m_rightStickReleased = c.m_rightStickHeld;
@@ -402,8 +426,14 @@ Vector3 GameLogic::ReadRightStick() {
 
 void GameLogic::ReadLeftTrigger() {
     if (m_inputDisabled) return;
-    const PadState* pad = Pad();
-    const bool held = pad != nullptr && pad->pad.leftTrigger > kTriggerThreshold;
+    int value = 0;
+    if (const InputFrame* played = PlaybackFrame()) {
+        value = played->trigger;
+    } else if (const PadState* pad = Pad()) {
+        value = pad->pad.leftTrigger;
+    }
+    if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
+    const bool held = value > kTriggerThreshold;
     ForEachCharacter([](Character& c, bool isHeld) {
         if (isHeld) {
             c.m_leftTriggerPressed = !c.m_leftTriggerHeld;
@@ -417,8 +447,15 @@ void GameLogic::ReadLeftTrigger() {
 
 void GameLogic::ReadRightTrigger() {
     if (m_inputDisabled) return;
-    const PadState* pad = Pad();
-    const bool held = pad != nullptr && pad->pad.rightTrigger > kTriggerThreshold;
+    int value = 0;
+    if (const InputFrame* played = PlaybackFrame()) {
+        value = played->trigger;
+    } else if (const PadState* pad = Pad()) {
+        value = pad->pad.rightTrigger;
+    }
+    // Read second, so a recorded frame keeps the right trigger's value.
+    if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
+    const bool held = value > kTriggerThreshold;
     ForEachCharacter([](Character& c, bool isHeld) {
         if (isHeld) {
             c.m_rightTriggerPressed = !c.m_rightTriggerHeld;
@@ -437,11 +474,16 @@ void GameLogic::UpdateCharacter(float dt) {
     m_leftStick = ReadLeftStick();
     Character* character = CharacterOfKind(m_playerKind);
     if (character == nullptr || character->IsDead()) return;
-    if (m_playerKilled) {
+    if (m_rewind) {
+        // Retraces the recorded path; the recorder winds the frame back.
+        const Vector4& at = m_inputFrame.position;
+        character->SetPosition(at.x, at.y, at.z, at.w);
+    } else if (m_playerKilled) {
         character->UpdateRespawn();
     } else if (!m_shopMode) {
         character->Update(dt);
     }
+    if (m_recording) m_inputFrame.position = character->m_position;
 }
 
 // ---- Roster --------------------------------------------------------------------
@@ -545,7 +587,7 @@ void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
     Light* light = current.level != nullptr ? current.level->m_light.Get() : nullptr;
     if (on) {
         if (quiet) {
-            m_recorderStopped = true;
+            m_recorder.m_stopped = true;
             m_quietPause = true;
         } else {
             if (music.sound != nullptr) {
@@ -561,7 +603,7 @@ void GameLogic::SetPaused(bool on, bool death, bool quiet, bool worldOnly) {
         }
     } else {
         if (quiet || m_quietPause) {
-            m_recorderStopped = true;
+            m_recorder.m_stopped = true;
             m_quietPause = false;
         } else {
             if (music.sound != nullptr) music.sound->SetVolume(m_keptMusicVolume);
@@ -774,7 +816,13 @@ void GameLogic::HandleMessage(Message& message) {
             if (As<MsgKeyUp>(message).key == kEscape) PauseRequest();
             break;
         case MsgPadButtonUp:
-            if (As<MsgPadButtonUp>(message).bit == kStartButton) PauseRequest();
+            // In a recording run the pad's buttons drive the recorder and
+            // Start pauses nothing.
+            if (m_recording && m_recordingArmed) {
+                HandleRecorderMessage(message);
+            } else if (As<MsgPadButtonUp>(message).bit == kStartButton) {
+                PauseRequest();
+            }
             break;
         case MsgCreateTimer:
             As<MsgCreateTimer>(message).timer = CreateTimer();
@@ -1081,6 +1129,7 @@ void GameLogic::HandleMessage(Message& message) {
             m_behaviors.ReleaseBehavior(As<MsgReleaseBehavior>(message).owner);
             break;
         default:
+            HandleRecorderMessage(message);
             break;
     }
 }

@@ -13,6 +13,7 @@
 #include "engine/Vector3.h"
 #include "logic/BehaviorPool.h"
 #include "logic/CameraSwitch.h"
+#include "logic/InputRecorder.h"
 #include "rendering/Camera.h"
 #include "screens/OverlayList.h"
 
@@ -22,6 +23,7 @@ class Interactable;
 class LogicItem;
 class Object;
 class Overlay;
+class Record;
 class ZepaPod;
 struct FrameTimer;
 
@@ -172,6 +174,16 @@ public:
     std::size_t LevelPodCount() const { return m_levelPods.Size(); }
     std::size_t ChallengePodCount() const { return m_challengePods.Size(); }
 
+    // Recording and playback of the player's input.
+    void SetRecording(Record* source, ZepaPod* pod, const char* name, bool on);
+    // The quiet pause of a recording run; it also ends a running rewind.
+    void ToggleSessionPause();
+    bool IsRecording() const { return m_recording; }
+    bool IsPlayback() const { return m_playback; }
+    bool IsRewind() const { return m_rewind; }
+    const InputRecorder& Recorder() const { return m_recorder; }
+    Record* OwnRecord();
+
 private:
     // Until a camera switch hands the renderer a camera, the view is this
     // one, which follows the character in play, so the world around the
@@ -195,6 +207,17 @@ private:
     void ForEachCharacter(void (*apply)(Character&, bool), bool value);
     int32_t LevelIdOfPod(const ZepaPod* pod);
     bool CurrentLevelIsMenu();
+    // The recorder's messages; false for any other id.
+    bool HandleRecorderMessage(Message& message);
+    // The record that feeds the input this frame, or null: playback off, or
+    // the first record is gone, empty or has no pod to start over at.
+    Record* PlayingRecord() const;
+    // The playing record's frame, or null when the pad is read.
+    const InputFrame* PlaybackFrame() const;
+    // A record that ran out starts over at its pod; true when it did.
+    bool RestartFinishedPlayback();
+    void AdvancePlayback();
+    void RecorderStep();
 
     // Constructed after the logic subscribes, so it listens right after it.
     CameraSwitch m_cameraSwitch;
@@ -244,7 +267,14 @@ private:
     bool m_deathPause = false;
     bool m_quietPause = false;
     bool m_playerKilled = false;
-    bool m_recorderStopped = false;
+    bool m_recordingArmed = false;
+    bool m_recording = false;
+    bool m_playback = false;
+    bool m_rewind = false;
+    std::vector<ObjectPtr<Record>> m_playbackRecords;
+    InputRecorder m_recorder;
+    InputFrame m_inputFrame;
+    ObjectPtr<Record> m_ownRecord;
     ObjectPtr<Object> m_currentPlanet;
     ObjectPtr<Object> m_leftPlanet;
     uint8_t* m_leftPlanetByte = nullptr;

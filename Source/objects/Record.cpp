@@ -13,12 +13,12 @@ void Record::Update(float) {
     if (m_currentIndex >= static_cast<int32_t>(m_frames.size())) m_finished = true;
 }
 
-void Record::SetFrames(const std::vector<RecordFrame>& frames) {
+void Record::SetFrames(const std::vector<InputFrame>& frames) {
     m_frames.clear();
     m_frames.insert(m_frames.end(), frames.begin(), frames.end());
 }
 
-const RecordFrame* Record::GetCurrentFrame() const {
+const InputFrame* Record::GetCurrentFrame() const {
     if (m_currentIndex < 0 || m_currentIndex >= static_cast<int32_t>(m_frames.size())) return nullptr;
     return &m_frames[static_cast<std::size_t>(m_currentIndex)];
 }

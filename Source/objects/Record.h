@@ -5,7 +5,7 @@
 
 #include "engine/CheckedPtr.h"
 #include "objects/Object.h"
-#include "objects/RecordFrame.h"
+#include "objects/InputFrame.h"
 
 class ZepaPod;
 
@@ -19,13 +19,13 @@ public:
     // Moves to the next frame; finished once the end is reached.
     void Update(float dt) override;
 
-    void SetFrames(const std::vector<RecordFrame>& frames);
+    void SetFrames(const std::vector<InputFrame>& frames);
     // The frame playback reads next; null once the index is past the last
     // frame, so a caller can never read beyond the track.
-    const RecordFrame* GetCurrentFrame() const;
+    const InputFrame* GetCurrentFrame() const;
 
     std::string m_recordName;
-    std::vector<RecordFrame> m_frames;
+    std::vector<InputFrame> m_frames;
     // Where playback puts the player back when the track has run out.
     ObjectPtr<ZepaPod> m_startPod;
     int32_t m_currentIndex = 0;

@@ -258,6 +258,27 @@ TEST_F(PelicanPlay, WithoutTheBurstTheWallStandsAndThePelicanBouncesOff) {
     ASSERT_TRUE(RunUntil([&] { return pelican->m_isHit != 0; }, 240));
     EXPECT_FALSE(wall->IsBroken());
     EXPECT_LT(pelican->m_position.x, 600.0f);
+    // The daze ends after its frames, drawn or not, and the pelican flies again.
+    Stick(0, 0);
+    int frames = 0;
+    while (pelican->m_isHit && frames < 300) {
+        engine.RunFrame();
+        ++frames;
+    }
+    EXPECT_LE(frames, pelican->m_dizzyDuration + 2);
+    EXPECT_FALSE(pelican->m_isHit) << "still hit after " << frames << " frames";
+}
+
+// Bounced while upside down, the glide's end would start a half loop; the
+// bounce takes it back and the pelican comes out upright and not looping.
+TEST_F(PelicanPlay, ABounceUpsideDownEndsUprightWithoutAHalfLoop) {
+    Frames(2);
+    pelican->m_up = Vector4(0.0f, -1.0f, 0.0f, 0.0f);
+    pelican->m_looping = 0;
+    pelican->BounceOff(-1.0f, 0.0f, 0.0f);
+    EXPECT_FALSE(pelican->m_looping);
+    EXPECT_TRUE(pelican->m_isHit);
+    EXPECT_GT(pelican->m_up.y, 0.99f);
 }
 
 TEST_F(PelicanPlay, TheTubeRideEntersSwitchesLanesAndLeavesAtTheEnd) {

@@ -12,7 +12,7 @@ protected:
     Record* NewRecord(int32_t type, std::size_t frames) {
         auto* record = CreateAs<Record>(type);
         record->Init();
-        std::vector<RecordFrame> track(frames);
+        std::vector<InputFrame> track(frames);
         for (std::size_t i = 0; i < frames; ++i) track[i].position.x = static_cast<float>(i);
         record->SetFrames(track);
         return record;
@@ -50,7 +50,7 @@ TEST_F(RecordTest, SetFramesReplacesTheTrack) {
     Record* record = NewRecord(ObjectType::Record, 4);
     record->SetFrames({});
     EXPECT_TRUE(record->m_frames.empty());
-    RecordFrame bare;
+    InputFrame bare;
     EXPECT_EQ(bare.trigger, 255);
     EXPECT_EQ(bare.stickX, -1);
     EXPECT_EQ(bare.stickY, -1);

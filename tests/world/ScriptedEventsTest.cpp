@@ -152,6 +152,16 @@ TEST_F(ScriptedEvents, ASwitchWithResetTimeThreePopsUpInTheFirstFrameAfterThreeS
     // The pop comes in the first frame whose pressed time is past 3 s.
     EXPECT_GT(before, 3.0f);
     EXPECT_LE(before - 0.016f, 3.0f + 1e-4f);
+
+    // Up again, and the player long gone: the next visit presses it again.
+    PlacePlayer(900.0f);
+    engine.RunFrame();
+    EXPECT_FALSE(item->m_triggered) << "the latch lets go once nothing touches it";
+    const bool again = RunUntil([&] {
+        PlacePlayer(500.0f);
+        return item->m_pressed != 0;
+    }, 30);
+    EXPECT_TRUE(again) << "a switch that popped up is pressed again";
 }
 
 TEST_F(ScriptedEvents, SwitchesStayDownWithoutAResetTimeAndUnlockTheirGateUntilReset) {
