@@ -406,9 +406,11 @@ bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
                 if (p >= end) return false;
                 value.assign(start, p);
                 ++p;
-                // A second attribute of one name is a fault TinyXML reports.
-                if (element->Attribute(attributeName) != nullptr) return false;
+                // A second attribute of one name is a fault TinyXML reports:
+                // setting it adds no attribute at the end.
+                const TiXmlAttribute* last = element->LastAttribute();
                 element->SetAttribute(attributeName, value);
+                if (element->LastAttribute() == last) return false;
             }
         } else if (p[1] == '/') {
             if (open.size() < 2) return false;

@@ -64,6 +64,13 @@ Object* ObjectManager::CreateObject(int32_t type) {
     m_tail->m_previous->m_next = object;
     m_tail->m_previous = object;
     ++m_count;
+    // The dead queue keeps room for every object there is, grown as they
+    // come: a level clear kills them all, and growing it then would make
+    // large requests of an allocator that is still merging what the level's
+    // load freed (hundreds of thousands of document nodes).
+    if (m_deadQueue.capacity() < static_cast<std::size_t>(m_count)) {
+        m_deadQueue.reserve(2 * static_cast<std::size_t>(m_count));
+    }
     return object;
 }
 
@@ -99,6 +106,9 @@ void ObjectManager::ClearLevel() {
     auto clearing = MakeMessage<MsgLevelClearing>();
     Broadcast(clearing);
     if (m_head == nullptr) return;
+    // Room for every kill at once (made as the objects came; see
+    // CreateObject), so the kills never grow the queue.
+    m_deadQueue.reserve(m_deadQueue.size() + static_cast<std::size_t>(m_count));
     for (Object* object = m_head->m_next; object != m_tail; object = object->m_next) {
         if (!object->m_persistent && !object->m_disabled) object->Kill();
     }

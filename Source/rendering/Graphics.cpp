@@ -750,8 +750,7 @@ void Graphics::MoveRenderable(RenderableList& from, RenderableList& to, Renderab
     auto found =
         std::find_if(from.begin(), from.end(), [renderable](const RenderablePtr& r) { return r.get() == renderable; });
     if (found == from.end()) return;
-    to.push_back(std::move(*found));
-    from.erase(found);
+    to.splice(to.end(), from, found);
 }
 
 UIQuad* Graphics::CreateUiQuad() {

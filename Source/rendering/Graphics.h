@@ -10,6 +10,7 @@
 #include <string>
 #include <utility>
 #include <unordered_map>
+#include <list>
 #include <vector>
 
 #include "engine/Matrix4.h"
@@ -55,7 +56,9 @@ public:
         void operator()(Renderable* renderable) const { pool->Destroy(renderable, size); }
     };
     using RenderablePtr = std::unique_ptr<Renderable, PoolDeleter>;
-    using RenderableList = std::vector<RenderablePtr>;
+    // A list, so that taking one out keeps the order without moving the rest
+    // (a level clear takes out thousands).
+    using RenderableList = std::list<RenderablePtr>;
 
     static constexpr int kDefaultWidth = 1170;
     static constexpr int kDefaultHeight = 760;

@@ -140,7 +140,8 @@ TEST_F(RodStepEquivalence, RopeFromABodyOfItsOwnAndADollMatchTheStoredHash) {
 
     start.translations = 0;
     Step(150);
-    EXPECT_GT(start.translations, 150);
+    // The rod moves it at every pass, through its own translation.
+    EXPECT_GE(start.translations, 150 * Physics::kConstraintPasses);
     EXPECT_EQ(StateHash(), kGrownRopeAndDollHash);
 }
 
