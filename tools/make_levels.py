@@ -294,25 +294,28 @@ def trampoline(position):
                         restitution=0.9)
 
 
-POLE_EXTENT = (30.0, 30.0, 30.0)
+# The extents of the pole meshes, as the game writes them back.
+LAUNCH_POLE_EXTENT = (24.0, 35.0, 24.0)
+SWINGER_POLE_EXTENT = (14.0, 30.0, 14.0)
+ROTATOR_POLE_EXTENT = (30.0, 30.0, 9.0)
 
 
 def launch_pole(position, up, force, on_trigger=False):
     """A cannon; it throws the frog along its up vector turned a right angle."""
-    e = interactable(E("LaunchPole"), position, mesh="LaunchPole", extent=POLE_EXTENT, up=up)
+    e = interactable(E("LaunchPole"), position, mesh="LaunchPole", extent=LAUNCH_POLE_EXTENT, up=up)
     e.set("Force", float(force))
     e.set("OnTrigger", 1 if on_trigger else 0)
     return e
 
 
 def swinger_pole(position, max_tongue_length):
-    e = interactable(E("SwingerPole"), position, mesh="SwingerPole", extent=POLE_EXTENT)
+    e = interactable(E("SwingerPole"), position, mesh="SwingerPole", extent=SWINGER_POLE_EXTENT)
     e.set("MaxTongueLength", float(max_tongue_length))
     return e
 
 
 def rotator_pole(position, radius, direction=0):
-    e = interactable(E("RotatorPole"), position, mesh="RotatorPole", extent=POLE_EXTENT)
+    e = interactable(E("RotatorPole"), position, mesh="RotatorPole", extent=ROTATOR_POLE_EXTENT)
     e.set("Radius", float(radius))
     e.set("RotationDirection", direction)
     return e
@@ -443,9 +446,17 @@ def hill_height(outline, x):
     return outline[0][1]
 
 
+# The cannon hangs over the trampoline, in the way of the frog it throws
+# straight up, and throws it on at 45 degrees over the gap to the island.
+MEADOW_CANNON = (2107, 380, PLANE)
+MEADOW_CANNON_UP = (0.70710678, -0.70710678, 0)
+MEADOW_CANNON_FORCE = 380.0
+
+
 def meadow():
-    """The first level: a grass meadow that rises over a rocky hill, a gap
-    with a trampoline, and a lava-lit island holding the exit pod."""
+    """The first level: a grass meadow that rises over a rocky hill with a
+    gear above it, a trampoline and a cannon before a gap with a swinging
+    pole over it, and a lava-lit island holding the exit pod."""
     z = FRONT
     ground = [(-1400, -80, z), (-200, -80, z), (300, -80, z), (700, 60, z), (1000, 220, z), (1300, 220, z),
               (1600, 40, z), (1900, -80, z), (2300, -80, z), (2300, -700, z), (-1400, -700, z)]
@@ -462,13 +473,9 @@ def meadow():
     ledge = [(1050, 520, z), (1350, 520, z), (1300, 440, z), (1100, 440, z)]
     ledge_land = land(ledge, "Rock", "Rock", [], depth=200.0)
 
-    # A stepping stone in the gap, so that a frog crosses it hop by hop.
-    stone = [(2400, -60, z), (2620, -60, z), (2600, -200, z), (2420, -200, z)]
-    stone_land = land(stone, "Rock", "Rock", [], depth=200.0)
-
     # A pod on the way: the frog goes in and comes out again, and the pod
     # becomes the checkpoint.
-    objects = [ground_land, island_land, ledge_land, stone_land, pod((-800, -44, PLANE), kind=2)]
+    objects = [ground_land, island_land, ledge_land, pod((-800, -44, PLANE), kind=2)]
     # A line of balls over the first stretch, an arc that follows the hill
     # a hop above it, gold on the hilltop under the ledge and the diamond
     # above the trampoline's jump.
@@ -483,6 +490,12 @@ def meadow():
     objects.append(art_prop((-120, -40, -320), "Stump", (30.0, 40.0, 30.0)))
     objects.append(art_prop((1200, 255, -300), "Stone", STONE_EXTENT))
     objects.append(trampoline((2100, -70, PLANE)))
+    # The gap is too wide to hop: the cannon over the trampoline throws the
+    # frog over to the island, or the frog swings across on the pole above it.
+    objects.append(launch_pole(MEADOW_CANNON, MEADOW_CANNON_UP, MEADOW_CANNON_FORCE))
+    objects.append(swinger_pole((2500, 300, PLANE), 260.0))
+    # A gear above the hill's slope, for a ride around it.
+    objects.append(rotator_pole((800, 380, PLANE), 90.0))
     # Over the hill the view cuts to a wide set-up that takes in the hill
     # and the ledge; past it the frog's own camera takes over again.
     objects.append(camera_trigger((650, 150, PLANE), 150.0, 250.0, CAMERA_STATIC,

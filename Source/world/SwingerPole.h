@@ -12,6 +12,7 @@ public:
         m_type = ObjectType::SwingerPole;
     }
 
+    void EditorDraw(Graphics& graphics) override;
     void CopyTo(Object* clone) override;
     void OnGrabbed() override;
 

@@ -42,7 +42,8 @@ protected:
                                    std::filesystem::copy_options::overwrite_existing);
         // The frog's shape file is read from the data root like every model file.
         for (const char* model : {"Character/Frog", "GameObjects/ZepaNormal", "GameObjects/ZepaGold",
-                                  "GameObjects/ZepaDiamond", "GameObjects/Zepapod"}) {
+                                  "GameObjects/ZepaDiamond", "GameObjects/Zepapod", "GameObjects/Trampoline",
+                                  "GameObjects/LaunchPole", "GameObjects/SwingerPole", "GameObjects/RotatorPole"}) {
             const std::string file = std::string("Assets/") + model + "/Shape.xml";
             std::filesystem::create_directories(scratch.Path(std::string("Assets/") + model));
             std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, scratch.Path(file),
@@ -177,7 +178,13 @@ TEST_F(FrogPlay, AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {
     EXPECT_GT(top - restY, vy * vy / (2.0f * (gravity + frog->m_jumpGravity)) * 0.7f);
     EXPECT_LT(top - restY, vy * vy / (2.0f * gravity) * 1.1f);
     Frames(20);
-    EXPECT_TRUE(frog->FeetTouching()) << "it stands on the line with its feet";
+    // A resting foot's contact comes and goes frame by frame as the solver
+    // pushes it out of the line and gravity brings it back: it stands when
+    // a foot touches in one of two frames running.
+    bool feet = frog->FeetTouching();
+    Frames(1);
+    feet = feet || frog->FeetTouching();
+    EXPECT_TRUE(feet) << "it stands on the line with its feet";
     EXPECT_FALSE(frog->BodyTouching());
     EXPECT_NEAR(frog->m_position.y, restY, 3.0f);
     EXPECT_NEAR(frog->m_slopeAngle, 0.0f, 0.5f);

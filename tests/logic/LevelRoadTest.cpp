@@ -127,10 +127,14 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
 
     const std::vector<Object*> first = LiveObjects(engine);
     const std::map<int32_t, int> counts = CountByType(first);
-    EXPECT_EQ(counts.at(ObjectType::Land), 4) << "the ground, the island, the ledge and the stone in the gap";
+    EXPECT_EQ(counts.at(ObjectType::Land), 3) << "the ground, the island and the ledge";
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
     EXPECT_EQ(counts.at(ObjectType::ArtProp), 6);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);
+    // The cannon at the gap's brink, the swinging pole over it, the gear above the hill.
+    EXPECT_EQ(counts.at(ObjectType::LaunchPole), 1);
+    EXPECT_EQ(counts.at(ObjectType::SwingerPole), 1);
+    EXPECT_EQ(counts.at(ObjectType::RotatorPole), 1);
     EXPECT_EQ(counts.at(ObjectType::ZepaPod), 3);
     EXPECT_EQ(counts.at(ObjectType::Light), 4);
     EXPECT_EQ(meadow->m_totalBallCount, 15);

@@ -15,6 +15,7 @@
 #include "logic/LevelState.h"
 #include "objects/ObjectType.h"
 #include "objects/Model.h"
+#include "platform/Pad.h"
 #include "physics/Mass.h"
 #include "physics/RigidTriangle.h"
 #include "physics/Rope.h"
@@ -25,6 +26,7 @@
 #include "world/RotatorPole.h"
 #include "world/SwingerPole.h"
 #include "world/Trampoline.h"
+#include "world/ZepaPod.h"
 
 namespace {
 
@@ -193,6 +195,26 @@ TEST_F(PoleYard, TheTrampolineLeavesTheFrogAloneWhenAnotherBodyLandsAndResetsToR
     EXPECT_FALSE(pad->m_bouncing);
     EXPECT_FLOAT_EQ(pad->m_scale.y, restHeight);
     EXPECT_NEAR(pad->m_position.y, rest.y, 1e-3f);
+}
+
+// A frog that cannot be moved (inverse mass 0) resting on the pad with no
+// velocity: the pad throws it with no direction to normalise and no spin to
+// divide out of its mass, and nothing turns into NaN.
+TEST_F(PoleYard, TheTrampolineThrowsAnImmovableRestingFrogWithoutDividingByZero) {
+    const float expected = pad->ThrowSpeed();
+    ASSERT_GT(expected, 100.0f);
+    const float top = pad->m_position.y + pad->GetHeight() / 2.0f;
+    frog->SetPosition(pad->m_position.x, top + (frog->m_position.y - (-80.0f)) - 3.0f, -200.0f, frog->m_position.w);
+    frog->m_inverseMass = 0.0f;
+    frog->m_velocity = Vector3();
+    frog->m_angularVelocity = 0.0f;
+    ASSERT_TRUE(RunUntil([&] { return pad->m_bouncing; }, 30)) << "the pad felt the frog";
+    EXPECT_TRUE(frog->m_falling) << "the pad launched the frog";
+    for (float value : {frog->m_velocity.x, frog->m_velocity.y, frog->m_torque, frog->m_angularVelocity,
+                        frog->m_position.x, frog->m_position.y, frog->m_up.x, frog->m_up.y}) {
+        EXPECT_TRUE(std::isfinite(value));
+    }
+    EXPECT_NEAR(frog->m_torque, 0.0f, 1e-3f) << "no spin for a body with no mass to spin";
 }
 
 // The frog that reaches the cannon is thrown along its up vector turned a
@@ -529,6 +551,117 @@ TEST_F(PoleYard, SwingEdgeCases) {
     EXPECT_FALSE(frog->m_reeling);
     EXPECT_EQ(frog->m_tongue->LinkCount(), 1u);
     EXPECT_EQ(frog->m_tongueSegments.size(), 1u);
+}
+
+// Meadow in the running game, played with the stick held to the right.
+class MeadowPoles : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* folder : {"Assets/Levels", "Data"}) {
+            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
+                                  std::filesystem::copy_options::recursive |
+                                      std::filesystem::copy_options::overwrite_existing);
+        }
+        // Every model's shape file, read from the data root: the pad, the
+        // cannon, the poles, the pods and the balls.
+        const std::filesystem::path source(ZEPALUNE_SOURCE_DIR);
+        for (const char* folder : {"Assets/GameObjects", "Assets/Character/Frog"}) {
+            for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
+                if (entry.path().filename() != "Shape.xml") continue;
+                const std::filesystem::path to = scratch.Path(std::filesystem::relative(entry.path(), source).string());
+                std::filesystem::create_directories(to.parent_path());
+                std::filesystem::copy_file(entry.path(), to, std::filesystem::copy_options::overwrite_existing);
+            }
+        }
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
+        engine.GetSerializer().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        engine.GetGameStateManager().ScanLevels();
+        engine.RunFrame();
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = "Meadow";
+        engine.Bus().Broadcast(go);
+        engine.RunFrame();
+        auto small = MakeMessage<MsgSetResolution>();
+        small.width = 320;
+        small.height = 200;
+        engine.Bus().Broadcast(small);
+    }
+    void TearDown() override { engine.Shutdown(); }
+
+    Frog* TheFrog() { return dynamic_cast<Frog*>(engine.GetGameLogic().GetCurrentCharacter()); }
+    std::string LevelName() {
+        LevelState* state = engine.GetGameStateManager().CurrentState();
+        return state != nullptr ? state->GetName() : std::string();
+    }
+    template <class T>
+    T* Find(int32_t type) {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            if (all.objects[i]->GetType() == type && !all.objects[i]->IsDead()) return dynamic_cast<T*>(all.objects[i]);
+        }
+        return nullptr;
+    }
+    template <class Condition>
+    bool RunUntil(Condition condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine.RunFrame();
+        }
+        return condition();
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+// The gap is too wide to hop: the frog that holds right walks into the
+// cannon at its brink, is thrown over it and lands on the island, and goes
+// on into the exit pod.
+TEST_F(MeadowPoles, TheFrogCrossesTheGapThroughTheLaunchPoleAndReachesTheExit) {
+    ASSERT_EQ(LevelName(), "Meadow");
+    auto* cannon = Find<LaunchPole>(ObjectType::LaunchPole);
+    auto* swinger = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(swinger, nullptr);
+    ASSERT_NE(gear, nullptr);
+    EXPECT_GT(swinger->m_maxTongueLength, 0.0f);
+    EXPECT_GT(gear->m_radius, 0.0f);
+    EXPECT_FALSE(cannon->m_shapes.empty()) << "the cannon has its sensor";
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+    Frog* frog = TheFrog();
+
+    pad.leftStickX = 32767;
+    bool thrown = false;
+    float thrownFromX = 0.0f;
+    float lowest = 0.0f;
+    float landedAtX = 0.0f;
+    const bool entered = RunUntil([&] {
+        if (LevelName() != "Meadow") return true;
+        if (!thrown && cannon->m_wobbling) {
+            thrown = true;
+            thrownFromX = frog->m_position.x;
+            EXPECT_TRUE(frog->m_launchedFromPole);
+            EXPECT_EQ(frog->m_currentPole.Get(), cannon);
+        }
+        if (thrown && landedAtX == 0.0f && !frog->m_falling) landedAtX = frog->m_position.x;
+        lowest = std::min(lowest, frog->m_position.y);
+        return exit->m_entering || exit->m_doorClosing;
+    }, 2400);
+    pad = RawPadState{};
+    EXPECT_TRUE(thrown) << "the cannon threw the frog";
+    EXPECT_LT(thrownFromX, 2300.0f) << "from the near side of the gap";
+    EXPECT_GT(landedAtX, 2700.0f) << "its first landing is on the island";
+    ASSERT_TRUE(entered) << "the frog reached the exit pod";
+    EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
 }
 
 }  // namespace
