@@ -10,6 +10,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
@@ -40,20 +41,8 @@ protected:
     static constexpr float kSkyY = 4000.0f;
 
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Assets/Directives", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Directives", "Data"});
+        StartOnScratch(engine, scratch, &pad);
         // The game opens on its title; these tests begin in the first level.
         auto first = MakeMessage<MsgGoToLevelNamed>();
         first.name = "Meadow";

@@ -11,6 +11,7 @@
 #include "data/DataTestSupport.h"
 #include "data/OverlayRegister.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "screens/LoadingScreen.h"
@@ -27,22 +28,10 @@ namespace {
 class NewcomerRun : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         // A newcomer has no save file yet.
         std::filesystem::remove(scratch.Path("Data/SaveFile.xml"));
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        StartOnScratch(engine, scratch, &pad);
     }
     void TearDown() override { engine.Shutdown(); }
 

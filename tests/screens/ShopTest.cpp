@@ -19,6 +19,7 @@
 #include "data/SaveFile.h"
 #include "engine/ConsoleCapture.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "objects/Model.h"
@@ -37,20 +38,8 @@ namespace {
 class ShopVisit : public testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
+        StartOnScratch(engine, scratch, &pad);
         shop = dynamic_cast<Shop*>(engine.GetOverlayRegister().Find(ObjectType::Shop));
     }
     void TearDown() override { engine.Shutdown(); }

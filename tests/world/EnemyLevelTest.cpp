@@ -11,6 +11,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/HandPad.h"
 #include "engine/SoundEntry.h"
 #include "engine/Window.h"
@@ -40,20 +41,8 @@ namespace {
 class EnemyLevel : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
+        StartOnScratch(engine, scratch, &pad);
     }
     void TearDown() override {
         *engine.GetGameLogic().GetPlayerSlot() = nullptr;

@@ -12,6 +12,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/HandPad.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
@@ -31,30 +32,9 @@ namespace {
 class HollowRoute : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
-        // Model shape files are read from the data root: the frog stands on its own.
-        for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets")) {
-            if (entry.path().filename() != "Shape.xml") continue;
-            const std::string relative =
-                std::filesystem::relative(entry.path(), std::string(ZEPALUNE_SOURCE_DIR)).string();
-            std::filesystem::create_directories(std::filesystem::path(scratch.Path(relative)).parent_path());
-            std::filesystem::copy_file(entry.path(), scratch.Path(relative),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
+        CopyShippedShapeFiles(scratch);
+        StartOnScratch(engine, scratch, &pad);
     }
     void TearDown() override { engine.Shutdown(); }
 
