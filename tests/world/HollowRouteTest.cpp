@@ -148,6 +148,8 @@ TEST_F(HollowRoute, TheFrogCrossesFromItsPodToTheExitPastEveryHazard) {
             cannonWoke = true;
         }
         engine.RunFrame();
+        // Leaving the level kills the frog: read nothing of it from then on.
+        if (LevelName() != "Hollow") break;
         if (Logic().IsDeathPause()) ++deaths;
         ASSERT_EQ(deaths, 0) << "the frog died at " << frog->m_position.x << ", " << frog->m_position.y
                              << " in frame " << frame;
@@ -159,7 +161,6 @@ TEST_F(HollowRoute, TheFrogCrossesFromItsPodToTheExitPastEveryHazard) {
             event.key.keysym.sym = SDLK_RETURN;
             SDL_PushEvent(&event);
         }
-        if (LevelName() != "Hollow") break;
     }
     EXPECT_TRUE(inExit) << "the frog went into the exit pod";
     EXPECT_EQ(LevelName(), "Overworld");
