@@ -493,7 +493,7 @@ def meadow():
     # The gap is too wide to hop: the cannon over the trampoline throws the
     # frog over to the island, or the frog swings across on the pole above it.
     objects.append(launch_pole(MEADOW_CANNON, MEADOW_CANNON_UP, MEADOW_CANNON_FORCE))
-    objects.append(swinger_pole((2500, 300, PLANE), 260.0))
+    objects.append(target(swinger_pole((2500, 300, PLANE), 260.0), 1))
     # A gear above the hill's slope, for a ride around it.
     objects.append(rotator_pole((800, 380, PLANE), 90.0))
     # Over the hill the view cuts to a wide set-up that takes in the hill

@@ -749,4 +749,70 @@ TEST_F(MeadowPoles, TheFrogCrossesTheGapThroughTheLaunchPoleAndReachesTheExit) {
     EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
 }
 
+// The other way over the gap: the frog at the gap's brink flicks its tongue
+// at the swinger pole above the gap, swings on it, pumping with the stick,
+// lets go on the upswing past the pole, lands on the island and walks on into
+// the exit pod. The walk from the start to the gap passes the trampoline,
+// which throws the frog up into the cannon, and a hop held from past the
+// trampoline carries it over the brink, so the test places the frog on the
+// ground between the trampoline and the brink.
+TEST_F(MeadowPoles, TheFrogSwingsOverTheGapOnTheSwingerPoleAndReachesTheExit) {
+    ASSERT_EQ(LevelName(), "Meadow");
+    auto* swinger = Find<SwingerPole>(ObjectType::SwingerPole);
+    ASSERT_NE(swinger, nullptr);
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+    Frog* frog = TheFrog();
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 300));
+    frog->SetPosition(2265.0f, -30.0f, -200.0f, frog->m_position.w);
+    frog->m_velocity = Vector3();
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    for (int i = 0; i < 20; ++i) engine.RunFrame();
+    EXPECT_LT(frog->m_position.x, 2300.0f) << "on the near side of the gap";
+    EXPECT_GT(frog->m_position.y, -80.0f) << "standing on the ground";
+    // The stick aims the flick ahead, over the gap: with the stick still the
+    // frog would lock on the target stump up behind it, which outranks the
+    // pole; aimed ahead, the stump lies more than 90 degrees off the aim.
+    pad.leftStickX = 32767;
+    pad.rightTrigger = 255;
+    engine.RunFrame();
+    pad.leftStickX = 0;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_swinging; }, 60)) << "the tongue caught the swinger pole";
+    EXPECT_EQ(frog->m_currentPole.Get(), swinger);
+    const Vector3 at = swinger->m_position.Xyz();
+    // Swing with the stick pushed along the swing, and let go once the frog
+    // rises on the far side of the pole.
+    bool letGo = false;
+    float letGoX = 0.0f;
+    for (int frames = 0; frames < 600 && !letGo; ++frames) {
+        const Vector3 v = frog->m_swingBody->m_velocity;
+        pad.leftStickX = v.x >= 0.0f ? 32767 : -32767;
+        engine.RunFrame();
+        ASSERT_TRUE(frog->m_swinging);
+        if (frog->m_position.x > at.x + 30.0f && frog->m_velocity.x > 0.0f && frog->m_velocity.y > 0.0f) {
+            letGo = true;
+            letGoX = frog->m_position.x;
+        }
+    }
+    ASSERT_TRUE(letGo) << "the swing rose past the pole";
+    pad.rightTrigger = 0;
+    pad.leftStickX = 32767;
+    engine.RunFrame();
+    EXPECT_FALSE(frog->m_swinging) << "the released trigger lets go";
+    float landedAtX = 0.0f;
+    float lowest = frog->m_position.y;
+    const bool entered = RunUntil([&] {
+        if (LevelName() != "Meadow") return true;
+        if (landedAtX == 0.0f && frog->FeetTouching() && !frog->m_falling) landedAtX = frog->m_position.x;
+        lowest = std::min(lowest, frog->m_position.y);
+        return exit->m_entering || exit->m_doorClosing;
+    }, 2400);
+    pad = RawPadState{};
+    EXPECT_GT(letGoX, 2500.0f) << "let go over the gap, past the pole";
+    EXPECT_GT(landedAtX, 2700.0f) << "its first landing is on the island";
+    ASSERT_TRUE(entered) << "the frog reached the exit pod";
+    EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
+}
+
 }  // namespace
