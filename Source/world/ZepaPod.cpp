@@ -4,7 +4,6 @@
 #include <cmath>
 
 #include "characters/Character.h"
-#include "characters/Frog.h"
 #include "data/SaveFile.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
@@ -447,11 +446,7 @@ void ZepaPod::ReleasePlayer() {
     SwitchAndPlacePlayer();
     MarkReached();
     Character* player = Player();
-    if (auto* frog = dynamic_cast<Frog*>(player)) {
-        LaunchFrog();
-        frog->ResetModes();
-        frog->Launch(false, 0.0f);
-    }
+    if (player != nullptr && player->GetType() == ObjectType::Frog) LaunchFrog();
     FireCameraTrigger();
     m_releasing = true;
     player = Player();

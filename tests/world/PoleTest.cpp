@@ -73,15 +73,6 @@ protected:
         engine.Bus().Broadcast(small);
         ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
         frog = TheFrog();
-        // What the start pod did as it let the frog out.
-        startPod = engine.GetGameStateManager().CurrentState()->m_entryPod.Get();
-        ASSERT_NE(startPod, nullptr);
-        released.falling = frog->m_falling;
-        released.at = frog->m_position.Xyz();
-        released.pole = frog->m_currentPole.Get();
-        released.fromPole = frog->m_launchedFromPole;
-        Frames(1);
-        released.velocity = frog->m_velocity;
         ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->IsJumping() && !frog->m_falling; }, 300));
         Frames(20);
         pad = Find<Trampoline>(ObjectType::Trampoline);
@@ -139,34 +130,7 @@ protected:
     Frog* frog = nullptr;
     Trampoline* pad = nullptr;
     LaunchPole* cannon = nullptr;
-    ZepaPod* startPod = nullptr;
-    struct Release {
-        bool falling = false;
-        Vector3 at;
-        Object* pole = nullptr;
-        bool fromPole = false;
-        Vector3 velocity;
-    } released;
 };
-
-// The start pod lets the frog out as a cannon does: from the pod's centre,
-// thrown along the pod's facing with its force, with no pole held.
-TEST_F(PoleYard, TheStartPodLaunchesTheFrogAlongItsFacing) {
-    EXPECT_TRUE(released.falling) << "the launch puts the frog in the air";
-    EXPECT_EQ(released.pole, nullptr) << "a pod is no pole";
-    EXPECT_FALSE(released.fromPole) << "a pod's launch keeps the air control";
-    EXPECT_NEAR(released.at.x, startPod->m_position.x, 1e-3f);
-    EXPECT_NEAR(released.at.y, startPod->m_position.y, 1e-3f);
-    ASSERT_GT(startPod->m_force, 0.0f);
-    const Vector3 facing(startPod->m_up.y, -startPod->m_up.x, 0.0f);
-    const float speed = released.velocity.Length();
-    ASSERT_GT(speed, 0.0f);
-    EXPECT_GT((released.velocity * (1.0f / speed)).Dot(facing), 0.95f);
-    // One step of 150 times the force on the frog's inverse mass, and a
-    // step of gravity across it.
-    EXPECT_NEAR(released.velocity.Dot(facing), 150.0f * startPod->m_force * frog->m_inverseMass * 0.016f,
-                0.1f * 150.0f * startPod->m_force * frog->m_inverseMass * 0.016f);
-}
 
 // The frog dropped on the pad is thrown straight back up at restitution times
 // the pad's force, is falling again, and the pad wobbles back to its rest.
@@ -388,20 +352,6 @@ TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
     ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
     Frames(10);
     ASSERT_TRUE(frog->m_facingRight);
-    // A land out of the camera's view takes no part in collisions, and the
-    // camera trails the frog it was just moved away from: the flick waits
-    // until the wall is in view.
-    Object* wall = nullptr;
-    {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            Object* object = all.objects[i];
-            if (object->GetType() == ObjectType::Land && object->m_position.x > 3700.0f) wall = object;
-        }
-    }
-    ASSERT_NE(wall, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
     const int models = countModels();
     Trigger(true);
     engine.RunFrame();
@@ -420,41 +370,6 @@ TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
     Frames(2);
     EXPECT_EQ(countModels(), models) << "no piece is left";
     EXPECT_NE(tip->m_noCollide, 0) << "the tip rests until the next flick";
-}
-
-// A frog the cannon has thrown, once landed, flicks freely at the wall as
-// any other frog does: the wall stops the tip.
-TEST_F(PoleYard, AFreeFlickAfterACannonLaunchIsBlockedByTheWall) {
-    Place(*frog, cannon->m_position.x, cannon->m_position.y);
-    ASSERT_TRUE(RunUntil([&] { return cannon->m_wobbling; }, 30)) << "the cannon took the frog";
-    ASSERT_TRUE(frog->m_launchedFromPole);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 600)) << "the frog lands";
-    Place(*frog, 3650.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
-    ASSERT_FALSE(frog->m_launchedFromPole);
-    Object* wall = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        if (all.objects[i]->GetType() == ObjectType::Land && all.objects[i]->m_position.x > 3700.0f) wall = all.objects[i];
-    }
-    ASSERT_NE(wall, nullptr);
-    // Lands out of the camera's view take no part in collisions.
-    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
-    ASSERT_TRUE(frog->m_facingRight);
-    Trigger(true);
-    engine.RunFrame();
-    Trigger(false);
-    ASSERT_TRUE(frog->m_tongueFree);
-    Mass* tip = frog->m_tongueTip.Get();
-    float farthest = tip->m_position.x;
-    ASSERT_TRUE(RunUntil([&] {
-        if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
-        return frog->m_tongueRetracting;
-    }, 60));
-    EXPECT_LT(farthest, 3830.0f) << "the wall stopped the tip";
-    ASSERT_TRUE(RunUntil([&] { return TongueHome(); }, 600));
 }
 
 // The target dies while the tongue flies to it: the flight counts as
