@@ -238,7 +238,7 @@ GizmoStatus* LineGizmo::PickRange() {
         const Vector3 c = Xyz(*m_cursor);
         const float along = (c.x - begin.x) * d.x + (c.y - begin.y) * d.y;
         const Vector4 p(begin.x + d.x * along, begin.y + d.y * along, s.line->m_end.z, 0.0f);
-        (s.rangeStartPicked ? s.rangeEnd : s.rangeStart) = p;
+        s.PickedRangePoint() = p;
     }
     return RangeClicks(s);
 }
@@ -251,11 +251,6 @@ void LineGizmo::SetShape(Shape* shape) {
 void LineGizmo::Draw() {
     if (m_mode != GizmoMode::Draw || m_status.pointCount != 1) return;
     QueueLine(m_status.points[0], m_status.cursorPoint, m_color, 2.0f);
-}
-
-void LineGizmo::Stop() {
-    Gizmo::Stop();
-    m_status = LineGizmoStatus();
 }
 
 // ---- Box -----------------------------------------------------------------------
@@ -372,7 +367,7 @@ GizmoStatus* CircleGizmo::EditShape() {
 GizmoStatus* CircleGizmo::PickRange() {
     CircleGizmoStatus& s = m_status;
     Vector4 p;
-    if (NearestOnCircle(p)) (s.rangeStartPicked ? s.rangeEnd : s.rangeStart) = p;
+    if (NearestOnCircle(p)) s.PickedRangePoint() = p;
     return RangeClicks(s);
 }
 
@@ -389,11 +384,6 @@ void CircleGizmo::Draw() {
     if (!m_status.started) return;
     // The colour words go first, third, second, fourth.
     QueueCircle(m_status.centre, m_status.radius, Vector4(m_color.x, m_color.z, m_color.y, m_color.w), 2.0f);
-}
-
-void CircleGizmo::Stop() {
-    Gizmo::Stop();
-    m_status = CircleGizmoStatus();
 }
 
 // ---- Bezier --------------------------------------------------------------------
@@ -567,17 +557,8 @@ GizmoStatus* BezierGizmo::PickRange() {
         const BezierSegment& segment = s.curve->m_segments[static_cast<std::size_t>(index)];
         const Vector3 p = segment.PointAt(t);
         const Vector3 tangent = segment.TangentAt(t);
-        if (!s.rangeStartPicked) {
-            s.rangeStart = Vector4(p.x, p.y, p.z, 0.0f);
-            s.rangeStartParameter = t;
-            s.rangeStartSegment = index;
-            s.rangeStartTangent = tangent;
-        } else {
-            s.rangeEnd = Vector4(p.x, p.y, p.z, 0.0f);
-            s.rangeEndParameter = t;
-            s.rangeEndSegment = index;
-            s.rangeEndTangent = tangent;
-        }
+        s.PickedRangePoint() = Vector4(p.x, p.y, p.z, 0.0f);
+        s.PickedOnCurve() = CurveRangePoint{t, index, tangent};
     }
     return RangeClicks(s);
 }
@@ -621,13 +602,8 @@ void BezierGizmo::Draw() {
         if ((cursor - from).Dot(normal) < 0.0f) normal = Vector3(-normal.x, -normal.y, 0.0f);
         QueueLine(from, from + normal * 300.0f, kWhite, 2.0f);
     };
-    marker(s.rangeStart, s.rangeStartTangent);
-    if (s.rangeStartPicked) marker(s.rangeEnd, s.rangeEndTangent);
-}
-
-void BezierGizmo::Stop() {
-    Gizmo::Stop();
-    m_status = BezierGizmoStatus();
+    marker(s.rangeStart, s.rangeStartOnCurve.tangent);
+    if (s.rangeStartPicked) marker(s.rangeEnd, s.rangeEndOnCurve.tangent);
 }
 
 // ---- Polygon -------------------------------------------------------------------

@@ -45,6 +45,10 @@ struct GizmoStatus {
     // The shape that edit, slide and range modes work on (the polygon kind
     // holds its drawn polygon here).
     Shape* shape = nullptr;
+
+    // Range mode: the point being picked, the start until it is fixed, then
+    // the end.
+    Vector4& PickedRangePoint() { return rangeStartPicked ? rangeEnd : rangeStart; }
 };
 
 struct LineGizmoStatus : GizmoStatus {
@@ -73,19 +77,26 @@ struct CircleGizmoStatus : GizmoStatus {
     Vector3 firstPoint;
 };
 
+// Where a picked range point lies on a curve.
+struct CurveRangePoint {
+    float parameter = 0.0f;
+    int segment = 0;
+    // Unit tangent of the curve there.
+    Vector3 tangent;
+};
+
 struct BezierGizmoStatus : GizmoStatus {
     CurveShape* curve = nullptr;
     std::vector<Vector3> controlPoints;
     std::vector<BezierSegment> segments;
-    float rangeStartParameter = 0.0f;
-    float rangeEndParameter = 0.0f;
-    int rangeStartSegment = 0;
-    int rangeEndSegment = 0;
+    CurveRangePoint rangeStartOnCurve;
+    CurveRangePoint rangeEndOnCurve;
     bool grabbed = false;
     int grabbedIndex = 0;
     float pickRadius = 0.0f;
-    Vector3 rangeEndTangent;
-    Vector3 rangeStartTangent;
+
+    // The curve side of the range point being picked.
+    CurveRangePoint& PickedOnCurve() { return rangeStartPicked ? rangeEndOnCurve : rangeStartOnCurve; }
 };
 
 struct PolygonGizmoStatus : GizmoStatus {
@@ -165,21 +176,33 @@ protected:
     bool m_active = false;
 };
 
-class LineGizmo : public Gizmo {
+// The kinds that work on one shape of their own (the line, the circle and
+// the Bezier curve): their status record, which every step returns and Stop
+// clears whole.
+template <class Status, int32_t Kind>
+class ShapeGizmo : public Gizmo {
 public:
     using Gizmo::Gizmo;
-    void Stop() override;
+    void Stop() override {
+        Gizmo::Stop();
+        m_status = Status();
+    }
+    int32_t GetType() const override { return Kind; }
+    GizmoStatus* GetStatus() override { return &m_status; }
+
+    Status m_status;
+};
+
+class LineGizmo : public ShapeGizmo<LineGizmoStatus, GizmoType::Line> {
+public:
+    using ShapeGizmo::ShapeGizmo;
     GizmoStatus* DrawNewShape() override;
     GizmoStatus* SlideObject() override;
     GizmoStatus* PickRange() override;
     GizmoStatus* EditShape() override;
     void SetShape(Shape* shape) override;
     void Draw() override;
-    int32_t GetType() const override { return GizmoType::Line; }
-    GizmoStatus* GetStatus() override { return &m_status; }
     void ComputeLine();
-
-    LineGizmoStatus m_status;
 };
 
 class BoxGizmo : public Gizmo {
@@ -200,20 +223,15 @@ public:
     bool m_started = false;
 };
 
-class CircleGizmo : public Gizmo {
+class CircleGizmo : public ShapeGizmo<CircleGizmoStatus, GizmoType::Circle> {
 public:
-    using Gizmo::Gizmo;
-    void Stop() override;
+    using ShapeGizmo::ShapeGizmo;
     GizmoStatus* DrawNewShape() override;
     GizmoStatus* SlideObject() override;
     GizmoStatus* PickRange() override;
     GizmoStatus* EditShape() override;
     void SetShape(Shape* shape) override;
     void Draw() override;
-    int32_t GetType() const override { return GizmoType::Circle; }
-    GizmoStatus* GetStatus() override { return &m_status; }
-
-    CircleGizmoStatus m_status;
 
 private:
     // The point of the status circle nearest the cursor; false with the
@@ -221,25 +239,20 @@ private:
     bool NearestOnCircle(Vector4& point) const;
 };
 
-class BezierGizmo : public Gizmo {
+class BezierGizmo : public ShapeGizmo<BezierGizmoStatus, GizmoType::Curve> {
 public:
-    using Gizmo::Gizmo;
-    void Stop() override;
+    using ShapeGizmo::ShapeGizmo;
     GizmoStatus* DrawNewShape() override;
     GizmoStatus* SlideObject() override;
     GizmoStatus* PickRange() override;
     GizmoStatus* EditShape() override;
     void SetShape(Shape* shape) override;
     void Draw() override;
-    int32_t GetType() const override { return GizmoType::Curve; }
-    GizmoStatus* GetStatus() override { return &m_status; }
 
     void AddControlPoint(const Vector3& point, bool noSmoothing);
     // Where the next handle goes after a joint: the cursor on the tangent
     // line through the last point. False when the last two points coincide.
     bool SmoothPoint(const Vector3& point, Vector3& smooth) const;
-
-    BezierGizmoStatus m_status;
 };
 
 class PolygonGizmo : public Gizmo {

@@ -3,42 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/Console.h"
 #include "physics/LineShape.h"
 #include "physics/PolygonShape.h"
-#include "rendering/Graphics.h"
 #include "rendering/MeshRenderable.h"
-#include "world/Land.h"
 
-PolygonShape* PatrolOutline(Enemy& enemy, bool& warned) {
-    Object* parent = enemy.m_patrolLand.Get();
-    if (parent == nullptr) return nullptr;
-    auto* land = dynamic_cast<Land*>(parent);
-    if (land == nullptr) {
-        if (!warned) ConsoleLine("Enemy", "the patrol parent of a ground enemy is no land; it stands still");
-        warned = true;
-        return nullptr;
-    }
-    return land->GetPolygon();
-}
-
-Vector3 PatrolVelocity(const Enemy& enemy, bool clockWisePath, const LineShape& edge) {
-    const float s = enemy.m_isReturning == clockWisePath ? enemy.m_speed : -enemy.m_speed;
-    return edge.m_direction * s;
-}
-
-Snail::Snail(GameEngine& engine) : Enemy(engine) {
+Snail::Snail(GameEngine& engine) : GroundPatroller(engine) {
     m_type = ObjectType::Snail;
     m_scale = Vector3(1.7f, 1.7f, 1.7f);
 }
 
-void Snail::FaceByPath() { m_direction = Vector4(0.0f, 0.0f, m_clockWisePath ? -1.0f : 1.0f, 0.0f); }
-
 void Snail::Init() {
     Enemy::Init();
-    SetPosition(m_pathStart.x, m_pathStart.y, m_pathStart.z, 0.0f);
-    m_position.w = 0.0f;
-    FaceByPath();
+    StandAtPathStart();
     if (MeshRenderable* mesh = GetMeshRenderable()) mesh->PlayAnimationIndex(0, 0.0f);
     SelectSnailBasis();
 }
@@ -56,7 +32,7 @@ void Snail::Reset() {
 void Snail::Update(float dt) {
     Enemy::Update(dt);
     if (IsDead() || !HasFlag(ObjectFlags::Active)) return;
-    PolygonShape* outline = PatrolOutline(*this, m_warnedParent);
+    PolygonShape* outline = PatrolOutline();
     if (outline == nullptr) return;
     // Edges of an outline that was rebuilt are gone.
     if (m_edgeGeneration != PolygonShape::EdgeStorageGeneration()) {
@@ -72,7 +48,7 @@ void Snail::Update(float dt) {
     if (m_surfaceEdge == nullptr) m_surfaceEdge = m_nearestEdge;
     if (m_holdFrames >= 0 && ++m_holdFrames >= kHoldFrames) m_holdFrames = -1;
 
-    const Vector3 velocity = PatrolVelocity(*this, m_clockWisePath, *m_surfaceEdge);
+    const Vector3 velocity = PatrolVelocity(*m_surfaceEdge);
     m_velocity = velocity;
     const Vector3 target = m_isReturning ? m_pathStart : m_pathEnd;
     const float speed = velocity.Length();
@@ -95,28 +71,4 @@ void Snail::Update(float dt) {
         m_isAligning = false;
         m_holdFrames = 0;
     }
-}
-
-void Snail::DebugDraw(Graphics& graphics) {
-    RigidBody::DebugDraw(graphics);
-    if (!HasParent()) return;
-    graphics.DrawLine(m_pathStart.x, m_pathStart.y, m_pathStart.z, m_pathEnd.x, m_pathEnd.y, m_pathEnd.z, 2.0f, 1.0f,
-                      0.5f, 0.0f, 1.0f);
-}
-
-void Snail::CopyTo(Object* clone) {
-    Interactable::CopyTo(clone);
-    auto* snail = dynamic_cast<Snail*>(clone);
-    if (snail == nullptr) return;
-    snail->m_pathStart = m_pathStart;
-    snail->m_pathEnd = m_pathEnd;
-    snail->m_clockWisePath = m_clockWisePath;
-}
-
-void Snail::Translate(float dx, float dy, float dz) {
-    Interactable::Translate(dx, dy, dz);
-    if (m_editor == 0 || m_resetting != 0) return;
-    const Vector3 d(dx, dy, dz);
-    m_pathStart = m_pathStart + d;
-    m_pathEnd = m_pathEnd + d;
 }

@@ -6,9 +6,7 @@
 #include "physics/LineShape.h"
 #include "physics/PolygonShape.h"
 #include "rendering/AnimationClip.h"
-#include "rendering/Graphics.h"
 #include "rendering/MeshRenderable.h"
-#include "world/Snail.h"
 
 namespace {
 
@@ -23,10 +21,8 @@ void PlayClip(MeshRenderable* mesh, const char* name, bool loop) {
 void Tiger::Init() {
     Enemy::Init();
     if (m_hissTimer == nullptr) m_hissTimer = BorrowTimer("hiss");
-    SetPosition(m_pathStart.x, m_pathStart.y, m_pathStart.z, 0.0f);
-    m_position.w = 0.0f;
-    m_direction = Vector4(0.0f, 0.0f, m_clockWisePath ? -1.0f : 1.0f, 0.0f);
-    if (PolygonShape* outline = PatrolOutline(*this, m_warnedParent)) {
+    StandAtPathStart();
+    if (PolygonShape* outline = PatrolOutline()) {
         outline->SignedDistance(m_pathStart);
         if (LineShape* edge = outline->NearestEdge(m_pathStart)) {
             m_up = Vector4(edge->m_normal.x, edge->m_normal.y, edge->m_normal.z, 0.0f);
@@ -50,7 +46,7 @@ void Tiger::Start() {
 void Tiger::Reset() {
     Enemy::Reset();
     m_velocity = Vector3();
-    m_direction = Vector4(0.0f, 0.0f, m_clockWisePath ? -1.0f : 1.0f, 0.0f);
+    FaceByPath();
     m_hasArrived = false;
     m_isReturning = false;
     m_isTurning = false;
@@ -66,7 +62,7 @@ void Tiger::OnDestroy() {
 void Tiger::Update(float dt) {
     Enemy::Update(dt);
     if (IsDead() || !HasFlag(ObjectFlags::Active)) return;
-    PolygonShape* outline = PatrolOutline(*this, m_warnedParent);
+    PolygonShape* outline = PatrolOutline();
     if (outline == nullptr) return;
     const Vector3 here = m_position.Xyz();
     outline->SignedDistance(here);
@@ -81,7 +77,7 @@ void Tiger::Update(float dt) {
         m_hasArrived = true;
         m_velocity = Vector3();
     }
-    if (!m_hasArrived && !m_isHissing) m_velocity = PatrolVelocity(*this, m_clockWisePath, *edge);
+    if (!m_hasArrived && !m_isHissing) m_velocity = PatrolVelocity(*edge);
     m_up = Vector4(edge->m_normal.x, edge->m_normal.y, edge->m_normal.z, 0.0f);
 
     if (m_isTurning) {
@@ -100,28 +96,4 @@ void Tiger::Update(float dt) {
         m_hissTimer->Stop();
         PlayClip(GetMeshRenderable(), "run", true);
     }
-}
-
-void Tiger::DebugDraw(Graphics& graphics) {
-    RigidBody::DebugDraw(graphics);
-    if (!HasParent()) return;
-    graphics.DrawLine(m_pathStart.x, m_pathStart.y, m_pathStart.z, m_pathEnd.x, m_pathEnd.y, m_pathEnd.z, 2.0f, 1.0f,
-                      0.5f, 0.0f, 1.0f);
-}
-
-void Tiger::CopyTo(Object* clone) {
-    Interactable::CopyTo(clone);
-    auto* tiger = dynamic_cast<Tiger*>(clone);
-    if (tiger == nullptr) return;
-    tiger->m_pathStart = m_pathStart;
-    tiger->m_pathEnd = m_pathEnd;
-    tiger->m_clockWisePath = m_clockWisePath;
-}
-
-void Tiger::Translate(float dx, float dy, float dz) {
-    Interactable::Translate(dx, dy, dz);
-    if (!IsEditorOn()) return;
-    const Vector3 d(dx, dy, dz);
-    m_pathStart = m_pathStart + d;
-    m_pathEnd = m_pathEnd + d;
 }

@@ -4,13 +4,13 @@
 
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
-#include "world/Enemy.h"
+#include "world/GroundPatroller.h"
 
 // The tiger: runs along its land's outline, stops near each end, turns,
 // hisses for a while, snaps onto the end point and runs back.
-class Tiger : public Enemy {
+class Tiger : public GroundPatroller {
 public:
-    explicit Tiger(GameEngine& engine) : Enemy(engine) {
+    explicit Tiger(GameEngine& engine) : GroundPatroller(engine) {
         m_type = ObjectType::Tiger;
     }
 
@@ -18,23 +18,19 @@ public:
     void Start() override;
     void Update(float dt) override;
     void Reset() override;
-    void DebugDraw(Graphics& graphics) override;
-    void CopyTo(Object* clone) override;
-    void Translate(float dx, float dy, float dz) override;
     void OnDestroy() override;
 
     void StartHiss();
 
-    int32_t m_classValue = 0;
-    bool m_clockWisePath = false;
-    Vector3 m_pathStart{};
-    Vector3 m_pathEnd{};
     bool m_hasArrived = false;
     bool m_isHissing = false;
     FrameTimer* m_hissTimer = nullptr;
     // Milliseconds; a negative value counts as none.
     int32_t m_hissDuration = -1;
-    bool m_warnedParent = false;
     // Stops within this many units of the leg's end on each axis.
     static constexpr float kArrivalDistance = 30.0f;
+
+protected:
+    // The tiger asks the engine whether the editor is on.
+    bool PatrolPointsFollow() override { return IsEditorOn(); }
 };

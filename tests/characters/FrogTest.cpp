@@ -13,8 +13,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
-#include "engine/HandPad.h"
-#include "engine/Window.h"
+#include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
@@ -32,29 +31,14 @@ namespace {
 class FrogPlay : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/tests/characters/data/FrogYard.xml",
                                    scratch.Path("Assets/Levels/FrogYard.xml"),
                                    std::filesystem::copy_options::overwrite_existing);
-        // The frog's shape file is read from the data root like every model file.
-        for (const char* model : {"Character/Frog", "GameObjects/ZepaNormal", "GameObjects/ZepaGold",
-                                  "GameObjects/ZepaDiamond", "GameObjects/Zepapod", "GameObjects/Trampoline",
-                                  "GameObjects/LaunchPole", "GameObjects/SwingerPole", "GameObjects/RotatorPole"}) {
-            const std::string file = std::string("Assets/") + model + "/Shape.xml";
-            std::filesystem::create_directories(scratch.Path(std::string("Assets/") + model));
-            std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, scratch.Path(file),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        // Shape files are read from the data root: the frog and the yard's models stand on their own.
+        CopyShippedShapeFiles(scratch);
         scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"FrogYard\" />\n");
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        StartOnScratch(engine, scratch, &pad);
         // The level list was scanned at Init, before the root moved to the scratch tree.
         engine.GetGameStateManager().ScanLevels();
         // The game opens on its title; these tests begin in the yard.
@@ -64,10 +48,6 @@ protected:
         engine.RunFrame();
         engine.Bus().Broadcast(go);
         engine.RunFrame();
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
     }
     void TearDown() override { engine.Shutdown(); }
 

@@ -31,89 +31,19 @@ namespace {
 
 constexpr uint16_t kKeyQ = 113;
 
-// The art folders copied into the scratch tree, so that the files the tools
-// write into a model folder stay there.
-void UseScratchArt(EditorSession& session) {
-    const std::filesystem::path from = std::filesystem::path(ZEPALUNE_SOURCE_DIR) / "Assets/Environment";
-    const std::filesystem::path to = session.scratch.Path("Assets/Environment");
-    std::filesystem::create_directories(to);
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-    session.engine.GetArtRegister().SetRoot(session.scratch.Path("Assets"));
-    session.engine.GetArtRegister().Scan();
-}
-
 std::string StoneFolder(EditorSession& session) {
     return session.scratch.Path("Assets/Environment/Forest/Props/Stone");
 }
 
-// A prop tool with a path and collision editing, for the layers' own
-// sections; it is made the current tool by message, as the tools bar does.
-class PathPropTool : public InteractableTool {
+// The probe as a prop tool with a path and collision editing, for the
+// layers' own sections, on scratch art.
+class PathPropSession : public ProbeSession {
 public:
-    PathPropTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
-        : InteractableTool(engine, cursor, input) {
-        m_toolPath = "Test/PathProp";
-        m_objectType = ObjectType::ArtProp;
-        m_meshName = "Stone";
-        m_renderKind = 1;
-        m_artCategory = 2;
-        m_flags = ToolFlags::Model | ToolFlags::Path | ToolFlags::Collision | ToolFlags::GroundSnapping |
-                  ToolFlags::Rotation;
-    }
+    PathPropSession()
+        : ProbeSession(ToolFlags::Model | ToolFlags::Path | ToolFlags::Collision | ToolFlags::GroundSnapping |
+                           ToolFlags::Rotation,
+                       "Stone", Art::Scratch) {}
 };
-
-// The probe tool in a session: placed objects are dropped, then selected
-// with it directly (a click would hand a prop to the prop tool).
-class ProbeSession {
-public:
-    ProbeSession() {
-        UseScratchArt(session);
-        session.OpenEditor();
-        Tool* first = session.Box().Tools().front();
-        tool = std::make_unique<PathPropTool>(session.engine, first->Cursor(), first->Input());
-        tool->Setup();
-    }
-    ~ProbeSession() {
-        // The tool box must not be left holding the probe.
-        auto back = MakeMessage<MsgSetCurrentTool>();
-        back.tool = session.Box().Tools().front();
-        session.engine.Bus().Broadcast(back);
-        tool.reset();
-    }
-
-    // Places a prop at a window pixel and selects it with the probe.
-    Interactable* PlaceAndSelect(int x, int y) {
-        auto current = MakeMessage<MsgSetCurrentTool>();
-        current.tool = tool.get();
-        session.engine.Bus().Broadcast(current);
-        tool->Init();
-        auto* prop = dynamic_cast<Interactable*>(tool->CurrentObject());
-        EXPECT_NE(prop, nullptr);
-        session.CursorAt(x, y);
-        session.Click(1);
-        EXPECT_FALSE(tool->IsPlacing());
-        tool->Select(prop);
-        session.Frames(1);
-        return prop;
-    }
-    bool Press(const char* button) { return bars::PressButton(tool->Bars()[2]->GetBar(), button); }
-
-    EditorSession session;
-    std::unique_ptr<PathPropTool> tool;
-};
-
-std::vector<uint8_t> DrawAndRead(GameEngine& engine) {
-    engine.GetGraphics().Update(0.016f);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (pixels.empty()) return pixels;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
 
 Object* OnlyOfType(GameEngine& engine, int32_t type) {
     auto found = MakeMessage<MsgGetObjectsOfType>();
@@ -165,19 +95,12 @@ TEST(BaseTools, APropsMeshChosenInItsArtPanelShowsOnScreen) {
     session.Click(1);
     EXPECT_FALSE(tool->IsPlacing());
 
-    const std::vector<uint8_t> shown = DrawAndRead(session.engine);
+    const std::vector<uint8_t> shown = DrawAndReadPixels(session.engine);
     prop->SetVisible(false);
-    const std::vector<uint8_t> hidden = DrawAndRead(session.engine);
+    const std::vector<uint8_t> hidden = DrawAndReadPixels(session.engine);
     ASSERT_FALSE(shown.empty());
     ASSERT_EQ(shown.size(), hidden.size());
-    int differing = 0;
-    for (std::size_t i = 0; i < shown.size(); i += 4) {
-        if (std::abs(shown[i] - hidden[i]) + std::abs(shown[i + 1] - hidden[i + 1]) +
-                std::abs(shown[i + 2] - hidden[i + 2]) > 24) {
-            ++differing;
-        }
-    }
-    EXPECT_GT(differing, 200);
+    EXPECT_GT(Differing(shown, hidden), 200);
 
     // An art click with no model (the tool went idle) does nothing.
     tool->Stop();
@@ -187,7 +110,7 @@ TEST(BaseTools, APropsMeshChosenInItsArtPanelShowsOnScreen) {
 }
 
 TEST(BaseTools, LineAndCurvePathsAreDrawnOnAPropAndItsMoverRunsThemInPlay) {
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -263,7 +186,7 @@ TEST(BaseTools, ABoxShapeAddedToABodyIsSavedInItsShapeFileAndComesBackOnANewBody
     const int32_t kBoxKind = ShapeKind::Box;
     Vector3 placed;
     std::size_t shapesBefore = 0;
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -339,7 +262,7 @@ TEST(BaseTools, ABoxShapeAddedToABodyIsSavedInItsShapeFileAndComesBackOnANewBody
 }
 
 TEST(BaseTools, DeletingTheSecondOfThreeShapesKeepsTheThirdsPlacementInEveryBasis) {
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -408,7 +331,7 @@ Object* MakeLand(EditorSession& session) {
 }
 
 TEST(BaseTools, AnObjectScotchedToALandSlidesAlongItsOutline) {
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     Object* land = MakeLand(session);
     ASSERT_NE(land, nullptr);
@@ -451,7 +374,7 @@ TEST(BaseTools, AnObjectScotchedToALandSlidesAlongItsOutline) {
 }
 
 TEST(BaseTools, TileOffsetsAreDraggedWrittenAndReadBackWithTheMesh) {
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     auto current = MakeMessage<MsgSetCurrentTool>();
     current.tool = probe.tool.get();
@@ -515,7 +438,7 @@ namespace {
 // cursor then to its right. The turn direction read near the first limit
 // decides between the quarter and the three quarters.
 TEST(BaseTools, RotationLimitsFromTwoClicksGiveTheSwingRange) {
-    ProbeSession probe;
+    PathPropSession probe;
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);

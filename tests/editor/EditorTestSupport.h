@@ -2,20 +2,30 @@
 
 #include <gtest/gtest.h>
 
+#include <GL/glew.h>
 #include <SDL.h>
 
+#include <cstdint>
+#include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "data/ArtRegister.h"
 #include "data/DataTestSupport.h"
+#include "editor/InteractableTool.h"
 #include "editor/LevelEditor.h"
 #include "editor/Tool.h"
+#include "editor/ToolBox.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
 #include "logic/GameStateManager.h"
+#include "objects/Interactable.h"
 #include "objects/Object.h"
+#include "objects/ObjectType.h"
 #include "platform/BarLayer.h"
+#include "rendering/Graphics.h"
 
 // The running game on a fresh level of a scratch tree, driven by key and
 // mouse messages as a player drives it. Every frame takes the same fixed dt,
@@ -162,4 +172,101 @@ private:
     void* m_keptFilterData = nullptr;
     int m_mouseX = 0;
     int m_mouseY = 0;
+};
+
+// The art folders copied into the scratch tree, so that the files the tools
+// write into a model folder (the shape file the collision tool writes) stay
+// there.
+inline void UseScratchArt(EditorSession& session) {
+    const std::filesystem::path from = std::filesystem::path(ZEPALUNE_SOURCE_DIR) / "Assets/Environment";
+    const std::filesystem::path to = session.scratch.Path("Assets/Environment");
+    std::filesystem::create_directories(to);
+    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
+    session.engine.GetArtRegister().SetRoot(session.scratch.Path("Assets"));
+    session.engine.GetArtRegister().Scan();
+}
+
+// Draws one frame of the scene and reads the window back.
+inline std::vector<uint8_t> DrawAndReadPixels(GameEngine& engine) {
+    engine.GetGraphics().Update(0.016f);
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
+    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
+    if (pixels.empty()) return pixels;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+// Pixels that differ plainly between two read-backs.
+inline int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+    int count = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
+        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24) ++count;
+    }
+    return count;
+}
+
+// A prop tool of the interactable layer with the sections a test names; it
+// is made the current tool by message, as the tools bar does.
+class ProbeTool : public InteractableTool {
+public:
+    ProbeTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input, uint32_t flags, const char* mesh)
+        : InteractableTool(engine, cursor, input) {
+        m_toolPath = "Test/Probe";
+        m_objectType = ObjectType::ArtProp;
+        m_meshName = mesh;
+        m_renderKind = 1;
+        m_artCategory = 2;
+        m_flags = flags;
+    }
+};
+
+// The probe tool in a session with the editor open: placed objects are
+// dropped, then selected with the probe directly (a click would hand a prop
+// to the prop tool).
+class ProbeSession {
+public:
+    enum class Art { Shipped, Scratch };
+
+    ProbeSession(uint32_t flags, const char* mesh, Art art = Art::Shipped) {
+        if (art == Art::Scratch) UseScratchArt(session);
+        session.OpenEditor();
+        Tool* first = session.Box().Tools().front();
+        tool = std::make_unique<ProbeTool>(session.engine, first->Cursor(), first->Input(), flags, mesh);
+        tool->Setup();
+    }
+    ~ProbeSession() {
+        // The tool box must not be left holding the probe.
+        auto back = MakeMessage<MsgSetCurrentTool>();
+        back.tool = session.Box().Tools().front();
+        session.engine.Bus().Broadcast(back);
+        tool.reset();
+    }
+
+    // Places a prop at a window pixel and selects it with the probe.
+    Interactable* PlaceAndSelect(int x, int y) {
+        auto current = MakeMessage<MsgSetCurrentTool>();
+        current.tool = tool.get();
+        session.engine.Bus().Broadcast(current);
+        tool->Init();
+        auto* prop = dynamic_cast<Interactable*>(tool->CurrentObject());
+        EXPECT_NE(prop, nullptr);
+        session.CursorAt(x, y);
+        session.Click(1);
+        EXPECT_FALSE(tool->IsPlacing());
+        tool->Select(prop);
+        session.Frames(1);
+        return prop;
+    }
+    bool Press(const char* button) { return bars::PressButton(tool->Bars()[2]->GetBar(), button); }
+    bool Shown(int bar, const char* name) {
+        bars::EntryInfo info;
+        return bars::GetEntry(tool->Bars()[static_cast<std::size_t>(bar)]->GetBar(), name, info) && info.visible;
+    }
+
+    EditorSession session;
+    std::unique_ptr<ProbeTool> tool;
 };

@@ -281,10 +281,10 @@ TEST_F(Gizmos, BezierRangePastTheEndsClampsToTheCurvesEnds) {
     auto* bezier = static_cast<BezierGizmo*>(Begin(GizmoType::Curve, GizmoMode::Range, &curve));
     Run("Curve", {{0, -500, 0}});
     EXPECT_NEAR(bezier->m_status.rangeStart.x, 0.0f, 1.0f);
-    EXPECT_FLOAT_EQ(bezier->m_status.rangeStartParameter, 0.0f);
+    EXPECT_FLOAT_EQ(bezier->m_status.rangeStartOnCurve.parameter, 0.0f);
     Run("Curve", {{LeftMouseReleased, -500, 0}, {0, 900, 0}});
     EXPECT_NEAR(bezier->m_status.rangeEnd.x, 300.0f, 1.0f);
-    EXPECT_FLOAT_EQ(bezier->m_status.rangeEndParameter, 1.0f);
+    EXPECT_FLOAT_EQ(bezier->m_status.rangeEndOnCurve.parameter, 1.0f);
     Run("Curve", {{LeftMouseReleased, 900, 0}});
     EXPECT_EQ(probe.calls, std::vector<std::string>{"CurveRangeDone"});
 }

@@ -31,74 +31,6 @@ constexpr uint16_t kKeyC = 99;
 constexpr uint16_t kKeyQ = 113;
 constexpr uint16_t kKeyZ = 122;
 
-// A tool of the interactable layer with the sections a test names, made the
-// current tool by message as the tools bar does.
-class ProbeTool : public InteractableTool {
-public:
-    ProbeTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input, uint32_t flags, const char* mesh)
-        : InteractableTool(engine, cursor, input) {
-        m_toolPath = "Test/Probe";
-        m_objectType = ObjectType::ArtProp;
-        m_meshName = mesh;
-        m_renderKind = 1;
-        m_artCategory = 2;
-        m_flags = flags;
-    }
-};
-
-class Probe {
-public:
-    Probe(uint32_t flags, const char* mesh) {
-        session.OpenEditor();
-        Tool* first = session.Box().Tools().front();
-        tool = std::make_unique<ProbeTool>(session.engine, first->Cursor(), first->Input(), flags, mesh);
-        tool->Setup();
-    }
-    ~Probe() {
-        auto back = MakeMessage<MsgSetCurrentTool>();
-        back.tool = session.Box().Tools().front();
-        session.engine.Bus().Broadcast(back);
-        tool.reset();
-    }
-    // Places a prop at a window pixel and selects it with the probe.
-    Interactable* PlaceAndSelect(int x, int y) {
-        auto current = MakeMessage<MsgSetCurrentTool>();
-        current.tool = tool.get();
-        session.engine.Bus().Broadcast(current);
-        tool->Init();
-        auto* prop = dynamic_cast<Interactable*>(tool->CurrentObject());
-        EXPECT_NE(prop, nullptr);
-        session.CursorAt(x, y);
-        session.Click(1);
-        EXPECT_FALSE(tool->IsPlacing());
-        tool->Select(prop);
-        session.Frames(1);
-        return prop;
-    }
-    bool Press(const char* button) { return bars::PressButton(tool->Bars()[2]->GetBar(), button); }
-    bool Shown(int bar, const char* name) {
-        bars::EntryInfo info;
-        return bars::GetEntry(tool->Bars()[static_cast<std::size_t>(bar)]->GetBar(), name, info) && info.visible;
-    }
-
-    EditorSession session;
-    std::unique_ptr<ProbeTool> tool;
-};
-
-// Draws one frame of the scene and reads the window back.
-std::vector<uint8_t> DrawAndRead(GameEngine& engine) {
-    engine.GetGraphics().Update(0.016f);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (pixels.empty()) return pixels;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
-
 // Pixels that turned red from one frame to the next.
 int Reddened(const std::vector<uint8_t>& before, const std::vector<uint8_t>& after) {
     int count = 0;
@@ -109,19 +41,11 @@ int Reddened(const std::vector<uint8_t>& before, const std::vector<uint8_t>& aft
     return count;
 }
 
-int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
-    int count = 0;
-    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4) {
-        if (std::abs(a[i] - b[i]) + std::abs(a[i + 1] - b[i + 1]) + std::abs(a[i + 2] - b[i + 2]) > 24) ++count;
-    }
-    return count;
-}
-
-// One editor update, whose drawing commands the next DrawAndRead shows.
+// One editor update, whose drawing commands the next DrawAndReadPixels shows.
 void EditorStep(EditorSession& session) { session.engine.GetLevelEditor().Update(0.016f); }
 
 TEST(ModelLayer, TheModelsOwnHandleToggledWithCMovesTheModelAlongItsYArrow) {
-    Probe probe(ToolFlags::Model | ToolFlags::RotateDrag, "Stone");
+    ProbeSession probe(ToolFlags::Model | ToolFlags::RotateDrag, "Stone");
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -174,18 +98,18 @@ TEST(ModelLayer, TheModelsOwnHandleToggledWithCMovesTheModelAlongItsYArrow) {
 }
 
 TEST(ModelLayer, AnAxisArrowIsDrawnWhileItsKeyIsHeld) {
-    Probe probe(ToolFlags::Model | ToolFlags::RotateDrag, "Stone");
+    ProbeSession probe(ToolFlags::Model | ToolFlags::RotateDrag, "Stone");
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
     EditorStep(session);
-    const std::vector<uint8_t> plain = DrawAndRead(session.engine);
+    const std::vector<uint8_t> plain = DrawAndReadPixels(session.engine);
     session.KeyDown(kKeyZ);
     EditorStep(session);
-    const std::vector<uint8_t> upArrow = DrawAndRead(session.engine);
+    const std::vector<uint8_t> upArrow = DrawAndReadPixels(session.engine);
     session.KeyUp(kKeyZ);
     EditorStep(session);
-    const std::vector<uint8_t> released = DrawAndRead(session.engine);
+    const std::vector<uint8_t> released = DrawAndReadPixels(session.engine);
     // The up arrow's red lines, over a hundred units long.
     EXPECT_GT(Reddened(plain, upArrow), 40);
     EXPECT_LT(Reddened(plain, released), 10);
@@ -194,12 +118,12 @@ TEST(ModelLayer, AnAxisArrowIsDrawnWhileItsKeyIsHeld) {
     probe.tool->m_flags &= ~ToolFlags::RotateDrag;
     session.KeyDown(kKeyZ);
     EditorStep(session);
-    EXPECT_LT(Reddened(plain, DrawAndRead(session.engine)), 10);
+    EXPECT_LT(Reddened(plain, DrawAndReadPixels(session.engine)), 10);
     session.KeyUp(kKeyZ);
 }
 
 TEST(ModelLayer, SoundRadiiAreEditedOnTheObjectAndANewObjectsPathsFollowIt) {
-    Probe probe(ToolFlags::Model | ToolFlags::Path | ToolFlags::Sound, "Stone");
+    ProbeSession probe(ToolFlags::Model | ToolFlags::Path | ToolFlags::Sound, "Stone");
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -243,7 +167,7 @@ TEST(ModelLayer, SoundRadiiAreEditedOnTheObjectAndANewObjectsPathsFollowIt) {
 }
 
 TEST(RigidBodyLayer, CollisionEditingStepsThroughTheMeshClipsAndHoldsTheChosenPose) {
-    Probe probe(ToolFlags::Model | ToolFlags::Collision, "Frog");
+    ProbeSession probe(ToolFlags::Model | ToolFlags::Collision, "Frog");
     EditorSession& session = probe.session;
     Interactable* frog = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(frog, nullptr);
@@ -275,11 +199,11 @@ TEST(RigidBodyLayer, CollisionEditingStepsThroughTheMeshClipsAndHoldsTheChosenPo
     // and going back in time keeps the clip standing.
     probe.tool->m_animationTime = duration / 2.0f;
     EditorStep(session);
-    const std::vector<uint8_t> halfway = DrawAndRead(session.engine);
+    const std::vector<uint8_t> halfway = DrawAndReadPixels(session.engine);
     EXPECT_NEAR(mesh->GetAnimationTime(), duration / 2.0f, 1e-3f);
     probe.tool->m_animationTime = 0.0f;
     EditorStep(session);
-    const std::vector<uint8_t> start = DrawAndRead(session.engine);
+    const std::vector<uint8_t> start = DrawAndReadPixels(session.engine);
     EXPECT_EQ(mesh->GetAnimationIndex(), 1);
     EXPECT_GT(Differing(halfway, start), 50);
 
@@ -295,7 +219,7 @@ TEST(RigidBodyLayer, CollisionEditingStepsThroughTheMeshClipsAndHoldsTheChosenPo
 }
 
 TEST(RigidBodyLayer, ValuesReadOnSelectionStayAsTheyWereAndSwitchingWithoutABasisDoesNothing) {
-    Probe probe(ToolFlags::Model | ToolFlags::Physics | ToolFlags::Collision, "Stone");
+    ProbeSession probe(ToolFlags::Model | ToolFlags::Physics | ToolFlags::Collision, "Stone");
     EditorSession& session = probe.session;
     Interactable* prop = probe.PlaceAndSelect(480, 300);
     ASSERT_NE(prop, nullptr);
@@ -317,17 +241,6 @@ TEST(RigidBodyLayer, ValuesReadOnSelectionStayAsTheyWereAndSwitchingWithoutABasi
     EXPECT_EQ(probe.tool->m_shapeBasis, 0);
     EXPECT_TRUE(prop->m_bases.empty());
     session.Frames(1);
-}
-
-// The art folders copied into the scratch tree, so that the shape file the
-// collision tool writes stays there.
-void UseScratchArt(EditorSession& session) {
-    const std::filesystem::path from = std::filesystem::path(ZEPALUNE_SOURCE_DIR) / "Assets/Environment";
-    const std::filesystem::path to = session.scratch.Path("Assets/Environment");
-    std::filesystem::create_directories(to);
-    std::filesystem::copy(from, to, std::filesystem::copy_options::recursive);
-    session.engine.GetArtRegister().SetRoot(session.scratch.Path("Assets"));
-    session.engine.GetArtRegister().Scan();
 }
 
 int CountBoxes(const std::string& file) {

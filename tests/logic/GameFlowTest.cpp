@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,9 +8,8 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
-#include "engine/HandPad.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/SoundEntry.h"
-#include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
@@ -31,30 +29,10 @@ namespace {
 class GameFlow : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         // Model shape files are read from the data root too: the frog stands on its own.
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets")) {
-            if (entry.path().filename() != "Shape.xml") continue;
-            const std::string relative =
-                std::filesystem::relative(entry.path(), std::string(ZEPALUNE_SOURCE_DIR)).string();
-            std::filesystem::create_directories(std::filesystem::path(scratch.Path(relative)).parent_path());
-            std::filesystem::copy_file(entry.path(), scratch.Path(relative),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
-        // A small frame: the software renderer draws it quickly.
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
+        CopyShippedShapeFiles(scratch);
+        StartOnScratch(engine, scratch, &pad);
         // The game opens on its title; these tests begin in the first level.
         Go("Meadow");
     }
