@@ -16,6 +16,8 @@ import random
 import struct
 import zlib
 
+from make_textures import value_noise
+
 ROOT = "Assets"
 
 # ---------------------------------------------------------------- PNG files
@@ -45,24 +47,6 @@ def clamp8(v):
 
 def image(size, shade):
     return [[tuple(clamp8(c) for c in shade(x, y)) for x in range(size)] for y in range(size)]
-
-
-def value_noise(seed, size, cells):
-    rng = random.Random(seed)
-    grid = [[rng.random() for _ in range(cells + 1)] for _ in range(cells + 1)]
-    for i in range(cells + 1):  # tile seamlessly
-        grid[i][cells] = grid[i][0]
-        grid[cells][i] = grid[0][i]
-
-    def at(x, y):
-        gx, gy = x / size * cells, y / size * cells
-        x0, y0 = int(gx) % cells, int(gy) % cells
-        fx, fy = gx - int(gx), gy - int(gy)
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        top = grid[y0][x0] * (1 - fx) + grid[y0][x0 + 1] * fx
-        bottom = grid[y0 + 1][x0] * (1 - fx) + grid[y0 + 1][x0 + 1] * fx
-        return top * (1 - fy) + bottom * fy
-    return at
 
 
 def texture_set(folder, name, base, seed, size=32, glow=None, shiny=0.4):

@@ -12,10 +12,9 @@ this again only to change them."""
 
 import math
 import os
-import random
 import shutil
 
-from make_textures import RGBA, write_png
+from make_textures import RGBA, value_noise, write_png
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
@@ -35,31 +34,13 @@ GLOW = {
 }
 
 
-def noise(seed, cells=4):
-    rng = random.Random(seed)
-    grid = [[rng.random() for _ in range(cells + 1)] for _ in range(cells + 1)]
-    for i in range(cells + 1):  # tiles seamlessly
-        grid[i][cells] = grid[i][0]
-        grid[cells][i] = grid[0][i]
-
-    def at(x, y):
-        gx, gy = x / SIZE * cells, y / SIZE * cells
-        x0, y0 = int(gx) % cells, int(gy) % cells
-        fx, fy = gx - int(gx), gy - int(gy)
-        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
-        top = grid[y0][x0] * (1 - fx) + grid[y0][x0 + 1] * fx
-        bottom = grid[y0 + 1][x0] * (1 - fx) + grid[y0 + 1][x0 + 1] * fx
-        return top * (1 - fy) + bottom * fy
-    return at
-
-
 def byte(value):
     return max(0, min(255, int(round(value))))
 
 
 def texture(path, colour, seed, glow):
     """A skin texture: the colour mottled by noise; a glow skin lights in spots."""
-    shade = noise(seed)
+    shade = value_noise(seed, SIZE, 4)
     rows = []
     for y in range(SIZE):
         row = bytearray()

@@ -8,6 +8,7 @@ The files are committed; run this again only to change them."""
 
 import math
 import os
+import random
 import struct
 import zlib
 
@@ -39,6 +40,26 @@ def write_png(path, width, height, colour_type, rows, palette=None, transparency
     with open(temporary, "wb") as out:
         out.write(data)
     os.replace(temporary, path)
+
+
+# Smooth value noise over a size x size square from a cells x cells grid of
+# random values, seamless across its edges: at(x, y) answers 0..1.
+def value_noise(seed, size, cells):
+    rng = random.Random(seed)
+    grid = [[rng.random() for _ in range(cells + 1)] for _ in range(cells + 1)]
+    for i in range(cells + 1):  # tiles seamlessly
+        grid[i][cells] = grid[i][0]
+        grid[cells][i] = grid[0][i]
+
+    def at(x, y):
+        gx, gy = x / size * cells, y / size * cells
+        x0, y0 = int(gx) % cells, int(gy) % cells
+        fx, fy = gx - int(gx), gy - int(gy)
+        fx, fy = fx * fx * (3 - 2 * fx), fy * fy * (3 - 2 * fy)
+        top = grid[y0][x0] * (1 - fx) + grid[y0][x0 + 1] * fx
+        bottom = grid[y0 + 1][x0] * (1 - fx) + grid[y0 + 1][x0 + 1] * fx
+        return top * (1 - fy) + bottom * fy
+    return at
 
 
 def solid(path, colour, size=4):

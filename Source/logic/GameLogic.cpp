@@ -363,9 +363,16 @@ Character* GameLogic::CharacterOfKind(int32_t kind) const {
     }
 }
 
-void GameLogic::ForEachCharacter(void (*apply)(Character&, bool), bool value) {
+void GameLogic::StepHeldInput(const HeldInput& input, bool isHeld) {
     for (Character* character : {m_pelican.Get(), m_frog.Get(), m_snake.Get()}) {
-        if (character != nullptr) apply(*character, value);
+        if (character == nullptr) continue;
+        if (isHeld) {
+            character->*input.pressed = !(character->*input.held);
+            character->*input.held = true;
+        } else {
+            character->*input.released = character->*input.held;
+            character->*input.held = false;
+        }
     }
 }
 
@@ -384,17 +391,10 @@ Vector3 GameLogic::ReadLeftStick() {
         m_inputFrame.stickX = static_cast<int16_t>(x);
         m_inputFrame.stickY = static_cast<int16_t>(y);
     }
-    if (!OutsideDeadZone(x, y, kLeftStickDeadZone)) {
-        ForEachCharacter([](Character& c, bool) {
-            c.m_leftStickReleased = c.m_leftStickHeld;
-            c.m_leftStickHeld = false;
-        }, false);
-        return Vector3();
-    }
-    ForEachCharacter([](Character& c, bool) {
-        c.m_leftStickPressed = !c.m_leftStickHeld;
-        c.m_leftStickHeld = true;
-    }, false);
+    const bool held = OutsideDeadZone(x, y, kLeftStickDeadZone);
+    StepHeldInput({&Character::m_leftStickHeld, &Character::m_leftStickPressed, &Character::m_leftStickReleased},
+                  held);
+    if (!held) return Vector3();
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
 }
 
@@ -410,17 +410,10 @@ Vector3 GameLogic::ReadRightStick() {
         x = pad->pad.rightStickX;
         y = pad->pad.rightStickY;
     }
-    if (!OutsideDeadZone(x, y, kRightStickDeadZone)) {
-        ForEachCharacter([](Character& c, bool) {
-            c.m_rightStickReleased = c.m_rightStickHeld;
-            c.m_rightStickHeld = false;
-        }, false);
-        return Vector3();
-    }
-    ForEachCharacter([](Character& c, bool) {
-        c.m_rightStickPressed = !c.m_rightStickHeld;
-        c.m_rightStickHeld = true;
-    }, false);
+    const bool held = OutsideDeadZone(x, y, kRightStickDeadZone);
+    StepHeldInput({&Character::m_rightStickHeld, &Character::m_rightStickPressed, &Character::m_rightStickReleased},
+                  held);
+    if (!held) return Vector3();
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
 }
 
@@ -433,16 +426,8 @@ void GameLogic::ReadLeftTrigger() {
         value = pad->pad.leftTrigger;
     }
     if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
-    const bool held = value > kTriggerThreshold;
-    ForEachCharacter([](Character& c, bool isHeld) {
-        if (isHeld) {
-            c.m_leftTriggerPressed = !c.m_leftTriggerHeld;
-            c.m_leftTriggerHeld = true;
-        } else {
-            c.m_leftTriggerReleased = c.m_leftTriggerHeld;
-            c.m_leftTriggerHeld = false;
-        }
-    }, held);
+    StepHeldInput({&Character::m_leftTriggerHeld, &Character::m_leftTriggerPressed, &Character::m_leftTriggerReleased},
+                  value > kTriggerThreshold);
 }
 
 void GameLogic::ReadRightTrigger() {
@@ -455,16 +440,9 @@ void GameLogic::ReadRightTrigger() {
     }
     // Read second, so a recorded frame keeps the right trigger's value.
     if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
-    const bool held = value > kTriggerThreshold;
-    ForEachCharacter([](Character& c, bool isHeld) {
-        if (isHeld) {
-            c.m_rightTriggerPressed = !c.m_rightTriggerHeld;
-            c.m_rightTriggerHeld = true;
-        } else {
-            c.m_rightTriggerReleased = c.m_rightTriggerHeld;
-            c.m_rightTriggerHeld = false;
-        }
-    }, held);
+    StepHeldInput(
+        {&Character::m_rightTriggerHeld, &Character::m_rightTriggerPressed, &Character::m_rightTriggerReleased},
+        value > kTriggerThreshold);
 }
 
 void GameLogic::UpdateCharacter(float dt) {

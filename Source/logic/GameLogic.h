@@ -204,7 +204,15 @@ private:
     void GoToLevelNamed(const char* name);
     // The pad, or null in a test without a window.
     const struct PadState* Pad();
-    void ForEachCharacter(void (*apply)(Character&, bool), bool value);
+    // The three flags of one held input on a character.
+    struct HeldInput {
+        bool Character::*held;
+        bool Character::*pressed;
+        bool Character::*released;
+    };
+    // Every character's flags of the input for this frame: pressed on the
+    // frame it comes, released on the frame it goes.
+    void StepHeldInput(const HeldInput& input, bool isHeld);
     int32_t LevelIdOfPod(const ZepaPod* pod);
     bool CurrentLevelIsMenu();
     // The recorder's messages; false for any other id.

@@ -28,7 +28,7 @@ namespace {
 // The real engine with the frog let out on its test yard (flat ground at
 // y = -80 from the start pod, a 20 degree slope to the right of x = 1000),
 // played by a pad the test holds.
-class FrogPlay : public ::testing::Test {
+class FrogPlay : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
@@ -49,40 +49,8 @@ protected:
         engine.Bus().Broadcast(go);
         engine.RunFrame();
     }
-    void TearDown() override { engine.Shutdown(); }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    std::string LevelName() {
-        LevelState* state = engine.GetGameStateManager().CurrentState();
-        return state != nullptr ? state->GetName() : std::string();
-    }
     Frog* TheFrog() { return dynamic_cast<Frog*>(Logic().GetCurrentCharacter()); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
-    // Through the win screen, as a player goes on: Enter every few frames
-    // until the next level is in.
-    bool ContinueUntil(const char* level, int limit = 900) {
-        for (int i = 0; i < limit; ++i) {
-            if (LevelName() == level) return true;
-            if (i % 10 == 9) {
-                SDL_Event event{};
-                event.type = SDL_KEYUP;
-                event.key.keysym.sym = SDLK_RETURN;
-                SDL_PushEvent(&event);
-            }
-            engine.RunFrame();
-        }
-        return LevelName() == level;
-    }
     // Loads the level and waits until the frog is out and resting on its feet.
     Frog* StartIn(const char* level) {
         engine.RunFrame();
@@ -117,10 +85,6 @@ protected:
         RunUntil([&] { return !frog.IsJumping() && !frog.m_falling && frog.FeetTouching(); }, 300);
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 TEST_F(FrogPlay, AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {

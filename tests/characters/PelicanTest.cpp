@@ -36,7 +36,7 @@ namespace {
 
 // The real engine on the shipped levels with the pelican in play, high above
 // the ground of the start level, flown by a pad the test holds.
-class PelicanPlay : public ::testing::Test {
+class PelicanPlay : public PlayFixture {
 protected:
     static constexpr float kSkyY = 4000.0f;
 
@@ -56,20 +56,7 @@ protected:
         ASSERT_NE(pelican, nullptr);
         Place(Vector3(0.0f, kSkyY, -200.0f));
     }
-    void TearDown() override { engine.Shutdown(); }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
     void Place(const Vector3& at) {
         pelican->SetPosition(at.x, at.y, at.z, 0.0f);
         pelican->m_velocity = Vector3();
@@ -102,10 +89,6 @@ protected:
         engine.Bus().Broadcast(reset);
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
     Pelican* pelican = nullptr;
 };
 
@@ -505,30 +488,6 @@ protected:
         }, 900));
         pelican = dynamic_cast<Pelican*>(Logic().GetCurrentCharacter());
     }
-    void Go(const char* level) {
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = level;
-        engine.Bus().Broadcast(go);
-    }
-    std::string LevelName() {
-        LevelState* level = engine.GetGameStateManager().CurrentState();
-        return level != nullptr ? level->GetName() : std::string();
-    }
-    // Through the win screen as a player goes on: Enter every few frames
-    // until the next level is in.
-    bool ContinueUntil(const char* level, int limit = 1200) {
-        for (int i = 0; i < limit; ++i) {
-            if (LevelName() == level) return true;
-            if (i % 10 == 9) {
-                SDL_Event event{};
-                event.type = SDL_KEYUP;
-                event.key.keysym.sym = SDLK_RETURN;
-                SDL_PushEvent(&event);
-            }
-            engine.RunFrame();
-        }
-        return LevelName() == level;
-    }
     template <class T>
     std::vector<T*> All(int32_t type) {
         std::vector<T*> found;
@@ -604,7 +563,7 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
     }, 900);
     EXPECT_TRUE(arrived) << "the exit pod took the pelican in";
     Stick(0, 0);
-    EXPECT_TRUE(ContinueUntil("Overworld")) << "the win screen goes back to the Overworld; in " << LevelName();
+    EXPECT_TRUE(ContinueUntil("Overworld", 1200)) << "the win screen goes back to the Overworld; in " << LevelName();
 }
 
 }  // namespace

@@ -1,16 +1,23 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
 #include <string>
 
 #include "data/DataTestSupport.h"
+#include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
 #include "engine/HandPad.h"
 #include "engine/Message.h"
 #include "engine/Window.h"
+#include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
 
 // The shipped folders a test plays with, copied into its scratch tree so the
 // files the game writes (saves, levels, records) never touch the sources.
@@ -48,3 +55,55 @@ inline void StartOnScratch(GameEngine& engine, const ScratchTree& scratch, RawPa
     small.height = 200;
     engine.Bus().Broadcast(small);
 }
+
+// The fixture of a play test: the real engine, its scratch tree and the pad
+// the test holds, with the ways a test runs the game. The test's SetUp copies
+// what it plays with and starts the engine (StartOnScratch).
+class PlayFixture : public ::testing::Test {
+protected:
+    void TearDown() override { engine.Shutdown(); }
+
+    GameLogic& Logic() { return engine.GetGameLogic(); }
+    Character* Player() { return Logic().GetCurrentCharacter(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    // Runs frames until the condition holds; false when it never did.
+    template <class Condition>
+    bool RunUntil(Condition condition, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (condition()) return true;
+            engine.RunFrame();
+        }
+        return condition();
+    }
+    void Go(const char* level) {
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = level;
+        engine.Bus().Broadcast(go);
+    }
+    std::string LevelName() {
+        LevelState* level = engine.GetGameStateManager().CurrentState();
+        return level != nullptr ? level->GetName() : std::string();
+    }
+    // Through the win screen, as a player goes on: Enter every few frames
+    // until the next level is in.
+    bool ContinueUntil(const char* level, int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            if (LevelName() == level) return true;
+            if (i % 10 == 9) {
+                SDL_Event event{};
+                event.type = SDL_KEYUP;
+                event.key.keysym.sym = SDLK_RETURN;
+                SDL_PushEvent(&event);
+            }
+            engine.RunFrame();
+        }
+        return LevelName() == level;
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};

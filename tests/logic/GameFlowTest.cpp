@@ -22,11 +22,10 @@
 
 namespace {
 
-// The pad a test holds in its hand: whatever the state says is read each frame.
 // The real engine on the shipped levels, played by a pad the test holds.
 // The files the game writes while it plays (the save file, the level-pod
 // camera) go to a scratch copy of the data, never to the shipped tree.
-class GameFlow : public ::testing::Test {
+class GameFlow : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
@@ -36,48 +35,13 @@ protected:
         // The game opens on its title; these tests begin in the first level.
         Go("Meadow");
     }
-    void TearDown() override { engine.Shutdown(); }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
     GameStateManager& States() { return engine.GetGameStateManager(); }
-    Character* Player() { return Logic().GetCurrentCharacter(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    // Runs frames until the condition holds; false when it never did.
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
-    // Through the win screen, as a player goes on: Enter every few frames
-    // until the next level is in.
-    bool ContinueUntil(const char* level, int limit = 900) {
-        for (int i = 0; i < limit; ++i) {
-            if (LevelName() == level) return true;
-            if (i % 10 == 9) {
-                SDL_Event event{};
-                event.type = SDL_KEYUP;
-                event.key.keysym.sym = SDLK_RETURN;
-                SDL_PushEvent(&event);
-            }
-            engine.RunFrame();
-        }
-        return LevelName() == level;
-    }
     // The first frame reads the start level; then the entry pod lets the
     // frog out.
     void StartAndRelease() {
         engine.RunFrame();
         ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
-    }
-    void Go(const char* level) {
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = level;
-        engine.Bus().Broadcast(go);
     }
     void KeyUp(uint16_t key) {
         auto up = MakeMessage<MsgKeyUp>();
@@ -93,15 +57,7 @@ protected:
         engine.Bus().Broadcast(get);
         return get.camera;
     }
-    std::string LevelName() {
-        LevelState* level = States().CurrentState();
-        return level != nullptr ? level->GetName() : std::string();
-    }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 TEST_F(GameFlow, TheLevelStartsInItsPodAndTheFrogWalksOutOntoSolidLand) {

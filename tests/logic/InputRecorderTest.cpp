@@ -88,28 +88,14 @@ TEST(InputRecorder, APartRewindDropsThePassedFramesAndRecordingContinues) {
 
 // The real engine in Meadow, the frog driven by a pad the test holds; the
 // record files go to a scratch copy of the data.
-class Recording : public ::testing::Test {
+class Recording : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         CopyShippedShapeFiles(scratch);
         StartOnScratch(engine, scratch, &pad);
     }
-    void TearDown() override { engine.Shutdown(); }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    Character* Player() { return Logic().GetCurrentCharacter(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
     // Into Meadow, until the entry pod has let the frog out.
     void Enter() {
         auto go = MakeMessage<MsgGoToLevelNamed>();
@@ -163,10 +149,6 @@ protected:
     }
     std::string RecordPath(const char* name) { return scratch.Path(std::string("Assets/Records/") + name + ".xml"); }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 constexpr int kRunFrames = 90;

@@ -24,6 +24,7 @@
 #include "objects/ObjectType.h"
 #include "rendering/Camera.h"
 #include "rendering/GeometryRenderable.h"
+#include "rendering/WindowReadBack.h"
 #include "world/Fog.h"
 #include "world/Light.h"
 #include "world/ZepaPod.h"
@@ -53,31 +54,6 @@ std::map<int32_t, int> CountByType(const std::vector<Object*>& objects) {
         if (!object->IsDead()) ++counts[object->GetType()];
     }
     return counts;
-}
-
-// The frame the engine's window shows, drawn once more into the back buffer.
-bool SaveFrame(GameEngine& engine, const std::string& path) {
-    engine.GetGraphics().Update(0.016f);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    if (width <= 0 || height <= 0) return false;
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * height), topDown(rowBytes * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&topDown[rowBytes * row], &bottomUp[rowBytes * (height - 1 - row)], rowBytes);
-    }
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32, static_cast<int>(rowBytes),
-                                           SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return false;
-    const std::string temporary = path + ".tmp";
-    const bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved && std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 // The road of a level through the running engine, on the shipped files: the
@@ -149,7 +125,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
 
     // Let the level settle for a few frames, then keep a picture of it.
     for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
-    EXPECT_TRUE(SaveFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Meadow.png"));
+    EXPECT_TRUE(SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Meadow.png"));
     // And one of the whole level from a camera pulled back to take in its bounds.
     EXPECT_GT(meadow->m_width, 4000.0f);
     Camera overview;
@@ -157,7 +133,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     auto camera = MakeMessage<MsgSetRenderCamera>();
     camera.camera = &overview;
     engine.Bus().Broadcast(camera);
-    EXPECT_TRUE(SaveFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Meadow-whole.png"));
+    EXPECT_TRUE(SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Meadow-whole.png"));
     camera.camera = nullptr;
     engine.Bus().Broadcast(camera);
 
@@ -189,7 +165,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     // the tiger 5, the hornet 3 and the vulture cannon 4.
     EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4 + 3 + 5 + 3 + 4);
     EXPECT_EQ(gsm.CurrentState()->m_fog, nullptr);
-    SaveFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
+    SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
 
     engine.Bus().Unsubscribe(&spy);
     engine.Shutdown();

@@ -27,6 +27,7 @@
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
 #include "rendering/Graphics.h"
+#include "rendering/WindowReadBack.h"
 #include "world/Light.h"
 
 using rendertest::RenderRig;
@@ -43,31 +44,6 @@ std::string ReferencePath(const std::string& name) {
 bool WritingReferences() {
     const char* value = std::getenv("ZEPALUNE_WRITE_FRAME_REFERENCES");
     return value != nullptr && std::strcmp(value, "1") == 0;
-}
-
-// The window's back buffer, top row first, as RGBA bytes.
-std::vector<uint8_t> ReadBackBuffer(int width, int height) {
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * height), topDown(rowBytes * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&topDown[rowBytes * row], &bottomUp[rowBytes * (height - 1 - row)], rowBytes);
-    }
-    return topDown;
-}
-
-bool WritePng(const std::string& path, const std::vector<uint8_t>& pixels, int width, int height) {
-    std::vector<uint8_t> copy = pixels;
-    SDL_Surface* surface =
-        SDL_CreateRGBSurfaceWithFormatFrom(copy.data(), width, height, 32, width * 4, SDL_PIXELFORMAT_RGBA32);
-    if (surface == nullptr) return false;
-    const std::string temporary = path + ".tmp";
-    const bool saved = IMG_SavePNG(surface, temporary.c_str()) == 0;
-    SDL_FreeSurface(surface);
-    return saved && std::rename(temporary.c_str(), path.c_str()) == 0;
 }
 
 // Compares a frame with its picture (or writes the picture): every channel

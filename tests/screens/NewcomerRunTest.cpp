@@ -25,7 +25,7 @@ namespace {
 
 // A newcomer's first run, on the shipped files and the real game rules, with
 // the keyboard and the pad a player holds. Frames are counted, never timed.
-class NewcomerRun : public testing::Test {
+class NewcomerRun : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
@@ -33,33 +33,12 @@ protected:
         std::filesystem::remove(scratch.Path("Data/SaveFile.xml"));
         StartOnScratch(engine, scratch, &pad);
     }
-    void TearDown() override { engine.Shutdown(); }
-
-    std::string Level() {
-        LevelState* current = engine.GetGameStateManager().CurrentState();
-        return current != nullptr ? current->GetName() : std::string();
-    }
-    bool Until(const std::function<bool()>& done, int most) {
-        for (int i = 0; i < most; ++i) {
-            if (done()) return true;
-            engine.RunFrame();
-        }
-        return done();
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
     void Key(SDL_Keycode code) {
         ReleaseKey(code);
         engine.RunFrame();
     }
-    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
     bool Playing() { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 // The splash and the title, the main menu starting the game through the
@@ -72,27 +51,27 @@ TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEsca
 
     // The start level file opens the game on the title level and its splash.
     engine.RunFrame();
-    ASSERT_EQ(Level(), "Menu");
+    ASSERT_EQ(LevelName(), "Menu");
     EXPECT_TRUE(screens.SplashShown());
     PressKey(SDLK_SPACE);
-    ASSERT_TRUE(Until([&] { return !screens.SplashShown(); }, 400));
+    ASSERT_TRUE(RunUntil([&] { return !screens.SplashShown(); }, 400));
 
     // The title waits for Start (or Enter); the first choice starts the game.
-    ASSERT_TRUE(Until([&] { return menu->m_state == MainMenu::PressStart; }, 200));
+    ASSERT_TRUE(RunUntil([&] { return menu->m_state == MainMenu::PressStart; }, 200));
     Key(SDLK_RETURN);
     ASSERT_EQ(menu->m_state, MainMenu::Choices);
-    ASSERT_TRUE(Until([&] { return !menu->m_slideRunning; }, 200));
+    ASSERT_TRUE(RunUntil([&] { return !menu->m_slideRunning; }, 200));
     EXPECT_EQ(menu->m_choice, MainMenu::StartGameChoice);
     Key(SDLK_RETURN);
     bool covered = false;
-    ASSERT_TRUE(Until(
+    ASSERT_TRUE(RunUntil(
         [&] {
             covered = covered || screens.LoadingShown();
-            return Level() == "Meadow";
+            return LevelName() == "Meadow";
         },
         900));
     EXPECT_TRUE(covered) << "the loading screen covers the way from the menu into the first level";
-    ASSERT_TRUE(Until([&] { return Playing(); }, 900));
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
 
     // Escape pauses the world under the pause menu; Escape again resumes it.
     Frames(10);
@@ -104,7 +83,7 @@ TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEsca
     EXPECT_EQ(Player()->m_position.x, held.x);
     EXPECT_EQ(Player()->m_position.y, held.y);
     Key(SDLK_ESCAPE);
-    ASSERT_TRUE(Until([&] { return !logic.IsPaused(); }, 200));
+    ASSERT_TRUE(RunUntil([&] { return !logic.IsPaused(); }, 200));
     EXPECT_FALSE(screens.PauseMenuShown());
 }
 
@@ -115,13 +94,13 @@ TEST_F(NewcomerRun, FinishingTheFirstLevelShowsTheWinScreenAndItsMedalIsInTheSav
     first.name = "Meadow";
     engine.Bus().Broadcast(first);
     engine.RunFrame();
-    ASSERT_EQ(Level(), "Meadow");
-    ASSERT_TRUE(Until([&] { return Playing(); }, 900));
+    ASSERT_EQ(LevelName(), "Meadow");
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
     ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
     ASSERT_NE(exit, nullptr);
     Player()->SetPosition(exit->m_position.x - 60.0f, exit->m_position.y, -200.0f, 1.0f);
     const OverlayList& screens = engine.GetGameLogic().Overlays();
-    ASSERT_TRUE(Until([&] { return screens.WinScreenShown(); }, 600));
+    ASSERT_TRUE(RunUntil([&] { return screens.WinScreenShown(); }, 600));
     const char* medal = "<Medal Type=\"0\" Level=\"Meadow\" />";
     for (int i = 0; i < 1500 && scratch.Read("Data/SaveFile.xml").find(medal) == std::string::npos; ++i) {
         if (i % 10 == 9) ReleaseKey(SDLK_RETURN);

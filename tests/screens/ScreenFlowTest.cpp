@@ -20,6 +20,7 @@
 #include "logic/GameStateManager.h"
 #include "rendering/Graphics.h"
 #include "rendering/UIQuad.h"
+#include "rendering/WindowReadBack.h"
 #include "screens/Credits.h"
 #include "screens/Hud.h"
 #include "screens/LoadingScreen.h"
@@ -112,24 +113,7 @@ protected:
 
     // The frame as a picture in the build folder, for a person to look at.
     void SaveFrame(const std::string& name) {
-        engine.GetGraphics().Update(0.016f);
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-        if (width <= 0 || height <= 0) return;
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        std::vector<uint8_t> bottomUp(rowBytes * height), topDown(rowBytes * height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        for (int row = 0; row < height; ++row) {
-            std::memcpy(&topDown[rowBytes * row], &bottomUp[rowBytes * (height - 1 - row)], rowBytes);
-        }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32,
-                                                                  static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
-        if (surface == nullptr) return;
-        IMG_SavePNG(surface, (std::string(ZEPALUNE_BINARY_DIR) + "/ScreenFlow-" + name + ".png").c_str());
-        SDL_FreeSurface(surface);
+        SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/ScreenFlow-" + name + ".png");
     }
 
     ScopedFatalHandler fatal;

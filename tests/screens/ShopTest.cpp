@@ -27,6 +27,7 @@
 #include "rendering/MeshRenderable.h"
 #include "rendering/Texture.h"
 #include "rendering/UIQuad.h"
+#include "rendering/WindowReadBack.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/Shop.h"
 #include "world/ZepaPod.h"
@@ -35,24 +36,12 @@ namespace {
 
 // The real game on the shipped levels, skins and screens; what it writes
 // goes to a scratch copy of the data. Frames are counted, never timed.
-class ShopVisit : public testing::Test {
+class ShopVisit : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         StartOnScratch(engine, scratch, &pad);
         shop = dynamic_cast<Shop*>(engine.GetOverlayRegister().Find(ObjectType::Shop));
-    }
-    void TearDown() override { engine.Shutdown(); }
-
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    bool Until(const std::function<bool()>& done, int most = 600) {
-        for (int i = 0; i < most; ++i) {
-            if (done()) return true;
-            engine.RunFrame();
-        }
-        return done();
     }
     // A button held for one frame, then let go.
     void Press(uint16_t buttons) {
@@ -79,11 +68,6 @@ protected:
         }
         return frames;
     }
-    std::string Level() {
-        LevelState* level = engine.GetGameStateManager().CurrentState();
-        return level != nullptr ? level->GetName() : std::string();
-    }
-    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
     SaveFile* Save() {
         auto save = MakeMessage<MsgGetSaveFile>();
         engine.Bus().Broadcast(save);
@@ -110,34 +94,13 @@ protected:
     }
     // The frame as a picture in the build folder, for a person to look at.
     void SaveFrame(const std::string& name) {
-        engine.GetGraphics().Update(0.016f);
-        int width = 0, height = 0;
-        SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-        if (width <= 0 || height <= 0) return;
-        const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-        std::vector<uint8_t> bottomUp(rowBytes * height), topDown(rowBytes * height);
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-        glReadBuffer(GL_BACK);
-        glPixelStorei(GL_PACK_ALIGNMENT, 1);
-        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-        for (int row = 0; row < height; ++row) {
-            std::memcpy(&topDown[rowBytes * row], &bottomUp[rowBytes * (height - 1 - row)], rowBytes);
-        }
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32,
-                                                                  static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32);
-        if (surface == nullptr) return;
-        IMG_SavePNG(surface, (std::string(ZEPALUNE_BINARY_DIR) + "/Shop-" + name + ".png").c_str());
-        SDL_FreeSurface(surface);
+        SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/Shop-" + name + ".png");
     }
     bool WordShown(const char* name) {
         const Word* word = shop->FindWord(name);
         return word != nullptr && word->m_visible;
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
     Shop* shop = nullptr;
 };
 
@@ -153,7 +116,7 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     go.name = "Overworld";
     engine.Bus().Broadcast(go);
     engine.RunFrame();
-    ASSERT_TRUE(Until([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
     ZepaPod* shopPod = nullptr;
     auto all = MakeMessage<MsgGetAllObjects>();
     engine.Bus().Broadcast(all);
@@ -163,7 +126,7 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     }
     ASSERT_NE(shopPod, nullptr);
     Player()->SetPosition(shopPod->m_position.x - 60.0f, shopPod->m_position.y, -200.0f, Player()->m_position.w);
-    ASSERT_TRUE(Until([&] { return Level() == "Shop" && shop->m_open; }, 900));
+    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Shop" && shop->m_open; }, 900));
     auto mode = MakeMessage<MsgIsShopMode>();
     engine.Bus().Broadcast(mode);
     EXPECT_EQ(mode.value, 1);
@@ -216,7 +179,7 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
 
     // Down the glow row: the skin is tried on and its price shows.
     Stick(-30000);
-    ASSERT_TRUE(Until([&] { return !shop->m_glowStrip.m_moving; }));
+    ASSERT_TRUE(RunUntil([&] { return !shop->m_glowStrip.m_moving; }));
     EXPECT_EQ(shop->SelectedGlowSkin(), Skin("FrogGlow1Firefly"));
     EXPECT_EQ(Shown("NumbersC"), 0);
     EXPECT_EQ(Shown("NumbersD"), 8);
@@ -235,7 +198,7 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     // One more tried on, then back to the closet: the bought skin stays on,
     // the one only tried on comes off.
     Stick(-30000);
-    ASSERT_TRUE(Until([&] { return !shop->m_glowStrip.m_moving; }));
+    ASSERT_TRUE(RunUntil([&] { return !shop->m_glowStrip.m_moving; }));
     EXPECT_EQ(GlowWorn(), Skin("FrogGlow2Spirit")->m_path);
     EXPECT_EQ(Shown("NumbersD"), 2);
     EXPECT_EQ(Shown("NumbersC"), 2);
@@ -295,7 +258,7 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     // B leaves for the level the shop was entered from.
     Press(PadButtons::kB);
     EXPECT_FALSE(shop->m_open);
-    ASSERT_TRUE(Until([&] { return Level() == "Overworld"; }, 900));
+    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Overworld"; }, 900));
     Frames(5);
     engine.Bus().Broadcast(mode);
     EXPECT_EQ(mode.value, 0);

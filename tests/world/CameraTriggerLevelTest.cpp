@@ -19,32 +19,19 @@
 #include "objects/ObjectType.h"
 #include "physics/CircleShape.h"
 #include "rendering/Camera.h"
+#include "rendering/WindowReadBack.h"
 #include "world/CameraTrigger.h"
 
 namespace {
 
 // The frame the engine draws now, read back from the back buffer, and kept
 // as a picture beside the build.
-std::vector<uint8_t> DrawAndReadFrame(GameEngine& engine, const std::string& name) {
-    engine.GetGraphics().Update(0.016f);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    if (width <= 0 || height <= 0) return {};
-    const std::size_t rowBytes = static_cast<std::size_t>(width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * height), topDown(rowBytes * height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int row = 0; row < height; ++row) {
-        std::memcpy(&topDown[rowBytes * row], &bottomUp[rowBytes * (height - 1 - row)], rowBytes);
+std::vector<uint8_t> DrawAndKeepFrame(GameEngine& engine, const std::string& name) {
+    const WindowFrame frame = DrawAndReadFrame(engine);
+    if (!frame.pixels.empty()) {
+        WritePng(std::string(ZEPALUNE_BINARY_DIR) + "/" + name, frame.pixels, frame.width, frame.height);
     }
-    if (SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(topDown.data(), width, height, 32,
-                                                                  static_cast<int>(rowBytes), SDL_PIXELFORMAT_RGBA32)) {
-        IMG_SavePNG(surface, (std::string(ZEPALUNE_BINARY_DIR) + "/" + name).c_str());
-        SDL_FreeSurface(surface);
-    }
-    return topDown;
+    return frame.pixels;
 }
 
 Camera* ActiveCamera(GameEngine& engine) {
@@ -116,7 +103,7 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     ASSERT_NE(ActiveCamera(engine), nullptr);
     ASSERT_EQ(ActiveCamera(engine)->GetType(), CameraType::Frog);
     for (int frame = 0; frame < 20; ++frame) engine.RunFrame();
-    const std::vector<uint8_t> following = DrawAndReadFrame(engine, "CameraTrigger-Following.png");
+    const std::vector<uint8_t> following = DrawAndKeepFrame(engine, "CameraTrigger-Following.png");
 
     std::vector<int32_t> types;
     std::vector<uint8_t> hillView;
@@ -131,7 +118,7 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
         if (hillView.empty() && camera->GetType() == CameraType::Cut) {
             EXPECT_EQ(camera->m_position, Vector4(650.0f + 500.0f, 150.0f + 200.0f, -200.0f + 2200.0f, 1.0f));
             EXPECT_EQ(camera->m_forward, Vector4(0.0f, 0.0f, -1.0f, 0.0f));
-            hillView = DrawAndReadFrame(engine, "CameraTrigger-HillView.png");
+            hillView = DrawAndKeepFrame(engine, "CameraTrigger-HillView.png");
             EXPECT_GE(frog->m_position.x, 650.0f - 150.0f - 40.0f);
         }
     }

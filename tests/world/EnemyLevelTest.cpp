@@ -38,7 +38,7 @@ namespace {
 
 // The real engine in Hollow, the hazards level the Overworld leads to; the
 // frog is let out of its pod and then held where each case needs it.
-class EnemyLevel : public ::testing::Test {
+class EnemyLevel : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
@@ -46,22 +46,9 @@ protected:
     }
     void TearDown() override {
         *engine.GetGameLogic().GetPlayerSlot() = nullptr;
-        engine.Shutdown();
+        PlayFixture::TearDown();
     }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    Character* Player() { return Logic().GetCurrentCharacter(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
     template <class Kind>
     std::vector<Kind*> All() {
         auto all = MakeMessage<MsgGetAllObjects>();
@@ -169,10 +156,6 @@ protected:
         return flung;
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
     Pelican* m_pelican = nullptr;
     Hornet* m_hornet = nullptr;
     float m_hornetRadius = 0.0f;

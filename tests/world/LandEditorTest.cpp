@@ -12,42 +12,16 @@
 #include "objects/ObjectType.h"
 #include "physics/PolygonShape.h"
 #include "rendering/Graphics.h"
+#include "rendering/WindowReadBack.h"
 #include "world/Land.h"
 
 namespace {
-
-// The frame the engine draws now, read back from the back buffer, top row
-// first, four bytes a pixel.
-struct Frame {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
-
-Frame DrawAndRead(GameEngine& engine) {
-    engine.GetGraphics().Update(0.016f);
-    Frame frame;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &frame.width, &frame.height);
-    if (frame.width <= 0 || frame.height <= 0) return frame;
-    const std::size_t rowBytes = static_cast<std::size_t>(frame.width) * 4;
-    std::vector<uint8_t> bottomUp(rowBytes * frame.height);
-    frame.pixels.resize(rowBytes * frame.height);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, frame.width, frame.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
-    for (int row = 0; row < frame.height; ++row) {
-        std::memcpy(&frame.pixels[rowBytes * row], &bottomUp[rowBytes * (frame.height - 1 - row)], rowBytes);
-    }
-    return frame;
-}
 
 // Red within a few pixels of (x, y): a line 2 wide may fall either side of
 // the pixel its centre maps to. The level's loading cover dims the frame more
 // with every frame it stays, so red is a red clearly above green and blue,
 // not a full one.
-bool RedNear(const Frame& frame, int x, int y) {
+bool RedNear(const WindowFrame& frame, int x, int y) {
     for (int dy = -3; dy <= 3; ++dy) {
         for (int dx = -3; dx <= 3; ++dx) {
             const int px = x + dx, py = y + dy;
@@ -153,7 +127,7 @@ TEST(LandEditor, AClickPicksTheLandAndItsOutlineIsDrawnInRed) {
     auto registerDraw = MakeMessage<MsgRegisterToolDraw>();
     registerDraw.tool = &drawer;
     session.engine.Bus().Broadcast(registerDraw);
-    const Frame frame = DrawAndRead(session.engine);
+    const WindowFrame frame = DrawAndReadFrame(session.engine);
     ASSERT_GT(frame.width, 600);
     ASSERT_GT(frame.height, 450);
     // Along each of the three sides, the closing one included.

@@ -32,7 +32,7 @@ namespace {
 
 // The real engine on the shipped levels, the current character placed high
 // above the start level where the test builds its triggers.
-class ScriptedEvents : public ::testing::Test {
+class ScriptedEvents : public PlayFixture {
 protected:
     static constexpr float kSkyY = 4000.0f;
 
@@ -51,20 +51,7 @@ protected:
         player = Logic().GetCurrentCharacter();
         Away();
     }
-    void TearDown() override { engine.Shutdown(); }
 
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
     // The player held still at a place in the sky.
     void PlacePlayer(float x) {
         player->SetPosition(x, kSkyY, -200.0f, player->m_position.w);
@@ -103,10 +90,6 @@ protected:
         }
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
     Character* player = nullptr;
 };
 
