@@ -376,10 +376,12 @@ def level(name, globals_children, medals, objects, music="Default"):
     for child in globals_children:
         g.add(child)
     o = root.add(E("Objects"))
-    # The writer lists objects by kind in the reading order.
-    order = ["LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "DeathTrigger", "Zepapod", "Land",
+    # The writer lists objects by kind in the reading order, battles first
+    # (writing one numbers its enemies).
+    order = ["Battle", "LaunchPole", "SwingerPole", "RotatorPole", "Planet", "Camera", "DeathTrigger", "Zepapod", "Land",
              "ZepaBall", "BoosterTube", "BoosterRing", "ArtProp", "Hornet", "VultureSpawner", "Edge", "PortalTunnel",
-             "Trampoline", "VacuumTube", "DeathBall", "Wall", "Gate", "DirectiveTrigger", "SwitchGate", "Light"]
+             "Trampoline", "VacuumTube", "DeathBall", "Wall", "Gate", "BattleGate", "DirectiveTrigger", "SwitchGate",
+             "Light"]
     for kind in order:
         for element in objects:
             if element.name == kind:
@@ -621,26 +623,87 @@ def hollow_hazards(ground):
     """The hollow's enemies and traps along the walk from the entry pod to the
     exit: a snail on the left slope, a tiger on the floor, a hornet above it,
     a vulture cannon at the right end that wakes half way, a spike ball on
-    the right slope, an attack ball and a follow ball overhead, and a
-    fall-out box under the level."""
+    the right slope, a follow ball and an attack ball above the spike that
+    wake as the frog jumps it, and a fall-out box under the level."""
     ground.children[1].children[-1].add(patroller("Snail", (-750, -70, PLANE), (-400, -117, PLANE)))
     ground.children[1].children[-1].add(patroller("Tiger", (-180, -125, PLANE), (180, -125, PLANE)))
     return [
         hornet((0, 170, PLANE)),
         vulture_cannon((850, 120, PLANE), (700, 120, PLANE), (-400, 120, PLANE), 3.0, (250, -60, PLANE)),
         death_trigger((450, -110, PLANE)),
-        death_ball((-200, 260, PLANE), 1),
-        death_ball((300, 280, PLANE), 2),
-        death_trigger((0, -1000, PLANE), logical=True, scale=(1500.0, 100.0, 100.0)),
+        death_ball(HOLLOW_ATTACK_BALL, 1),
+        death_ball(HOLLOW_FOLLOW_BALL, 2),
+        death_trigger((1050, -1000, PLANE), logical=True, scale=(2500.0, 100.0, 100.0)),
     ]
 
 
+# Where Hollow's two death balls rest: both high enough that only the jump
+# over the spike reaches them, so that they wake and chase or dash while the
+# frog is on its way, and never where it stands and waits (for the tiger,
+# for the vultures, or in the enemy tests' spot above the entry pod).
+HOLLOW_ATTACK_BALL = (520, 320, PLANE)
+HOLLOW_FOLLOW_BALL = (300, 280, PLANE)
+
+
+def battle(position, battle_id):
+    """A battle over the enemies that carry its id; it fires on its gates
+    once none of them is left active."""
+    e = interactable(E("Battle"), position, extent=(1, 1, 1))
+    e.set("Id", battle_id)
+    return e
+
+
+def battle_gate(position, tiles, battle_id, opens_to_left=False):
+    """A gate locked until the battle with the id fires on it."""
+    e = barrage("BattleGate", position, tiles, opens_to_left)
+    e.set("BattleId", battle_id)
+    return e
+
+
+# Gate tiles are 120 wide and 150 high (their mesh scaled by 2 and 1.5): a
+# gate of four stands 600 high, its centre 300 above its foot.
+GATE_TILE_HEIGHT = 150.0
+GATE_TILE_HALF_WIDTH = 60.0
+
+
+def hollow_gates(ground, floor_y):
+    """The flat past the hollow: two snails of one battle that the frog's
+    tongue must beat before their battle gate lets it on, then a switch on
+    the ground that unlocks the switch gate in front of the exit. Both gates
+    open for a frog coming from the hollow."""
+    mounted = ground.children[1].children[-1]
+    # The land writes its mounted objects by kind: snails before the tiger.
+    at = next(i for i, child in enumerate(mounted.children) if child.name == "Tiger")
+    for start, end in ((1350, 1600), (1650, 1900)):
+        snail = patroller("Snail", (start, floor_y + 30, PLANE), (end, floor_y + 30, PLANE))
+        snail.attributes = [(k, 0 if k == "BattleId" else v) for k, v in snail.attributes]
+        # The tongue locks on to them (the writer lists that item first).
+        items_of(snail).children.insert(0, E("Target", Priority=1))
+        mounted.children.insert(at, snail)
+        at += 1
+    gate_y = floor_y + 2 + 2 * GATE_TILE_HEIGHT
+    gates = [
+        battle_gate((2100, gate_y, PLANE), 4, 0, opens_to_left=True),
+        switch_gate((2500, gate_y, PLANE), 4, [((2300, floor_y + 30, PLANE), 0, False)], opens_to_left=True),
+    ]
+    for gate in gates:
+        # The size the built stack gives, as the writer stores it.
+        block = gate.children[0]
+        half = (GATE_TILE_HALF_WIDTH, 2 * GATE_TILE_HEIGHT, 1)
+        block.children = [vec(c.name, *half) if c.name in ("Scale", "Extent") else c for c in block.children]
+    return [battle((1625, floor_y + 250, PLANE), 0)] + gates
+
+
 def hollow():
-    """A small second level: one hollow of ground with a few balls."""
+    """A small second level: one hollow of ground with a few balls and its
+    hazards, then a flat with a battle behind its gate and a switch gate
+    before the exit."""
     z = FRONT
-    ground = [(-900, -80, z), (-300, -160, z), (300, -160, z), (900, -80, z), (900, -600, z), (-900, -600, z)]
+    ground = [(-900, -80, z), (-300, -160, z), (300, -160, z), (900, -80, z), (3000, -80, z), (3000, -600, z),
+              (-900, -600, z)]
     objects = [land(ground, "DefaultGround", "Rock", [((-300, -160, z), (300, -160, z), "Rock", 0.3)])]
     objects.extend(hollow_hazards(objects[0]))
+    objects.extend(hollow_gates(objects[0], -80))
     for i in range(4):
         objects.append(ball((-135 + 90 * i, -100, PLANE)))
     objects.append(art_prop((500, -90, -300), "Stump", (30.0, 40.0, 30.0)))
@@ -651,7 +714,7 @@ def hollow():
               shadow=True),
         pod((-600, -44, PLANE), kind=2),
         # Out of the hollow, back to the overworld.
-        pod((600, -44, PLANE), kind=2, next_level="Overworld"),
+        pod((2750, -4, PLANE), kind=2, next_level="Overworld"),
     ]
     return level("Hollow", globals_children, (45, 1, 4), objects)
 

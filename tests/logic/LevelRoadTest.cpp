@@ -162,8 +162,9 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(hollow.at(ObjectType::ZepaBall), 4);
     EXPECT_EQ(hollow.at(ObjectType::ZepaPod), 2);
     // The four balls lying about and those the enemies drop: the snail 3,
-    // the tiger 5, the hornet 3 and the vulture cannon 4.
-    EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4 + 3 + 5 + 3 + 4);
+    // the tiger 5, the hornet 3, the vulture cannon 4 and the battle's two
+    // snails 3 each.
+    EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4 + 3 + 5 + 3 + 4 + 3 + 3);
     EXPECT_EQ(gsm.CurrentState()->m_fog, nullptr);
     SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
 
