@@ -1,6 +1,7 @@
 #include "engine/XmlHelpers.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -53,10 +54,48 @@ std::string FormatInt(int32_t value) {
     return std::string(buffer, result.ptr);
 }
 
+namespace {
+
+// The plain decimals the program writes ("-12.500000"): at most 15 digits,
+// no exponent. Their digits as a whole number N and the count k of digits
+// after the point are both exact in a double, and so is 10^k (k <= 22), so
+// one division gives the correctly rounded value of the decimal, which is
+// what from_chars gives. False, to leave the text to from_chars, for anything
+// else.
+bool ParsePlainDecimal(const char* text, double& value) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) ++p;
+    uint64_t whole = 0;
+    int digits = 0;
+    int fraction = -1;
+    for (;; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            if (++digits > 15) return false;
+            whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+            if (fraction >= 0) ++fraction;
+        } else if (*p == '.' && fraction < 0) {
+            fraction = 0;
+        } else {
+            break;
+        }
+    }
+    if (digits == 0 || *p == 'e' || *p == 'E') return false;
+    double parsed = static_cast<double>(whole);
+    if (fraction > 0) parsed /= kPowersOfTen[fraction];
+    value = negative ? -parsed : parsed;
+    return true;
+}
+
+}  // namespace
+
 bool ParseDouble(const char* text, double& value) {
     if (text == nullptr) return false;
     const char* start = SkipToNumber(text);
     if (start == nullptr) return false;
+    if (ParsePlainDecimal(start, value)) return true;
     double parsed = 0.0;
     auto result = std::from_chars(start, start + std::strlen(start), parsed, std::chars_format::general);
     if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
@@ -328,10 +367,42 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 namespace {
 
 bool IsPlainBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsPlainNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
-bool IsPlainNameChar(char c) {
+constexpr bool IsPlainNameCharByRule(char c) {
     return IsAsciiLetter(c) || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.' || c == ':';
+}
+
+// The rule above for every byte, looked up: names are most of the bytes.
+struct PlainNameChars {
+    bool of[256] = {};
+    constexpr PlainNameChars() {
+        for (int c = 0; c < 128; ++c) of[c] = IsPlainNameCharByRule(static_cast<char>(c));
+    }
+};
+constexpr PlainNameChars kPlainNameChars;
+
+inline bool IsPlainNameChar(char c) { return kPlainNameChars.of[static_cast<unsigned char>(c)]; }
+
+// Whether the text holds a byte the plain reader leaves to TinyXML: one
+// above 127 (encodings, a byte-order mark), a carriage return (line endings)
+// or a zero. Eight bytes at a time; the tail byte by byte.
+bool HoldsBytesForTinyXml(std::string_view text) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZeroByte = [](uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & kHighs) != 0 || hasZeroByte(word) || hasZeroByte(word ^ (kOnes * '\r'))) return true;
+    }
+    for (; p < end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 128 || byte == '\r' || byte == 0) return true;
+    }
+    return false;
 }
 
 const char* SkipPlainBlanks(const char* p, const char* end) {
@@ -349,7 +420,7 @@ bool StartsWithXmlDeclaration(const char* p, const char* end) {
     return true;
 }
 
-bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
+bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document, int depthLimit, bool& declared) {
     std::vector<TiXmlNode*> open{&document};
     std::string name;
     std::string attributeName;
@@ -369,6 +440,7 @@ bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
                 return false;
             }
             document.LinkEndChild(declaration);
+            declared = true;
         } else if (IsPlainNameStart(p[1])) {
             const char* start = ++p;
             while (p < end && IsPlainNameChar(*p)) ++p;
@@ -386,6 +458,7 @@ bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
                 if (*p == '>') {
                     ++p;
                     open.push_back(element);
+                    if (static_cast<int>(open.size()) - 1 > depthLimit) return false;
                     break;
                 }
                 if (!IsPlainNameStart(*p)) return false;
@@ -433,20 +506,25 @@ bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document) {
 
 }  // namespace
 
-bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
+bool ParsePlainDocument(std::string_view text, TiXmlDocument& document, int depthLimit, bool& declared) {
     document.Clear();
     document.ClearError();
+    declared = false;
     // Bytes the plain reader leaves to TinyXML: a byte-order mark or any byte
     // above 127 (encodings), carriage returns (line endings) and zeros.
-    for (char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 128 || byte == '\r' || byte == 0) return false;
-    }
+    if (HoldsBytesForTinyXml(text)) return false;
     const std::string terminated(text);
-    if (ParsePlainInto(terminated.data(), terminated.data() + terminated.size(), document)) return true;
+    if (ParsePlainInto(terminated.data(), terminated.data() + terminated.size(), document, depthLimit, declared)) {
+        return true;
+    }
     document.Clear();
     document.ClearError();
     return false;
+}
+
+bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
+    bool declared = false;
+    return ParsePlainDocument(text, document, std::numeric_limits<int>::max(), declared);
 }
 
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
@@ -463,13 +541,23 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
         ConsoleLine(file.c_str(), "the file %s", reason.c_str());
         return LoadResult::kUnparsable;
     }
-    // The parser recurses once per level of nesting; a hostile file must not
-    // reach the end of the stack.
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // The program's own files take the plain reader, which builds what
+    // TinyXML would and gives way to it for anything else. It does not
+    // recurse, and it gives way where elements nest too deep; it counts the
+    // nesting as the scan below does, so that scan is needed after it only
+    // where a declaration (which TinyXML's reader read) may have hidden tags.
+    bool declared = false;
+    const bool plain = !bytes.empty() && ParsePlainDocument(text, document, kMaxDepth, declared);
+    if (plain && !declared) return LoadResult::kLoaded;
+    // TinyXML's parser recurses once per level of nesting; a hostile file
+    // must not reach the end of the stack.
     if (NestsDeeperThan(text, kMaxDepth)) {
+        if (plain) document.Clear();
         ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
         return LoadResult::kUnparsable;
     }
+    if (plain) return LoadResult::kLoaded;
     // The library's own file reader decides the byte-order mark and the line
     // endings; it reads the bytes already checked, from memory.
     // An empty file gets the parser's own "document empty" error.
@@ -479,9 +567,6 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
         // Without a tab size the parser keeps no row and column for every
         // node (nothing reads them), which is a good part of its time; a file
         // that does not parse is parsed again with them, for the error's line.
-        // The program's own files take the plain reader; it builds what
-        // TinyXML would and gives way to it for anything else.
-        if (ParsePlainDocument(text, document)) return LoadResult::kLoaded;
         const int tabSize = document.TabSize();
         document.SetTabSize(0);
         std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");

@@ -158,6 +158,10 @@ bool NestsDeeperThan(std::string_view text, int limit);
 // and an empty document, for any other text, which TinyXML then reads.
 bool ParsePlainDocument(std::string_view text, TiXmlDocument& document);
 
+// The same, giving way also where elements nest deeper than the limit; says
+// whether the text held a declaration (read by TinyXML's own reader).
+bool ParsePlainDocument(std::string_view text, TiXmlDocument& document, int depthLimit, bool& declared);
+
 // Loads a document from a path (either separator). A file that is not there
 // answers kMissing quietly, since many data files are optional; one that is
 // not a regular file, is larger than the cap for XML files, nests deeper than

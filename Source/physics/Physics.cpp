@@ -7,6 +7,7 @@
 #include <typeinfo>
 
 #include "engine/Console.h"
+#include "engine/Matrix4.h"
 #include "engine/MessageBus.h"
 #include "objects/ObjectType.h"
 #include "physics/BoxShape.h"
@@ -68,9 +69,9 @@ struct RodOfTheStep {
 };
 
 // A mass exactly (no kind that moves in its own way), with no children and
-// only circle shapes, whose own translation is the base one.
+// only circle shapes, whose own translation and turn are the base ones.
 bool MovesPlainly(const RigidBody& body) {
-    if (typeid(body) != typeid(Mass) || !body.m_children.empty()) return false;
+    if (body.GetType() != ObjectType::Mass || typeid(body) != typeid(Mass) || !body.m_children.empty()) return false;
     for (const Shape* shape : body.m_shapes) {
         if (shape == nullptr || typeid(*shape) != typeid(CircleShape)) return false;
     }
@@ -89,6 +90,63 @@ inline void TranslatePlainly(RigidBody& body, float dx, float dy, float dz) {
     }
 }
 
+// The turn about z by +0 degrees, which most bodies turn by at every step:
+// built once, as Matrix4::AxisAngle builds it.
+const Matrix4& NoTurn() {
+    static const Matrix4 noTurn = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), 0.0f);
+    return noTurn;
+}
+
+// What RigidBody::Rotate does for a plain mass: the object's turn, then each
+// circle swung about the body's position, with the same matrix (made once
+// where the body and its shapes each make it) and the same moves.
+void RotatePlainly(RigidBody& body, float degrees) {
+    const bool none = degrees == 0.0f && !std::signbit(degrees);
+    const Matrix4 rotation = none ? NoTurn() : Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
+    body.m_up = rotation * body.m_up;
+    body.m_direction = rotation * body.m_direction;
+    body.m_angle += degrees;
+    const Vector4& centre = body.m_position;
+    for (Shape* shape : body.m_shapes) {
+        Vector4& at = shape->m_position;
+        at.x += -centre.x;
+        at.y += -centre.y;
+        at.z += -centre.z;
+        Vector3 p = at.Xyz();
+        Vector3 turned = rotation.RotateVector(p);
+        at.x += turned.x - p.x;
+        at.y += turned.y - p.y;
+        at.z += turned.z - p.z;
+        at.x += centre.x;
+        at.y += centre.y;
+        at.z += centre.z;
+    }
+}
+
+// RigidBody::Integrate for a plain mass, without its virtual moves and with
+// the turn's matrix made once: the same arithmetic in the same order.
+void IntegratePlainly(RigidBody& body, float dt) {
+    if (body.m_disabled || body.HasFlag(ObjectFlags::Frozen)) return;
+    body.m_previousPosition = body.m_position.Xyz();
+    body.m_previousVelocity = body.m_velocity;
+    TranslatePlainly(body, body.m_velocity.x * dt, body.m_velocity.y * dt, body.m_velocity.z * dt);
+    body.m_previousAngle = body.m_angle;
+    body.m_previousUp = body.m_up;
+
+    const Vector3& force = body.m_force;
+    const Vector3& acceleration = body.m_acceleration;
+    const float inverseMass = body.m_inverseMass;
+    body.m_velocity.x = body.m_damping * body.m_velocity.x + dt * (force.x * inverseMass + acceleration.x);
+    body.m_velocity.y = body.m_damping * body.m_velocity.y + dt * (force.y * inverseMass + acceleration.y);
+    body.m_velocity.z = body.m_damping * body.m_velocity.z + dt * (force.z * inverseMass + acceleration.z);
+    body.m_angularVelocity = body.m_angularDamping * body.m_angularVelocity +
+                             dt * (body.m_torque * body.m_inverseInertia + body.m_angularAcceleration);
+
+    RotatePlainly(body, body.m_angularVelocity * dt);
+    body.UpdateAngleFromUp();
+    body.ClearAccumulators();
+}
+
 inline Vector3 AnchoredPoint(const RigidBody& body, const Vector3* anchor) {
     Vector3 point = body.m_position.Xyz();
     if (anchor != nullptr) point += *anchor;
@@ -99,7 +157,12 @@ inline Vector3 AnchoredPoint(const RigidBody& body, const Vector3* anchor) {
 // order.
 void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float dt) {
     Vector3 d = AnchoredPoint(a, rod.m_anchorA) - AnchoredPoint(b, rod.m_anchorB);
-    float length = d.Length();
+    // Length() sums (x² + y²) + z². For z = ±0 the last term is +0, and
+    // adding +0 to that sum (never -0) leaves it as it is, so it is skipped
+    // there: the chain of rods waits on every step of this sum.
+    float lengthSquared = d.x * d.x + d.y * d.y;
+    if (d.z != 0.0f) lengthSquared += d.z * d.z;
+    float length = std::sqrt(lengthSquared);
     Vector3 n = d;
     if (length != 0.0f) {
         n.x /= length;
@@ -127,6 +190,18 @@ void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float d
 
 void Physics::SolveConstraintPasses(float dt) {
     std::vector<RodOfTheStep> rods(m_constraints.size());
+    // A rope's rods follow one another, each one's second body the next
+    // one's first: that body's answer is kept, not asked again.
+    const RigidBody* lastBody = nullptr;
+    bool lastPlain = false;
+    auto plainBody = [&lastBody, &lastPlain](const RigidBody* body) {
+        if (body == nullptr) return false;
+        if (body != lastBody) {
+            lastBody = body;
+            lastPlain = MovesPlainly(*body);
+        }
+        return lastPlain;
+    };
     for (std::size_t i = 0; i < m_constraints.size(); ++i) {
         Constraint* constraint = m_constraints[i];
         if (constraint == nullptr || constraint->GetType() != RodConstraint::kType) continue;
@@ -135,7 +210,9 @@ void Physics::SolveConstraintPasses(float dt) {
         entry.rod = rod;
         entry.a = rod->m_bodyA.Get();
         entry.b = rod->m_bodyB.Get();
-        entry.plain = entry.a != nullptr && entry.b != nullptr && MovesPlainly(*entry.a) && MovesPlainly(*entry.b);
+        // A rod between a body and itself moves it twice over: the general
+        // solve does that.
+        entry.plain = entry.a != entry.b && plainBody(entry.a) && plainBody(entry.b);
     }
     for (int pass = 0; pass < kConstraintPasses; ++pass) {
         // The list is read afresh at every pass: a rod taken out during the
@@ -559,7 +636,12 @@ void Physics::SetCollidable(RigidBody* body, bool on) {
 void Physics::Integrate(float dt) {
     for (auto* node = m_bodies.First(); node != m_bodies.End(); node = node->next) {
         RigidBody* body = node->payload;
-        if (body != nullptr && IsIntegrated(*body)) body->Integrate(dt);
+        if (body == nullptr || !IsIntegrated(*body)) continue;
+        if (MovesPlainly(*body)) {
+            IntegratePlainly(*body, dt);
+        } else {
+            body->Integrate(dt);
+        }
     }
     for (auto* node = m_stepObjects.First(); node != m_stepObjects.End(); node = node->next) {
         Object* object = node->payload;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <clocale>
+#include <cstdint>
+#include <cstring>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -64,6 +67,72 @@ TEST(XmlConventions, ReadersParseLikeScanfInTheCLocale) {
             EXPECT_EQ(xml::ParseInt(c.text, value), c.parses);
             EXPECT_EQ(value, c.parses ? static_cast<int32_t>(c.expected) : -99);
         }
+    }
+}
+
+// The reading every number had before plain decimals got their own short
+// path: blanks and one '+' skipped, then from_chars, refused when not finite.
+bool ReferenceParseDouble(const char* text, double& value) {
+    while (*text == ' ' || *text == '\t' || *text == '\n' || *text == '\r' || *text == '\f' || *text == '\v') ++text;
+    if (*text == '+') {
+        ++text;
+        if (*text == '-' || *text == '+') return false;
+    }
+    double parsed = 0.0;
+    auto result = std::from_chars(text, text + std::strlen(text), parsed, std::chars_format::general);
+    if (result.ec != std::errc() || !std::isfinite(parsed)) return false;
+    value = parsed;
+    return true;
+}
+
+void ExpectParsesAsReference(const std::string& text) {
+    double value = 1234.5;
+    double reference = 1234.5;
+    const bool parsed = xml::ParseDouble(text.c_str(), value);
+    ASSERT_EQ(parsed, ReferenceParseDouble(text.c_str(), reference)) << "\"" << text << "\"";
+    uint64_t bits = 0;
+    uint64_t referenceBits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    std::memcpy(&referenceBits, &reference, sizeof referenceBits);
+    ASSERT_EQ(bits, referenceBits) << "\"" << text << "\"";
+}
+
+TEST(XmlConventions, NumbersReadToTheBitAsFromCharsReadsThem) {
+    for (const char* text : {"0.000000", "-0.000000", "1.000000", "0", "-0", ".5", "-.5", "5.", "-5.", ".", "-.",
+                             "-", "", "1.2.3", "12abc", "1e5", "1E5", "1.5e-3", "2e", "+7.25", "+-1", "--1",
+                             "999999999999999", "9999999999999999", "0.000000000000001", "0.0000000000000001",
+                             "123456789.123456", "  -3.25", "0x10", "inf", "nan", "1,5", "0.1", "0.3", "2.675",
+                             "340282346638528859811704183484516925440.0", "1.7976931348623157e308"}) {
+        ExpectParsesAsReference(text);
+    }
+    // Decimals of every length, as the program writes them and otherwise.
+    uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<uint32_t>(seed >> 33);
+    };
+    for (int i = 0; i < 200000; ++i) {
+        std::string text;
+        if (next() % 4 == 0) text += '-';
+        const int digits = 1 + static_cast<int>(next() % 18);
+        const int point = static_cast<int>(next() % (digits + 2));
+        for (int d = 0; d < digits; ++d) {
+            if (d == point) text += '.';
+            text += static_cast<char>('0' + next() % 10);
+        }
+        if (next() % 16 == 0) text += "e" + std::to_string(static_cast<int>(next() % 20) - 10);
+        if (next() % 16 == 0) text += " x";
+        ExpectParsesAsReference(text);
+    }
+    // Every float the writers print, read back.
+    for (int i = 0; i < 100000; ++i) {
+        float f = 0.0f;
+        const uint32_t word = next();
+        std::memcpy(&f, &word, sizeof f);
+        if (!std::isfinite(f)) continue;
+        char buffer[64];
+        std::snprintf(buffer, sizeof buffer, "%f", static_cast<double>(f));
+        ExpectParsesAsReference(buffer);
     }
 }
 
@@ -254,6 +323,11 @@ TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     ScratchTree scratch;
     scratch.Write("Data/deep.xml", nest(100000, "<Object>", "</Object>"));
     scratch.Write("Data/fine.xml", nest(40, "<Object>", "</Object>"));
+    // At the limit and one past it, in the program's own plain form and with
+    // a declaration before it.
+    scratch.Write("Data/limit.xml", nest(xml::kMaxDepth, "<Object a=\"1\">", "</Object>"));
+    scratch.Write("Data/past.xml", nest(xml::kMaxDepth + 1, "<Object a=\"1\">", "</Object>"));
+    scratch.Write("Data/declaredpast.xml", "<?xml version=\"1.0\" ?>" + nest(xml::kMaxDepth + 1, "<O>", "</O>"));
     scratch.Write("Data/empty.xml", "");
     std::filesystem::create_directories(scratch.Path("Data/folder.xml"));
     TiXmlDocument deep, fine, empty, folder;
@@ -262,11 +336,21 @@ TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     EXPECT_EQ(xml::LoadDocument(fine, scratch.Path("Data/fine.xml")), xml::LoadResult::kLoaded);
     EXPECT_EQ(xml::LoadDocument(empty, scratch.Path("Data/empty.xml")), xml::LoadResult::kUnparsable);
     EXPECT_EQ(xml::LoadDocument(folder, scratch.Path("Data/folder.xml")), xml::LoadResult::kUnparsable);
+    TiXmlDocument limit, past, declaredPast;
+    EXPECT_EQ(xml::LoadDocument(limit, scratch.Path("Data/limit.xml")), xml::LoadResult::kLoaded);
+    EXPECT_NE(limit.FirstChildElement("Object"), nullptr);
+    EXPECT_EQ(xml::LoadDocument(past, scratch.Path("Data/past.xml")), xml::LoadResult::kUnparsable);
+    EXPECT_EQ(past.FirstChild(), nullptr);
+    EXPECT_EQ(xml::LoadDocument(declaredPast, scratch.Path("Data/declaredpast.xml")), xml::LoadResult::kUnparsable);
+    EXPECT_EQ(declaredPast.FirstChild(), nullptr);
     const std::string lines = testing::internal::GetCapturedStdout();
     EXPECT_NE(lines.find("deep.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
     EXPECT_NE(lines.find("empty.xml: Error document empty"), std::string::npos) << lines;
     EXPECT_NE(lines.find("folder.xml: the file is a folder"), std::string::npos) << lines;
     EXPECT_EQ(lines.find("fine.xml"), std::string::npos) << lines;
+    EXPECT_EQ(lines.find("limit.xml"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("past.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("declaredpast.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
 }
 
 // The plain reader builds exactly the document TinyXML's parser builds, or
@@ -332,6 +416,16 @@ TEST(XmlPlainReader, ReadsWhatTinyXmlReadsOrGivesWay) {
     for (const auto& c : cases) ExpectPlainReadsAsTinyXml(c.text, c.plain, c.text);
     // A zero byte ends TinyXML's text; the plain reader leaves it to it.
     ExpectPlainReadsAsTinyXml(std::string("<Root/>\0<More/>", 15), false, "zero byte");
+    // Such a byte anywhere, the file's bytes looked at several at a time.
+    const std::string fine = "<Root a=\"1\" long=\"a value of some length\"><Child b=\"2\"/></Root>";
+    for (const char odd : {'\x80', '\xFF', '\r', '\0'}) {
+        for (std::size_t at = 0; at <= fine.size(); ++at) {
+            std::string text = fine;
+            text.insert(at, 1, odd);
+            ExpectPlainReadsAsTinyXml(text, false,
+                                      "byte " + std::to_string(static_cast<unsigned char>(odd)) + " at " + std::to_string(at));
+        }
+    }
 }
 
 TEST(XmlPlainReader, EveryShippedFileReadsAsTinyXmlReadsIt) {

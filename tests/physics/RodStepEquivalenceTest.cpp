@@ -2,7 +2,10 @@
 // move them: after a number of steps a swinging rope striking a ground line,
 // a rope grown from a body that moves in its own way, and a tumbling doll
 // hash to the values the rod-by-rod solve gave (stored literals, computed
-// before the passes were changed).
+// before the passes were changed). A chain of plain masses, which the step
+// integrates and solves by its own short paths, ends in the same state, to
+// the bit, as the same chain of masses of a kind the step cannot take for
+// plain, which go through their own integration, translation and rod solve.
 
 #include <gtest/gtest.h>
 
@@ -11,11 +14,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/GameEngine.h"
+#include "objects/ObjectManager.h"
 #include "objects/ObjectType.h"
 #include "physics/LineShape.h"
 #include "physics/Mass.h"
 #include "physics/PhysicsObjectFixture.h"
 #include "physics/RigidRectangle.h"
+#include "physics/Rod.h"
 #include "physics/Rope.h"
 
 namespace {
@@ -143,6 +149,145 @@ TEST_F(RodStepEquivalence, RopeFromABodyOfItsOwnAndADollMatchTheStoredHash) {
     // The rod moves it at every pass, through its own translation.
     EXPECT_GE(start.translations, 150 * Physics::kConstraintPasses);
     EXPECT_EQ(StateHash(), kGrownRopeAndDollHash);
+}
+
+// A mass of another kind: nothing differs but its type, so the step takes
+// the general paths for it.
+class TwinMass : public Mass {
+public:
+    using Mass::Mass;
+};
+
+// A chain of masses on rods, pinned at one end, in a world of its own, swung
+// onto a ground line; some masses spin and one is pushed, so that every part
+// of a body's step (the turn included) takes part.
+template <class Kind>
+class ChainWorld {
+public:
+    explicit ChainWorld(int masses) {
+        m_engine.GetObjectManager().Init();
+        m_engine.GetPhysics().Init();
+        auto gravity = MakeMessage<MsgSetGravity>();
+        gravity.y = -100.8f;
+        m_engine.Bus().Broadcast(gravity);
+
+        m_ground = std::make_unique<Ground>(m_engine);
+        Announce(*m_ground);
+        m_ground->m_static = true;
+        m_ground->SetPosition(0.0f, -40.0f, -200.0f, 0.0f);
+        m_ground->SetSize(301.0f, 1.0f, 1.0f);
+        static_cast<LineShape*>(m_ground->AddShape(ShapeKind::Line))
+            ->SetEndPoints({-300.0f, -40.0f, -200.0f}, {300.0f, -40.0f, -200.0f});
+        m_ground->Init();
+        m_ground->RemoveGravity();
+
+        for (int i = 0; i < masses; ++i) {
+            m_masses.push_back(std::make_unique<Kind>(m_engine));
+            Mass& mass = *m_masses.back();
+            Announce(mass);
+            // The first sits at x = -0, so zeros of both signs go through the
+            // turns and the rods.
+            mass.SetPosition(i == 0 ? -0.0f : 5.0f * static_cast<float>(i), 0.0f, -200.0f, 0.0f);
+            mass.SetWidth(3.0f);
+            mass.SetHeight(3.0f);
+            mass.Init();
+            if (i % 3 == 1) mass.m_angularVelocity = 37.5f * static_cast<float>(i);
+            if (i == masses / 2) mass.m_angularAcceleration = 2.0f;
+            if (i > 0) {
+                auto create = MakeMessage<MsgCreateObject>();
+                create.type = ObjectType::Rod;
+                m_engine.Bus().Broadcast(create);
+                static_cast<Rod*>(create.object)->Attach(m_masses[i - 1].get(), &mass, 0.0f);
+            }
+        }
+        m_masses.front()->m_inverseMass = 0.0f;
+        m_masses.back()->m_inverseMass = 7.0f;
+        m_masses.back()->m_torque = 3.0f;
+        m_masses.back()->m_inverseInertia = 0.5f;
+    }
+
+    ~ChainWorld() {
+        m_engine.GetObjectManager().Shutdown();
+        for (auto& mass : m_masses) Forget(*mass);
+        Forget(*m_ground);
+    }
+
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            m_masses[m_masses.size() / 3]->AddForce(40.0f, 300.0f, 0.0f);
+            m_engine.GetPhysics().Update(Physics::kStep);
+        }
+    }
+
+    // Every float of every mass's step state and of its shapes, as bits.
+    std::vector<uint32_t> State() const {
+        std::vector<uint32_t> bits;
+        auto add = [&bits](float value) {
+            uint32_t word = 0;
+            std::memcpy(&word, &value, sizeof word);
+            bits.push_back(word);
+        };
+        auto add3 = [&add](const Vector3& v) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+        };
+        auto add4 = [&add](const Vector4& v) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+            add(v.w);
+        };
+        for (const auto& mass : m_masses) {
+            add4(mass->m_position);
+            add3(mass->m_velocity);
+            add3(mass->m_previousPosition);
+            add3(mass->m_previousVelocity);
+            add3(mass->m_force);
+            add3(mass->m_acceleration);
+            add4(mass->m_up);
+            add4(mass->m_direction);
+            add4(mass->m_previousUp);
+            add(mass->m_angle);
+            add(mass->m_previousAngle);
+            add(mass->m_angularVelocity);
+            add(mass->m_torque);
+            for (const Shape* shape : mass->m_shapes) {
+                add4(shape->m_position);
+                add(shape->m_angle);
+            }
+        }
+        return bits;
+    }
+
+private:
+    void Announce(Object& object) {
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = &object;
+        m_engine.Bus().Broadcast(created);
+    }
+    void Forget(Object& object) {
+        auto killed = MakeMessage<MsgObjectKilled>();
+        killed.object = &object;
+        m_engine.Bus().Broadcast(killed);
+    }
+
+    GameEngine m_engine;
+    std::unique_ptr<Ground> m_ground;
+    std::vector<std::unique_ptr<Mass>> m_masses;
+};
+
+TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
+    for (int masses : {2, 9, 25}) {
+        ChainWorld<Mass> plain(masses);
+        ChainWorld<TwinMass> general(masses);
+        ASSERT_EQ(plain.State(), general.State()) << masses << " masses, before the first step";
+        for (int stretch = 1; stretch <= 4; ++stretch) {
+            plain.Step(60);
+            general.Step(60);
+            ASSERT_EQ(plain.State(), general.State()) << masses << " masses, after " << 60 * stretch << " steps";
+        }
+    }
 }
 
 }  // namespace
