@@ -256,6 +256,9 @@ void Snake::Reset() {
     m_triggerRearmed = m_stickHeldSinceLanding = m_mayJumpInAir = m_wallJump = false;
     m_accelerating = m_stickWasIdle = false;
     m_planetDetour = m_rotatorJumpUsed = m_ridingTube = m_enteringTube = false;
+    // A flip cut short by the reset does not roll the parts on afterwards.
+    m_flipping = false;
+    m_flipFrames = 0;
     m_inPod = false;
     m_planetKind = 0;
     // A ride cut short leaves the tube free to take the snake again.
@@ -334,6 +337,10 @@ void Snake::AttachToPlanet(Object* planet, bool accepted) {
     if (Rope* rope = m_rope.Get()) rope->SetInverseMass(m_inverseMass);
     m_planet = planet;
     m_planetKind = planet->GetType();
+    // Caught by a magnet is landing on it: the trigger that let go of a
+    // rotator jumps again. A snake that slid from the rotator on to the
+    // magnet never counted as in the air, so no other landing would come.
+    if (m_planetKind == ObjectType::MagnetPlanet) m_rotatorJumpUsed = false;
     if (m_dancing) m_facingLeft = FacingLeftOnPlanet();
     m_dancing = false;
 }

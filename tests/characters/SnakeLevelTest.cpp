@@ -7,6 +7,7 @@
 #include <string>
 
 #include "characters/Snake.h"
+#include "characters/SnakePart.h"
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
@@ -19,7 +20,10 @@
 #include "objects/ObjectType.h"
 #include "platform/Pad.h"
 #include "physics/CircleShape.h"
+#include "physics/Rope.h"
+#include "world/Hornet.h"
 #include "world/MagnetPlanet.h"
+#include "world/Shield.h"
 #include "world/Portal.h"
 #include "world/PortalTunnel.h"
 #include "world/RotatorPlanet.h"
@@ -59,6 +63,14 @@ protected:
             if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
         }
         return nullptr;
+    }
+
+    // On Coil's lower ground past the magnet, clear of the tube by the pod
+    // and of every planet, where the snake settles flat.
+    void LayOnLowerGround(Snake& snake) {
+        snake.SetPosition(-3850.0f, -440.0f, snake.m_position.z, snake.m_position.w);
+        if (Rope* rope = snake.GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+        for (int i = 0; i < 90; ++i) engine.RunFrame();
     }
 
     ScopedFatalHandler fatal;
@@ -214,6 +226,184 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItO
     pad = RawPadState{};
     EXPECT_TRUE(leftMagnet) << "the leap frees the snake from the magnet";
     EXPECT_EQ(LevelName(), "Coil");
+}
+
+// A switch away from the snake in the middle of a flip resets it, and the
+// reset ends the flip: back in play the parts are not rolled on, and the
+// snake lies upright on the flat ground.
+TEST_F(SnakeLevel, AResetEndsAFlipUnderWay) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Coil";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
+    auto* snake = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !snake->m_inPod; }, 300));
+    LayOnLowerGround(*snake);
+    ASSERT_FALSE(snake->m_inAir);
+    ASSERT_FALSE(snake->m_flipping) << "no flip on flat ground";
+    snake->m_flipping = true;
+    snake->m_flipFrames = 0;
+    for (int i = 0; i < 5; ++i) engine.RunFrame();
+    ASSERT_TRUE(snake->m_flipping) << "the flip is under way";
+    ASSERT_GT(snake->m_flipFrames, 0);
+    engine.GetGameLogic().SwitchCharacter(ObjectType::Frog);
+    EXPECT_FALSE(snake->m_flipping) << "the reset ends the flip";
+    EXPECT_EQ(snake->m_flipFrames, 0);
+    engine.GetGameLogic().SwitchCharacter(ObjectType::Snake);
+    ASSERT_EQ(Player(), snake);
+    for (int i = 0; i < 30; ++i) {
+        engine.RunFrame();
+        ASSERT_FALSE(snake->m_flipping) << "frame " << i;
+    }
+    EXPECT_FALSE(snake->m_inAir);
+    ASSERT_FALSE(snake->m_parts.empty());
+    EXPECT_GT(snake->m_parts.front()->m_up.y, 0.5f) << "the head's up points off the ground";
+}
+
+// The trigger that let go of a rotator does not jump again until the snake
+// lands; a snake caught by a magnet has landed on it, though it never counted
+// as in the air (it slid from the rotator on to the magnet), and its trigger
+// jumps again.
+TEST_F(SnakeLevel, AMagnetCatchIsTheLandingThatFreesTheTriggerAfterARotator) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Coil";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
+    auto* snake = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !snake->m_inPod; }, 300));
+    LayOnLowerGround(*snake);
+    ASSERT_FALSE(snake->m_inAir);
+    auto* magnet = FirstOf<MagnetPlanet>(ObjectType::MagnetPlanet);
+    ASSERT_NE(magnet, nullptr);
+    // How high the head rises over the frames after a press.
+    const auto press = [&] {
+        const float before = snake->MassAt(0)->m_position.y;
+        float highest = before;
+        pad.rightTrigger = 255;
+        for (int i = 0; i < 40; ++i) {
+            if (i == 2) pad.rightTrigger = 0;
+            engine.RunFrame();
+            highest = std::max(highest, snake->MassAt(0)->m_position.y);
+        }
+        return highest - before;
+    };
+    snake->m_rotatorJumpUsed = true;
+    EXPECT_LT(press(), 5.0f) << "the trigger does nothing while the rotator's leave is spent";
+    auto enter = MakeMessage<MsgEnterPlanet>();
+    enter.planet = magnet;
+    enter.accepted = 1;
+    snake->HandleMessage(enter);
+    EXPECT_EQ(snake->m_planetKind, ObjectType::MagnetPlanet);
+    EXPECT_FALSE(snake->m_rotatorJumpUsed) << "the magnet's catch is a landing";
+    auto released = MakeMessage<MsgPlanetReleased>();
+    snake->HandleMessage(released);
+    EXPECT_GT(press(), 20.0f) << "the trigger jumps again";
+}
+
+}  // namespace
+
+namespace {
+
+// The snake in Hollow, where a hornet hovers over the tiger's floor.
+class SnakeInHollow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
+        StartOnScratch(engine, scratch, &pad);
+    }
+    void TearDown() override {
+        *engine.GetGameLogic().GetPlayerSlot() = nullptr;
+        engine.Shutdown();
+    }
+    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
+    void Frames(int count) {
+        for (int i = 0; i < count; ++i) engine.RunFrame();
+    }
+    template <class Kind>
+    Kind* FirstOf(int32_t type) {
+        auto all = MakeMessage<MsgGetObjectsOfType>();
+        all.type = type;
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
+        }
+        return nullptr;
+    }
+    static void Hold(RigidBody& body, const Vector3& at) {
+        body.SetPosition(at.x, at.y, at.z, body.m_position.w);
+        body.m_velocity = Vector3();
+        body.ClearAccumulators();
+    }
+    // The snake's masses among the shapes the hornet's sensor lists.
+    static int MassesTouching(const Hornet& hornet, const Snake& snake) {
+        int touching = 0;
+        for (const Shape* shape : hornet.m_sensorContacts) {
+            for (int i = 0; i < snake.MassCount(); ++i) {
+                touching += shape != nullptr && shape->m_owner == snake.MassAt(i) ? 1 : 0;
+            }
+        }
+        return touching;
+    }
+
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    RawPadState pad{};
+};
+
+// A level reset leaves the snake's masses meeting the hornet: touch after
+// touch, reset after reset, the hornet's sensor lists the snake's tail and
+// takes its shield. (A reset puts every enemy back at its start: the tiger's
+// is under the snake lying here, and its touch would kill it, and the death
+// pause holds the whole world still, contacts and all. It is taken away.)
+TEST_F(SnakeInHollow, AfterEachLevelResetTheHornetStillMeetsTheSnake) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Hollow";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    for (int i = 0; i < 600 && !(Player() != nullptr && Player()->HasFlag(ObjectFlags::Active)); ++i) engine.RunFrame();
+    ASSERT_NE(Player(), nullptr);
+    engine.GetGameLogic().SwitchCharacter(ObjectType::Snake);
+    auto* snake = dynamic_cast<Snake*>(Player());
+    ASSERT_NE(snake, nullptr);
+    if (Object* tiger = FirstOf<Object>(ObjectType::Tiger)) tiger->Kill();
+    snake->SetPosition(-100.0f, -100.0f, -200.0f, snake->m_position.w);
+    Frames(120);
+    ASSERT_FALSE(snake->m_inAir);
+    auto* hornet = FirstOf<Hornet>(ObjectType::Hornet);
+    ASSERT_NE(hornet, nullptr);
+    Shield* shield = snake->GetShield();
+    ASSERT_NE(shield, nullptr);
+    const auto tail = [&] { return snake->MassAt(snake->MassCount() - 1)->m_position.Xyz(); };
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        shield->m_isUp = true;
+        int most = 0;
+        for (int frame = 0; frame < 10; ++frame) {
+            Hold(*hornet, tail());
+            engine.RunFrame();
+            most = std::max(most, MassesTouching(*hornet, *snake));
+        }
+        EXPECT_GT(most, 0) << "the hornet's sensor lists the tail";
+        EXPECT_FALSE(shield->m_isUp) << "and its touch takes the shield";
+        EXPECT_FALSE(engine.GetGameLogic().IsDeathPause());
+        for (int frame = 0; frame < 10; ++frame) {
+            Hold(*hornet, Vector3(400.0f, 300.0f, -200.0f));
+            engine.RunFrame();
+        }
+        EXPECT_EQ(MassesTouching(*hornet, *snake), 0) << "away from the snake it lists none";
+        auto reset = MakeMessage<MsgResetLevel>();
+        engine.Bus().Broadcast(reset);
+        Frames(30);
+        ASSERT_FALSE(engine.GetGameLogic().IsDeathPause());
+    }
 }
 
 }  // namespace
