@@ -457,8 +457,8 @@ MEADOW_CANNON_FORCE = 380.0
 
 def meadow():
     """The first level: a grass meadow that rises over a rocky hill with a
-    gear above it, a trampoline and a cannon before a gap with a swinging
-    pole over it, and a lava-lit island holding the exit pod."""
+    gear above it, a trampoline and a cannon before a gap with two swinging
+    poles over it, and a lava-lit island holding the exit pod."""
     z = FRONT
     ground = [(-1400, -80, z), (-200, -80, z), (300, -80, z), (700, 60, z), (1000, 220, z), (1300, 220, z),
               (1600, 40, z), (1900, -80, z), (2300, -80, z), (2300, -700, z), (-1400, -700, z)]
@@ -496,8 +496,12 @@ def meadow():
     # frog over to the island, or the frog swings across on the pole above it.
     objects.append(launch_pole(MEADOW_CANNON, MEADOW_CANNON_UP, MEADOW_CANNON_FORCE))
     objects.append(target(swinger_pole((2500, 300, PLANE), 260.0), 1))
-    # A gear above the hill's slope, for a ride around it.
-    objects.append(rotator_pole((800, 380, PLANE), 90.0))
+    # A second one high over the gap, above the cannon's throw: caught on the
+    # way up, it swings the frog under it and on over to the island.
+    objects.append(target(swinger_pole((2450, 740, PLANE), 260.0), 1))
+    # A gear above the hill's slope, for a ride around it; a lock-on target,
+    # so the tongue can catch it.
+    objects.append(target(rotator_pole((800, 380, PLANE), 90.0), 1))
     # Over the hill the view cuts to a wide set-up that takes in the hill
     # and the ledge; past it the frog's own camera takes over again.
     objects.append(camera_trigger((650, 150, PLANE), 150.0, 250.0, CAMERA_STATIC,

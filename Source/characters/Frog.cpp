@@ -1052,8 +1052,6 @@ void Frog::AttachToPole(const msg::FrogAttachToPole& payload) {
     m_maxTongueLength = payload.tongueLength;
     m_launchPoint = Vector3(payload.launchPointX, payload.launchPointY, 0.0f);
     m_rotatorSpeed = payload.direction != 0 ? std::fabs(m_rotatorSpeed) : -std::fabs(m_rotatorSpeed);
-    // A pod fills the launch fields only; it launches the frog itself.
-    if (payload.pole == nullptr) return;
     m_attachedToPole = true;
     m_currentPole = payload.pole;
     // Out of reach of everything, so the tip touches nothing more.

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "characters/Character.h"
+#include "characters/Frog.h"
 #include "data/SaveFile.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
@@ -446,7 +447,11 @@ void ZepaPod::ReleasePlayer() {
     SwitchAndPlacePlayer();
     MarkReached();
     Character* player = Player();
-    if (player != nullptr && player->GetType() == ObjectType::Frog) LaunchFrog();
+    if (auto* frog = dynamic_cast<Frog*>(player)) {
+        LaunchFrog();
+        frog->ResetModes();
+        frog->Launch(false, 0.0f);
+    }
     FireCameraTrigger();
     m_releasing = true;
     player = Player();

@@ -77,18 +77,20 @@ protected:
         return condition();
     }
     // The level starts with the frog out of its pod; the snake takes its
-    // place on the ground to the right of the pod and settles.
+    // place at a fixed spot over Meadow's flat ground (its top is y = -80
+    // from x = -1400 to 300; the start pod stands at x = 0), wherever the
+    // pod threw the frog, and settles. The spot is 40 above the height the
+    // frog rests at there: the magnet, part-turn and grow tests below come
+    // out differently when this drop changes by as little as a unit.
     Snake* PlaySnake() {
         if (!booted) Boot();
         engine.RunFrame();
         if (!RunUntil([&] { return Logic().GetCurrentCharacter() != nullptr; })) return nullptr;
         Frames(60);
-        Character* frog = Logic().GetCurrentCharacter();
-        const Vector4 at = frog->m_position;
         Logic().SwitchCharacter(ObjectType::Snake);
         auto* snake = dynamic_cast<Snake*>(Logic().GetCurrentCharacter());
         if (snake == nullptr) return nullptr;
-        snake->SetPosition(at.x + 250.0f, at.y + 40.0f, at.z, at.w);
+        snake->SetPosition(250.0f, -39.233921f + 40.0f, -200.0f, 0.0f);
         Frames(120);
         return snake;
     }

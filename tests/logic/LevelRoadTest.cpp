@@ -107,9 +107,10 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(counts.at(ObjectType::ZepaBall), 15);
     EXPECT_EQ(counts.at(ObjectType::ArtProp), 6);
     EXPECT_EQ(counts.at(ObjectType::Trampoline), 1);
-    // The cannon at the gap's brink, the swinging pole over it, the gear above the hill.
+    // The cannon at the gap's brink, two swinging poles over it (a low one
+    // and one above the cannon's throw), the gear above the hill.
     EXPECT_EQ(counts.at(ObjectType::LaunchPole), 1);
-    EXPECT_EQ(counts.at(ObjectType::SwingerPole), 1);
+    EXPECT_EQ(counts.at(ObjectType::SwingerPole), 2);
     EXPECT_EQ(counts.at(ObjectType::RotatorPole), 1);
     EXPECT_EQ(counts.at(ObjectType::ZepaPod), 3);
     EXPECT_EQ(counts.at(ObjectType::Light), 4);

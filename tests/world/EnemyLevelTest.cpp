@@ -613,4 +613,54 @@ TEST_F(EnemyLevel, ThePelicanFrontProbeDefeatsItAndBouncesThePelicanAway) {
         << "bounced away from the hornet";
 }
 
+
+// Hollow played with the frog's own tongue: the frog stands on the ground past
+// the end of the snail's patrol, turns to it with the stick and flicks; the
+// tongue tip flies out along the ground, strikes the snail and defeats it, the
+// frog lives and the tongue comes home.
+class EnemyTongue : public EnemyLevel {
+protected:
+    void SetUp() override {
+        // The frog stands on the ground here, so it needs its own shape file.
+        CopyShippedShapeFiles(scratch);
+        EnemyLevel::SetUp();
+    }
+};
+
+TEST_F(EnemyTongue, TheTongueTipFlickedAtTheSnailDefeatsIt) {
+    engine.RunFrame();
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = "Hollow";
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
+    auto* frog = dynamic_cast<Frog*>(Player());
+    ASSERT_NE(frog, nullptr);
+    Snail* snail = First<Snail>();
+    ASSERT_NE(snail, nullptr);
+    frog->SetPosition(-330.0f, -100.0f, -200.0f, frog->m_position.w);
+    frog->m_velocity = Vector3();
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 300));
+    Frames(10);
+    ASSERT_FALSE(snail->m_defeated);
+    // Waited for on its patrol until it is well within the tongue's reach.
+    const auto gap = [&] { return frog->m_position.x - snail->m_position.x; };
+    ASSERT_TRUE(RunUntil([&] { return gap() > 100.0f && gap() < 200.0f; }, 1500))
+        << "the snail comes within reach, to the frog's left";
+    // The flick aimed along the ground at the snail with the stick.
+    pad.leftStickX = -32767;
+    pad.rightTrigger = 255;
+    engine.RunFrame();
+    pad.leftStickX = 0;
+    ASSERT_TRUE(RunUntil([&] { return snail->m_defeated || Logic().IsDeathPause(); }, 90))
+        << "the tongue tip reached the snail";
+    EXPECT_TRUE(snail->m_defeated);
+    EXPECT_FALSE(Logic().IsDeathPause()) << "the tip defeats, the frog lives";
+    pad.rightTrigger = 0;
+    Frames(2);
+    EXPECT_FALSE(snail->HasFlag(ObjectFlags::Active));
+    ASSERT_TRUE(RunUntil([&] { return frog->IsTongueIdle() && !frog->m_tongueRetracting; }, 300)) << "the tongue came home";
+    EXPECT_FALSE(Logic().IsDeathPause());
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
 #include "engine/HandPad.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/Window.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
@@ -20,7 +21,7 @@
 #include "physics/RigidTriangle.h"
 #include "physics/Rope.h"
 #include "physics/Shape.h"
-#include "platform/Pad.h"
+#include "screens/OverlayList.h"
 #include "world/LaunchPole.h"
 #include "world/Pole.h"
 #include "world/RotatorPole.h"
@@ -38,28 +39,15 @@ namespace {
 class PoleYard : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/tests/world/data/PoleYard.xml",
                                    scratch.Path("Assets/Levels/PoleYard.xml"),
                                    std::filesystem::copy_options::overwrite_existing);
-        // Model shape files are read from the data root.
-        for (const char* model : {"Character/Frog", "GameObjects/Zepapod", "GameObjects/Trampoline",
-                                  "GameObjects/LaunchPole", "GameObjects/SwingerPole", "GameObjects/RotatorPole"}) {
-            const std::string file = std::string("Assets/") + model + "/Shape.xml";
-            std::filesystem::create_directories(scratch.Path(std::string("Assets/") + model));
-            std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, scratch.Path(file),
-                                       std::filesystem::copy_options::overwrite_existing);
-        }
+        // Model shape files are read from the data root: the frog, the pods,
+        // the pad, the cannon and the poles stand on their own.
+        CopyShippedShapeFiles(scratch);
         scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"PoleYard\" />\n");
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&hand));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        StartOnScratch(engine, scratch, &hand);
         // The level list was scanned at Init, before the root moved to the scratch tree.
         engine.GetGameStateManager().ScanLevels();
         engine.RunFrame();
@@ -67,12 +55,17 @@ protected:
         go.name = "PoleYard";
         engine.Bus().Broadcast(go);
         engine.RunFrame();
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
         ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
         frog = TheFrog();
+        // What the start pod did as it let the frog out.
+        startPod = engine.GetGameStateManager().CurrentState()->m_entryPod.Get();
+        ASSERT_NE(startPod, nullptr);
+        released.falling = frog->m_falling;
+        released.at = frog->m_position.Xyz();
+        released.pole = frog->m_currentPole.Get();
+        released.fromPole = frog->m_launchedFromPole;
+        Frames(1);
+        released.velocity = frog->m_velocity;
         ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->IsJumping() && !frog->m_falling; }, 300));
         Frames(20);
         pad = Find<Trampoline>(ObjectType::Trampoline);
@@ -130,7 +123,34 @@ protected:
     Frog* frog = nullptr;
     Trampoline* pad = nullptr;
     LaunchPole* cannon = nullptr;
+    ZepaPod* startPod = nullptr;
+    struct Release {
+        bool falling = false;
+        Vector3 at;
+        Object* pole = nullptr;
+        bool fromPole = false;
+        Vector3 velocity;
+    } released;
 };
+
+// The start pod lets the frog out as a cannon does: from the pod's centre,
+// thrown along the pod's facing with its force, with no pole held.
+TEST_F(PoleYard, TheStartPodLaunchesTheFrogAlongItsFacing) {
+    EXPECT_TRUE(released.falling) << "the launch puts the frog in the air";
+    EXPECT_EQ(released.pole, nullptr) << "a pod is no pole";
+    EXPECT_FALSE(released.fromPole) << "a pod's launch keeps the air control";
+    EXPECT_NEAR(released.at.x, startPod->m_position.x, 1e-3f);
+    EXPECT_NEAR(released.at.y, startPod->m_position.y, 1e-3f);
+    ASSERT_GT(startPod->m_force, 0.0f);
+    const Vector3 facing(startPod->m_up.y, -startPod->m_up.x, 0.0f);
+    const float speed = released.velocity.Length();
+    ASSERT_GT(speed, 0.0f);
+    EXPECT_GT((released.velocity * (1.0f / speed)).Dot(facing), 0.95f);
+    // One step of 150 times the force on the frog's inverse mass, and a
+    // step of gravity across it.
+    EXPECT_NEAR(released.velocity.Dot(facing), 150.0f * startPod->m_force * frog->m_inverseMass * 0.016f,
+                0.1f * 150.0f * startPod->m_force * frog->m_inverseMass * 0.016f);
+}
 
 // The frog dropped on the pad is thrown straight back up at restitution times
 // the pad's force, is falling again, and the pad wobbles back to its rest.
@@ -352,6 +372,20 @@ TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
     ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
     Frames(10);
     ASSERT_TRUE(frog->m_facingRight);
+    // A land out of the camera's view takes no part in collisions, and the
+    // camera trails the frog it was just moved away from: the flick waits
+    // until the wall is in view.
+    Object* wall = nullptr;
+    {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            Object* object = all.objects[i];
+            if (object->GetType() == ObjectType::Land && object->m_position.x > 3700.0f) wall = object;
+        }
+    }
+    ASSERT_NE(wall, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
     const int models = countModels();
     Trigger(true);
     engine.RunFrame();
@@ -370,6 +404,41 @@ TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
     Frames(2);
     EXPECT_EQ(countModels(), models) << "no piece is left";
     EXPECT_NE(tip->m_noCollide, 0) << "the tip rests until the next flick";
+}
+
+// A frog the cannon has thrown, once landed, flicks freely at the wall as
+// any other frog does: the wall stops the tip.
+TEST_F(PoleYard, AFreeFlickAfterACannonLaunchIsBlockedByTheWall) {
+    Place(*frog, cannon->m_position.x, cannon->m_position.y);
+    ASSERT_TRUE(RunUntil([&] { return cannon->m_wobbling; }, 30)) << "the cannon took the frog";
+    ASSERT_TRUE(frog->m_launchedFromPole);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 600)) << "the frog lands";
+    Place(*frog, 3650.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+    Frames(10);
+    ASSERT_FALSE(frog->m_launchedFromPole);
+    Object* wall = nullptr;
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        if (all.objects[i]->GetType() == ObjectType::Land && all.objects[i]->m_position.x > 3700.0f) wall = all.objects[i];
+    }
+    ASSERT_NE(wall, nullptr);
+    // Lands out of the camera's view take no part in collisions.
+    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
+    ASSERT_TRUE(frog->m_facingRight);
+    Trigger(true);
+    engine.RunFrame();
+    Trigger(false);
+    ASSERT_TRUE(frog->m_tongueFree);
+    Mass* tip = frog->m_tongueTip.Get();
+    float farthest = tip->m_position.x;
+    ASSERT_TRUE(RunUntil([&] {
+        if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
+        return frog->m_tongueRetracting;
+    }, 60));
+    EXPECT_LT(farthest, 3830.0f) << "the wall stopped the tip";
+    ASSERT_TRUE(RunUntil([&] { return TongueHome(); }, 600));
 }
 
 // The target dies while the tongue flies to it: the flight counts as
@@ -557,37 +626,17 @@ TEST_F(PoleYard, SwingEdgeCases) {
 class MeadowPoles : public ::testing::Test {
 protected:
     void SetUp() override {
-        for (const char* folder : {"Assets/Levels", "Data"}) {
-            std::filesystem::copy(std::string(ZEPALUNE_SOURCE_DIR) + "/" + folder, scratch.Path(folder),
-                                  std::filesystem::copy_options::recursive |
-                                      std::filesystem::copy_options::overwrite_existing);
-        }
+        CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         // Every model's shape file, read from the data root: the pad, the
         // cannon, the poles, the pods and the balls.
-        const std::filesystem::path source(ZEPALUNE_SOURCE_DIR);
-        for (const char* folder : {"Assets/GameObjects", "Assets/Character/Frog"}) {
-            for (const auto& entry : std::filesystem::recursive_directory_iterator(source / folder)) {
-                if (entry.path().filename() != "Shape.xml") continue;
-                const std::filesystem::path to = scratch.Path(std::filesystem::relative(entry.path(), source).string());
-                std::filesystem::create_directories(to.parent_path());
-                std::filesystem::copy_file(entry.path(), to, std::filesystem::copy_options::overwrite_existing);
-            }
-        }
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetWindow().SetPadSource(std::make_unique<HandPad>(&pad));
-        engine.GetSerializer().SetRootFolder(scratch.Path());
-        engine.GetGameStateManager().SetRootFolder(scratch.Path());
+        CopyShippedShapeFiles(scratch);
+        StartOnScratch(engine, scratch, &pad);
         engine.GetGameStateManager().ScanLevels();
         engine.RunFrame();
         auto go = MakeMessage<MsgGoToLevelNamed>();
         go.name = "Meadow";
         engine.Bus().Broadcast(go);
         engine.RunFrame();
-        auto small = MakeMessage<MsgSetResolution>();
-        small.width = 320;
-        small.height = 200;
-        engine.Bus().Broadcast(small);
     }
     void TearDown() override { engine.Shutdown(); }
 
@@ -662,6 +711,154 @@ TEST_F(MeadowPoles, TheFrogCrossesTheGapThroughTheLaunchPoleAndReachesTheExit) {
     EXPECT_GT(landedAtX, 2700.0f) << "its first landing is on the island";
     ASSERT_TRUE(entered) << "the frog reached the exit pod";
     EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
+}
+
+// The gear above the hill's slope is a lock-on target: the frog walked up
+// the slope from its pod to stand under the gear flicks with the stick still,
+// the tongue catches the gear and the frog rides round it within 5 units of
+// its orbit, then lets go with the trigger.
+TEST_F(MeadowPoles, TheTongueCatchesTheGearAboveTheHillAndTheFrogRidesItsOrbit) {
+    ASSERT_EQ(LevelName(), "Meadow");
+    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    ASSERT_NE(gear, nullptr);
+    ASSERT_GT(gear->m_radius, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+    Frog* frog = TheFrog();
+    const float standX = gear->m_position.x - 60.0f;
+    pad.leftStickX = 32767;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_position.x >= standX; }, 900)) << "the frog walked up to the gear";
+    pad.leftStickX = 0;
+    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling && !frog->IsJumping(); }, 300));
+    for (int i = 0; i < 20; ++i) engine.RunFrame();
+    EXPECT_LT(std::fabs(frog->m_position.x - gear->m_position.x), 150.0f) << "standing under the gear";
+    EXPECT_LT(frog->m_position.y, gear->m_position.y - gear->m_radius) << "on the slope below it";
+    pad.rightTrigger = 255;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_ridingGear; }, 90)) << "the tongue caught the gear";
+    EXPECT_EQ(frog->m_currentPole.Get(), gear);
+    ASSERT_TRUE(RunUntil([&] { return !frog->m_approachingGear; }, 300)) << "the frog reached the orbit";
+    float lowest = 1e9f, highest = -1e9f, minX = 1e9f, maxX = -1e9f;
+    for (int i = 0; i < 150; ++i) {
+        engine.RunFrame();
+        ASSERT_TRUE(frog->m_ridingGear);
+        const float r = (frog->m_position.Xyz() - gear->m_position.Xyz()).Length();
+        lowest = std::min(lowest, r);
+        highest = std::max(highest, r);
+        minX = std::min(minX, frog->m_position.x);
+        maxX = std::max(maxX, frog->m_position.x);
+    }
+    EXPECT_GE(lowest, gear->m_radius - 5.0f);
+    EXPECT_LE(highest, gear->m_radius + 5.0f);
+    EXPECT_GT(maxX - minX, gear->m_radius) << "the frog goes round";
+    pad.rightTrigger = 0;
+    engine.RunFrame();
+    EXPECT_FALSE(frog->m_ridingGear);
+    EXPECT_TRUE(frog->m_falling);
+    EXPECT_EQ(gear->m_easing, 1);
+}
+
+// Meadow played from its start pod with the pad alone: the pod throws the
+// frog out, the stick held right walks it over the hill to the trampoline,
+// which throws it up into the cannon; the cannon throws it out over the gap,
+// where a flick aimed ahead catches the swinger pole. The frog swings on it,
+// lets go on the upswing past the pole, lands on the island and walks into
+// the exit pod, and the win screen comes up.
+TEST_F(MeadowPoles, FromItsPodThePadTakesTheFrogThroughTheCannonAndOverTheGapOnTheSwingerPoleToTheExit) {
+    ASSERT_EQ(LevelName(), "Meadow");
+    auto* trampoline = Find<Trampoline>(ObjectType::Trampoline);
+    auto* cannon = Find<LaunchPole>(ObjectType::LaunchPole);
+    // The higher of the two swinger poles over the gap, above the throw.
+    SwingerPole* swinger = nullptr;
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        auto* pole = dynamic_cast<SwingerPole*>(all.objects[i]);
+        if (pole != nullptr && (swinger == nullptr || pole->m_position.y > swinger->m_position.y)) swinger = pole;
+    }
+    ASSERT_NE(trampoline, nullptr);
+    ASSERT_NE(cannon, nullptr);
+    ASSERT_NE(swinger, nullptr);
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
+    Frog* frog = TheFrog();
+    engine.RunFrame();
+    EXPECT_TRUE(frog->m_falling) << "the pod throws the frog out";
+    EXPECT_GT(frog->m_velocity.x, 0.0f);
+
+    // To the cannon, the stick held right and the trigger up.
+    pad.leftStickX = 32767;
+    bool bounced = false;
+    ASSERT_TRUE(RunUntil([&] {
+        bounced = bounced || trampoline->m_bouncing;
+        return cannon->m_wobbling;
+    }, 1500)) << "the frog reached the cannon";
+    EXPECT_TRUE(bounced) << "the trampoline threw the frog up to it";
+    EXPECT_TRUE(frog->m_launchedFromPole);
+    EXPECT_LT(frog->m_position.x, 2300.0f) << "the cannon stands on the near side of the gap";
+
+    // Out over the gap, the trigger flicks the tongue at the pole once it
+    // is in reach ahead: inside the lock-on box above the mouth.
+    const Vector3 at = swinger->m_position.Xyz();
+    auto inReach = [&] {
+        const Vector3 mouth = frog->m_position.Xyz() + frog->m_mouthOffset;
+        return at.x > frog->m_position.x && std::fabs(at.x - mouth.x - frog->m_rangeOffsetX) < frog->m_rangeWidth * 0.5f &&
+               std::fabs(at.y - mouth.y - frog->m_rangeOffsetY) < frog->m_rangeHeight * 0.5f;
+    };
+    ASSERT_TRUE(RunUntil([&] { return frog->m_position.x > at.x - 120.0f && inReach(); }, 120))
+        << "the throw passes the pole within reach over the gap";
+    EXPECT_GT(frog->m_position.x, 2300.0f) << "past the brink";
+    EXPECT_TRUE(frog->m_falling) << "in the air";
+    pad.rightTrigger = 255;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_swinging; }, 60)) << "the tongue caught the swinger pole";
+    EXPECT_EQ(frog->m_currentPole.Get(), swinger);
+    const float caughtAtX = frog->m_position.x;
+    // Swing with the stick along the swing; let go rising past the pole.
+    bool letGo = false;
+    float letGoX = 0.0f;
+    int swung = 0;
+    float lowest = frog->m_position.y;
+    for (int frames = 0; frames < 600 && !letGo; ++frames) {
+        const Vector3 v = frog->m_swingBody->m_velocity;
+        pad.leftStickX = v.x >= 0.0f ? 32767 : -32767;
+        engine.RunFrame();
+        ASSERT_TRUE(frog->m_swinging);
+        lowest = std::min(lowest, frog->m_position.y);
+        ++swung;
+        if (frog->m_position.x > at.x + 30.0f && frog->m_velocity.x > 0.0f && frog->m_velocity.y > 0.0f) {
+            letGo = true;
+            letGoX = frog->m_position.x;
+        }
+    }
+    ASSERT_TRUE(letGo) << "the swing rose past the pole";
+    EXPECT_LT(lowest, at.y - 200.0f) << "the frog swung down under the pole";
+    EXPECT_GE(swung, 5) << "frames on the rope";
+    pad.rightTrigger = 0;
+    pad.leftStickX = 32767;
+    engine.RunFrame();
+    EXPECT_FALSE(frog->m_swinging) << "the released trigger lets go";
+
+    float landedAtX = 0.0f;
+    bool inExit = false;
+    const bool won = RunUntil([&] {
+        if (LevelName() != "Meadow") return true;
+        if (!inExit) {
+            if (landedAtX == 0.0f && frog->FeetTouching() && !frog->m_falling) landedAtX = frog->m_position.x;
+            lowest = std::min(lowest, frog->m_position.y);
+            inExit = exit->m_entering || exit->m_doorClosing;
+        }
+        return engine.GetGameLogic().Overlays().WinScreenShown();
+    }, 2400);
+    pad = RawPadState{};
+    EXPECT_LT(caughtAtX, at.x) << "caught on the near side of the pole";
+    EXPECT_GT(caughtAtX, 2300.0f) << "over the gap";
+    EXPECT_GT(letGoX, at.x + 30.0f) << "let go past the pole";
+    EXPECT_LT(letGoX, 2700.0f) << "over the gap";
+    EXPECT_GT(landedAtX, 2700.0f) << "its first landing is on the island";
+    EXPECT_GT(lowest, -200.0f) << "the frog never fell into the gap";
+    EXPECT_TRUE(inExit) << "the frog went into the exit pod";
+    EXPECT_TRUE(won) << "the level ends on the win screen";
+    EXPECT_EQ(LevelName(), "Meadow");
+    EXPECT_EQ(engine.GetGameLogic().Deaths(), 0);
 }
 
 // The other way over the gap: the frog at the gap's brink flicks its tongue
