@@ -18,18 +18,20 @@ bool CanResolve(const Contact& contact) {
     return contact.TotalInverseMass() > 0.0f;
 }
 
-// The penetration change that resolving contact r makes to contact k.
-void ApplyMovement(Contact& k, const Contact& r) {
-    if (k.bodyA == r.bodyA) {
-        k.penetration -= r.movementA.Dot(k.normal);
-    } else if (r.bodyB != nullptr && k.bodyA == r.bodyB) {
-        k.penetration -= r.movementB.Dot(k.normal);
+// The penetration change that resolving contact r makes to contact k,
+// whose links name the bodies by their numbers.
+inline void ApplyMovement(float& penetration, const ContactResolver::Link& k, const ContactResolver::Link& r,
+                          const Contact& resolved) {
+    if (k.a == r.a) {
+        penetration -= resolved.movementA.Dot(k.normal);
+    } else if (r.b != ContactResolver::kNoBody && k.a == r.b) {
+        penetration -= resolved.movementB.Dot(k.normal);
     }
-    if (k.bodyB != nullptr) {
-        if (k.bodyB == r.bodyA) {
-            k.penetration += r.movementA.Dot(k.normal);
-        } else if (k.bodyB == r.bodyB) {
-            k.penetration += r.movementB.Dot(k.normal);
+    if (k.b != ContactResolver::kNoBody) {
+        if (k.b == r.a) {
+            penetration += resolved.movementA.Dot(k.normal);
+        } else if (k.b == r.b) {
+            penetration += resolved.movementB.Dot(k.normal);
         }
     }
 }
@@ -58,17 +60,30 @@ public:
 
     uint32_t Best() const { return ~static_cast<uint32_t>(m_nodes[1]); }
 
-    // The key of this index changed. Its matches are replayed from the leaf
-    // up until one keeps its winner and key: every match above it then has
-    // the inputs it had. One leaf after another leaves the tree as a full
-    // rebuild from the current keys would, so the choices stay the scan's.
+    // The key of this index changed. Only the matches on the leaf's way up
+    // can change, and only while the word changes them: a greater word
+    // climbs while it beats the winners above, a smaller one replays only
+    // the matches its old word won. Above the first match it leaves as it
+    // was, every match has the inputs it had, so the tree is what a full
+    // rebuild from the current keys would give and the choices stay the
+    // scan's.
     void Changed(uint32_t index) {
         std::size_t node = m_leaves + index;
-        m_nodes[node] = Word(m_keys[index], index);
-        for (node >>= 1; node >= 1; node >>= 1) {
-            uint64_t winner = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
-            if (winner == m_nodes[node]) break;
-            m_nodes[node] = winner;
+        const uint64_t old = m_nodes[node];
+        const uint64_t word = Word(m_keys[index], index);
+        if (word == old) return;
+        m_nodes[node] = word;
+        if (word > old) {
+            // Every other leaf below a match that this word beats is below
+            // it, so the word is that match's new winner.
+            for (node >>= 1; node >= 1 && m_nodes[node] < word; node >>= 1) m_nodes[node] = word;
+        } else {
+            // A real leaf's word is its own (the index is part of it), so a
+            // match whose winner is not the old word was won by another
+            // leaf, which did not change.
+            for (node >>= 1; node >= 1 && m_nodes[node] == old; node >>= 1) {
+                m_nodes[node] = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
+            }
         }
     }
 
@@ -97,11 +112,11 @@ constexpr float kNever = -std::numeric_limits<float>::infinity();
 // resolver takes a new one, so a body's number from another pass never counts.
 uint32_t g_lastIndexMark = 0;
 
-// Contact::SeparatingVelocity's sum, inlined for the velocity pass's keys.
-inline float Separating(const Contact& contact) {
-    Vector3 relative = contact.bodyA->m_velocity;
-    if (contact.bodyB != nullptr) relative -= contact.bodyB->m_velocity;
-    return relative.Dot(contact.normal);
+// Contact::SeparatingVelocity's sum over the pass's copies of the velocities.
+inline float Separating(const ContactResolver::Link& link, const std::vector<Vector3>& velocities) {
+    Vector3 relative = velocities[link.a];
+    if (link.b != ContactResolver::kNoBody) relative -= velocities[link.b];
+    return relative.Dot(link.normal);
 }
 
 // A key that compares as the scan's strict tests do: NaN never wins.
@@ -145,6 +160,7 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
         number(contact.bodyA);
         if (contact.bodyB != nullptr) number(contact.bodyB);
     }
+    m_bodyCount = bodies;
     // Counting sort by body number; each body's run keeps the list order.
     m_bodyStarts.assign(bodies + 1, 0);
     for (const Contact& contact : contacts) {
@@ -163,7 +179,13 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     m_visitStamp.assign(contacts.size(), 0);
     m_stamp = 0;
     m_usable.resize(contacts.size());
-    for (std::size_t i = 0; i < contacts.size(); ++i) m_usable[i] = CanResolve(contacts[i]) ? 1 : 0;
+    m_links.resize(contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        const Contact& contact = contacts[i];
+        m_usable[i] = CanResolve(contact) ? 1 : 0;
+        m_links[i] = {contact.bodyA->m_resolverNumber,
+                      contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody, contact.normal};
+    }
 }
 
 template <class Visit>
@@ -182,9 +204,17 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
 }
 
 template <class Visit>
-void ContactResolver::ForContactsOf(std::initializer_list<const RigidBody*> bodies, Visit visit) {
-    m_touched.assign(bodies.begin(), bodies.end());
-    ForContactsOf(m_touched, visit);
+void ContactResolver::ForContactsOfNumbers(uint32_t a, uint32_t b, Visit visit) {
+    ++m_stamp;
+    for (uint32_t n : {a, b}) {
+        if (n == kNoBody) continue;
+        for (uint32_t e = m_bodyStarts[n]; e < m_bodyStarts[n + 1]; ++e) {
+            uint32_t index = m_bodyContacts[e];
+            if (m_visitStamp[index] == m_stamp) continue;
+            m_visitStamp[index] = m_stamp;
+            visit(index);
+        }
+    }
 }
 
 void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
@@ -193,35 +223,52 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
     if (contacts.empty()) return;
 
     m_keys.resize(contacts.size());
-    for (std::size_t i = 0; i < contacts.size(); ++i) m_keys[i] = m_usable[i] ? Key(contacts[i].penetration) : kNever;
+    m_penetrations.resize(contacts.size());
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        m_penetrations[i] = contacts[i].penetration;
+        m_keys[i] = m_usable[i] ? Key(m_penetrations[i]) : kNever;
+    }
     SelectionTree tree(m_keys, m_tree);
 
     while (m_iterationsUsed < m_iterationLimit) {
         uint32_t selected = tree.Best();
         if (selected == SelectionTree::kNone || !(m_keys[selected] > kPenetrationSlop)) break;
         Contact& resolved = contacts[selected];
+        resolved.penetration = m_penetrations[selected];
         resolved.ResolveInterpenetration();
-        ForContactsOf({resolved.bodyA, resolved.bodyB}, [&](uint32_t k) {
-            ApplyMovement(contacts[k], resolved);
+        const Link r = m_links[selected];
+        ForContactsOfNumbers(r.a, r.b, [&](uint32_t k) {
+            ApplyMovement(m_penetrations[k], m_links[k], r, resolved);
             if (m_usable[k]) {
-                m_keys[k] = Key(contacts[k].penetration);
+                m_keys[k] = Key(m_penetrations[k]);
                 tree.Changed(k);
             }
         });
         ++m_iterationsUsed;
     }
+    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_penetrations[i];
 }
 
 void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
     m_iterationsUsed = 0;
     if (m_iterationLimit == 0 || contacts.empty()) return;
 
+    m_velocities.resize(m_bodyCount);
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        m_velocities[m_links[i].a] = contacts[i].bodyA->m_velocity;
+        if (m_links[i].b != kNoBody) m_velocities[m_links[i].b] = contacts[i].bodyB->m_velocity;
+    }
     // The tree picks the greatest key, so the key is the closing speed.
     m_keys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_keys[i] = m_usable[i] ? Key(-Separating(contacts[i])) : kNever;
+        m_keys[i] = m_usable[i] ? Key(-Separating(m_links[i], m_velocities)) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
+    auto refresh = [&](uint32_t k) {
+        if (!m_usable[k]) return;
+        m_keys[k] = Key(-Separating(m_links[k], m_velocities));
+        tree.Changed(k);
+    };
 
     while (m_iterationsUsed < m_iterationLimit) {
         uint32_t selected = tree.Best();
@@ -229,19 +276,30 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
         Contact& resolved = contacts[selected];
         resolved.ResolveVelocity(dt);
 
-        // Every body whose velocity the resolution may have changed.
-        m_touched.clear();
-        m_touched.push_back(resolved.bodyA);
-        for (RigidBody* partner : resolved.bodyA->m_rodPartners) m_touched.push_back(partner);
-        if (resolved.bodyB != nullptr) {
-            m_touched.push_back(resolved.bodyB);
-            for (RigidBody* partner : resolved.bodyB->m_rodPartners) m_touched.push_back(partner);
+        // The resolution changes the velocities of its bodies and of their
+        // rod partners, and no others.
+        const Link r = m_links[selected];
+        m_velocities[r.a] = resolved.bodyA->m_velocity;
+        if (r.b != kNoBody) m_velocities[r.b] = resolved.bodyB->m_velocity;
+        bool partners = !resolved.bodyA->m_rodPartners.empty() ||
+                        (resolved.bodyB != nullptr && !resolved.bodyB->m_rodPartners.empty());
+        if (!partners) {
+            ForContactsOfNumbers(r.a, r.b, refresh);
+        } else {
+            m_touched.clear();
+            m_touched.push_back(resolved.bodyA);
+            for (RigidBody* partner : resolved.bodyA->m_rodPartners) m_touched.push_back(partner);
+            if (resolved.bodyB != nullptr) {
+                m_touched.push_back(resolved.bodyB);
+                for (RigidBody* partner : resolved.bodyB->m_rodPartners) m_touched.push_back(partner);
+            }
+            for (const RigidBody* body : m_touched) {
+                if (body != nullptr && body->m_resolverMark == m_indexMark) {
+                    m_velocities[body->m_resolverNumber] = body->m_velocity;
+                }
+            }
+            ForContactsOf(m_touched, refresh);
         }
-        ForContactsOf(m_touched, [&](uint32_t k) {
-            if (!m_usable[k]) return;
-            m_keys[k] = Key(-Separating(contacts[k]));
-            tree.Changed(k);
-        });
         ++m_iterationsUsed;
     }
 }

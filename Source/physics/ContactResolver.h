@@ -33,6 +33,15 @@ public:
     unsigned int m_iterationLimit = 0;
     unsigned int m_iterationsUsed = 0;
 
+    static constexpr uint32_t kNoBody = 0xffffffffu;
+    // What a pass reads of a contact to refresh its key, packed: its bodies'
+    // numbers (b kNoBody when it has no second body) and its normal.
+    struct Link {
+        uint32_t a;
+        uint32_t b;
+        Vector3 normal;
+    };
+
 private:
     // The passes over a list whose bodies IndexBodies numbered.
     void InterpenetrationPass(std::vector<Contact>& contacts);
@@ -43,9 +52,10 @@ private:
     void IndexBodies(const std::vector<Contact>& contacts);
     // Calls visit once for every contact that names one of the bodies.
     template <class Visit>
-    void ForContactsOf(std::initializer_list<const RigidBody*> bodies, Visit visit);
-    template <class Visit>
     void ForContactsOf(const std::vector<const RigidBody*>& bodies, Visit visit);
+    // The same for the two numbered bodies of a contact (b may be kNoBody).
+    template <class Visit>
+    void ForContactsOfNumbers(uint32_t a, uint32_t b, Visit visit);
 
     // The pass's mark on the bodies it numbered; unique over every resolver.
     uint32_t m_indexMark = 0;
@@ -54,6 +64,15 @@ private:
     std::vector<uint32_t> m_bodyStarts;
     std::vector<uint32_t> m_bodyContacts;
     std::vector<uint32_t> m_visitStamp;
+    // How many bodies the pass numbered.
+    uint32_t m_bodyCount = 0;
+    // By body number, in the velocity pass: a copy of the body's velocity,
+    // refreshed whenever a resolution may have changed it.
+    std::vector<Vector3> m_velocities;
+    // By contact: the packed links, and in the position pass the
+    // penetrations (written back to the contacts when the pass ends).
+    std::vector<Link> m_links;
+    std::vector<float> m_penetrations;
     uint32_t m_stamp = 0;
     std::vector<float> m_keys;
     std::vector<uint64_t> m_tree;

@@ -28,7 +28,16 @@ constexpr float kExtentMaxStart = -10000000.0f;
 constexpr float kExtentMinStartY = 100000000.0f;
 constexpr float kExtentMinStartX = 1000000000.0f;
 
-Matrix4 TurnAboutZ(float degrees) { return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees); }
+Matrix4 TurnAboutZ(float degrees) {
+    // Integrate turns every body every step, most of them by zero: the turns
+    // by +0 and -0 are made once (the same matrices, not recomputed).
+    if (degrees == 0.0f) {
+        static const Matrix4 kByPlusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), 0.0f);
+        static const Matrix4 kByMinusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), -0.0f);
+        return std::signbit(degrees) ? kByMinusZero : kByPlusZero;
+    }
+    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
+}
 
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 

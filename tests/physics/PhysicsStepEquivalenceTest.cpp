@@ -64,6 +64,23 @@ protected:
         }
     }
 
+    // The pile with what its plain form leaves out: friction on some circles,
+    // immovable circles inside it (their contacts with each other are never
+    // chosen), and a second depth.
+    void BuildMixedPile() {
+        AddBox(105.0f, 400.0f);
+        for (int i = 0; i < 200; ++i) {
+            int column = i % 20;
+            int row = i / 20;
+            float x = -100.0f + 5.5f + column * 9.6f + (row % 2 == 1 ? 2.5f : 0.0f);
+            float y = 4.8f + row * 9.3f;
+            float inverseMass = i % 23 == 11 ? 0.0f : (i % 4 == 1 ? 0.25f : 1.0f);
+            PlainBody& body = AddCircleBody(x, y, 5.0f, inverseMass, ObjectFlags::Solid, i % 37 == 8 ? -1.0f : 0.0f);
+            if (i % 3 == 0) body.SetFriction(0.3f);
+            if (i % 7 == 2) body.SetRestitution(0.6f);
+        }
+    }
+
     uint64_t StateHash() const {
         uint64_t hash = 1469598103934665603ull;
         auto mix = [&hash](float value) {
@@ -145,6 +162,9 @@ protected:
 // either was replaced; a change of these values is a change of behaviour.
 constexpr uint64_t kFreeFallHash = 3522386336141087730ull;
 constexpr uint64_t kPileHash = 16775774569306037580ull;
+// Computed by the resolver that read every body through its contacts, before
+// the passes kept their own copies of the bodies' motion.
+constexpr uint64_t kMixedPileHash = 2747676586097875061ull;
 
 TEST_F(StepEquivalence, FreeFallAfterFortyStepsMatchesTheStoredHash) {
     BuildFreeFall();
@@ -154,6 +174,11 @@ TEST_F(StepEquivalence, FreeFallAfterFortyStepsMatchesTheStoredHash) {
 TEST_F(StepEquivalence, PileAfterFortyStepsMatchesTheStoredHash) {
     BuildPile();
     EXPECT_EQ(HashAfterSteps(40), kPileHash);
+}
+
+TEST_F(StepEquivalence, PileWithFrictionAndImmovablesMatchesTheStoredHash) {
+    BuildMixedPile();
+    EXPECT_EQ(HashAfterSteps(40), kMixedPileHash);
 }
 
 TEST_F(StepEquivalence, BroadPhasePairsMatchAllPairsOnFallAndPile) {

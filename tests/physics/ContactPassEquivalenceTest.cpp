@@ -1,0 +1,144 @@
+// The contact passes give the same states however they keep track of the
+// bodies' motion: a rope and a tumbling doll falling onto a pile of circles
+// (contacts between bodies that rod partners share velocity changes with)
+// hash after a number of steps to the value the resolver gave when it read
+// every body through its contacts (a stored literal, computed before the
+// passes kept their own copies).
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "objects/ObjectType.h"
+#include "physics/CircleShape.h"
+#include "physics/LineShape.h"
+#include "physics/Mass.h"
+#include "physics/PhysicsObjectFixture.h"
+#include "physics/RigidRectangle.h"
+#include "physics/Rope.h"
+
+namespace {
+
+class SolidBody : public RigidBody {
+public:
+    explicit SolidBody(GameEngine& engine) : RigidBody(engine) { m_flags |= ObjectFlags::Solid; }
+};
+
+constexpr float kDepth = -200.0f;
+
+class ContactPassEquivalence : public PhysicsObjectFixture {
+protected:
+    void TearDown() override {
+        // The bodies made here are the test's, not the manager's: Physics
+        // lets go of them once the manager is done.
+        Manager().Shutdown();
+        for (auto& body : m_own) {
+            auto killed = MakeMessage<MsgObjectKilled>();
+            killed.object = body.get();
+            Engine().Bus().Broadcast(killed);
+        }
+        PhysicsObjectFixture::TearDown();
+    }
+
+    SolidBody& Own() {
+        m_own.push_back(std::make_unique<SolidBody>(Engine()));
+        SolidBody& body = *m_own.back();
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = &body;
+        Engine().Bus().Broadcast(created);
+        return body;
+    }
+
+    void AddLine(const Vector3& begin, const Vector3& end) {
+        SolidBody& line = Own();
+        line.m_static = true;
+        Vector3 middle = (begin + end) * 0.5f;
+        line.SetPosition(middle.x, middle.y, kDepth, 0.0f);
+        line.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
+        static_cast<LineShape*>(line.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
+        line.Init();
+        line.RemoveGravity();
+    }
+
+    void AddCircle(float x, float y, float radius, float inverseMass) {
+        SolidBody& body = Own();
+        body.SetPosition(x, y, kDepth, 0.0f);
+        body.SetSize(radius, radius, radius);
+        auto* circle = static_cast<CircleShape*>(body.AddShape(ShapeKind::Circle));
+        circle->SetPosition(body.m_position);
+        circle->m_radius = radius;
+        body.m_inverseMass = inverseMass;
+        body.Init();
+        m_hashed.push_back(&body);
+    }
+
+    uint64_t StateHash() const {
+        uint64_t hash = 1469598103934665603ull;
+        auto mix = [&hash](float value) {
+            uint32_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            for (int i = 0; i < 4; ++i) {
+                hash ^= (bits >> (8 * i)) & 0xffu;
+                hash *= 1099511628211ull;
+            }
+        };
+        for (const RigidBody* body : m_hashed) {
+            mix(body->m_position.x);
+            mix(body->m_position.y);
+            mix(body->m_position.z);
+            mix(body->m_velocity.x);
+            mix(body->m_velocity.y);
+            mix(body->m_velocity.z);
+        }
+        return hash;
+    }
+
+    std::vector<std::unique_ptr<SolidBody>> m_own;
+    std::vector<const RigidBody*> m_hashed;
+};
+
+constexpr uint64_t kRopeAndDollOnAPileHash = 6328598250946378987ull;
+
+TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
+    // A box of three lines holding rows of circles, some heavier and some
+    // with friction.
+    AddLine({-80.0f, -80.0f, kDepth}, {80.0f, -80.0f, kDepth});
+    AddLine({-80.0f, 100.0f, kDepth}, {-80.0f, -80.0f, kDepth});
+    AddLine({80.0f, -80.0f, kDepth}, {80.0f, 100.0f, kDepth});
+    for (int i = 0; i < 60; ++i) {
+        float x = -72.0f + static_cast<float>(i % 15) * 10.2f + (i / 15 % 2 == 1 ? 3.0f : 0.0f);
+        float y = -75.0f + static_cast<float>(i / 15) * 9.8f;
+        AddCircle(x, y, 5.0f, i % 6 == 1 ? 0.5f : 1.0f);
+    }
+
+    auto* rope = CreateAs<Rope>(ObjectType::Rope);
+    rope->m_segmentLength = 5.0f;
+    rope->Build(-60.0f, 20.0f, kDepth, 5.0f * 20.0f + 0.5f, 0.0f, 0.0f);
+    ASSERT_EQ(rope->LinkCount(), 20u);
+    rope->GetMass(0)->m_inverseMass = 0.0f;
+    for (uint32_t i = 0; i <= rope->LinkCount(); ++i) m_hashed.push_back(rope->GetMass(i));
+
+    auto* doll = CreateAs<RigidRectangle>(ObjectType::RigidRectangle);
+    doll->Assemble(30.0f, 10.0f, kDepth, 1.0f, 20.0f, 10.0f);
+    for (uint32_t i = 0; i < doll->PointCount(); ++i) m_hashed.push_back(doll->PointMass(static_cast<int>(i)));
+
+    std::size_t contacts = 0;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        contacts += GetPhysics().LastContactCount();
+    }
+    // The scene stays in its box: a hash of bodies flung away would hold
+    // nothing worth keeping.
+    for (const RigidBody* body : m_hashed) {
+        EXPECT_LT(std::fabs(body->m_position.x), 200.0f);
+        EXPECT_LT(std::fabs(body->m_position.y), 200.0f);
+    }
+    EXPECT_EQ(StateHash() ^ (static_cast<uint64_t>(contacts) << 40), kRopeAndDollOnAPileHash);
+}
+
+}  // namespace
