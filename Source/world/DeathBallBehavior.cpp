@@ -165,7 +165,11 @@ void AttackBehavior::Update(float dt) {
             ball->SetDirection(0.0f, 1.0f, 0.0f, 0.0f);
         }
     } else if (m_engaged) {
-        if (m_dashDirection.Dot(m_aimPoint - here) >= 0.0f) return;
+        // A dash stopped short of its aim point (a wall, a pod in the way) ends
+        // where it stopped; waiting to pass the point would hold the ball
+        // engaged against the obstacle for good.
+        const bool stopped = ball->m_velocity.Length() < kStopSpeed;
+        if (m_dashDirection.Dot(m_aimPoint - here) >= 0.0f && !stopped) return;
         ball->m_damping = 0.25f;
         if (ball->m_velocity.Length() < kStopSpeed) {
             ball->m_velocity = Vector3();

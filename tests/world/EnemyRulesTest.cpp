@@ -240,4 +240,31 @@ TEST_F(EnemyRules, DeathBallsGiveTheirBehaviourBackAndSteerSafely) {
     *Logic().GetPlayerSlot() = nullptr;
 }
 
+// An attack ball whose dash is stopped short of its aim point brakes and
+// rests there instead of pressing on for good.
+TEST_F(EnemyRules, AnAttackDashStoppedShortOfItsAimPointEnds) {
+    auto* frog = CreateAs<Frog>(ObjectType::Frog);
+    ASSERT_NE(frog, nullptr);
+    *Logic().GetPlayerSlot() = frog;
+    auto* ball = CreateAs<DeathBall>(ObjectType::DeathBall);
+    ASSERT_NE(ball, nullptr);
+    ball->Init();
+    ball->SetBehavior(DeathBallBehavior::Kind::Attack);
+    auto* attack = static_cast<AttackBehavior*>(ball->m_behavior);
+    ASSERT_NE(attack, nullptr);
+    attack->m_attackRadius = 1000.0f;
+    attack->m_speedOrForce = 300.0f;
+    attack->m_prepareTime = 0.1f;
+    frog->SetPosition(ball->m_position.x + 500.0f, ball->m_position.y, ball->m_position.z, 1.0f);
+    attack->Update(0.016f);  // the player is near: the rumble starts
+    for (int frame = 0; frame < 10 && !attack->m_engaged; ++frame) attack->Update(0.016f);
+    ASSERT_TRUE(attack->m_engaged) << "the dash has started";
+    // Something in the way stops the ball well before the aim point.
+    ball->m_velocity = Vector3();
+    attack->Update(0.016f);
+    EXPECT_FALSE(attack->m_engaged) << "the stopped dash is over";
+    ball->Kill();
+    *Logic().GetPlayerSlot() = nullptr;
+}
+
 }  // namespace
