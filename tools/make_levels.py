@@ -750,9 +750,10 @@ def coil():
     """The snake's level, run to the left of its pod (the snake leaves a pod
     that way): out of the pod it crawls into a vacuum tube that lifts it over
     a wall and shoots it into a portal, which sends it on past a cliff it
-    cannot climb, onto a turning planet over a drop that lets it fall on to
-    a magnet planet below, which holds the snake while it crawls over; a leap
-    off its far side lands it on the way to the exit pod."""
+    cannot climb, onto a turning planet over a drop that lets it fall to the
+    lower floor. There a magnet planet hangs just over the snake's reach: a
+    dance up into it is caught, and a leap lets go, so the snake drops clear
+    of it to the floor that leads on to the exit pod."""
     z = FRONT
     # Past the turning planet the ground steps down, so that the snake it
     # lets go of drops clear of it instead of swinging back on to it.
@@ -768,7 +769,7 @@ def coil():
     ], 400.0, 1.0)
     tunnel = portal_tunnel((-2300, 300, PLANE), portal((-2000, 20, PLANE), 1), portal((-2600, 20, PLANE), -1))
     objects = [ground_land, low_wall, cliff, tube, tunnel,
-               planet((-3420, -360, PLANE), PLANET_MAGNET),
+               planet((-3750, -270, PLANE), PLANET_MAGNET),
                planet((-3150, 60, PLANE), PLANET_ROTATOR, spin=240.0),
                light(0, (-1500, 200, -150), (1, 0, 0), (0.8, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
                      attenuation=(1.0, 0.001, 0.0), radius=900.0)]
@@ -778,7 +779,7 @@ def coil():
         light(2, (0, 2000, 800), (0.25, -1.0, -0.5), (0.75, 0.8, 0.85), (0.3, 0.3, 0.3), (0.2, 0.22, 0.3),
               shadow=True),
         pod((0, -44, PLANE), kind=3),
-        pod((-4200, -464, PLANE), kind=3, next_level="Overworld"),
+        pod((-4300, -464, PLANE), kind=3, next_level="Overworld"),
     ]
     return level("Coil", globals_children, (60, 2, 4), objects)
 

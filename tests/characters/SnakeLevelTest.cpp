@@ -79,7 +79,7 @@ protected:
     RawPadState pad{};
 };
 
-TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItOnToTheMagnet) {
+TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExitPod) {
     engine.RunFrame();
     auto go = MakeMessage<MsgGoToLevelNamed>();
     go.name = "Overworld";
@@ -187,12 +187,15 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItO
     ASSERT_TRUE(letGo) << "the head comes over the top and the trigger lets go: " << round.str();
     EXPECT_FALSE(rotator->m_isHolding) << "the rotator lets the snake go";
 
-    // Let go over the drop, the snake falls on to the magnet planet below,
-    // which catches it and holds every segment that falls against it.
+    // Let go over the drop, the snake falls to the lower floor and crawls on
+    // to the left, under the magnet planet that hangs over it; there it
+    // dances up into the planet, which catches it and holds every segment
+    // that touches it.
     auto* magnet = FirstOf<MagnetPlanet>(ObjectType::MagnetPlanet);
     ASSERT_NE(magnet, nullptr);
     std::ostringstream toMagnet;
     frame = 0;
+    pad.leftStickX = -32767;
     const bool caught = RunUntil([&] {
         auto* now = dynamic_cast<Snake*>(Player());
         RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
@@ -201,15 +204,20 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItO
             toMagnet << "(" << static_cast<int>(head->m_position.x) << "," << static_cast<int>(head->m_position.y)
                      << "," << now->m_planetKind << ")";
         }
+        // Under the planet the snake stops and dances up into it.
+        if (head->m_position.x < magnet->m_position.x + 40.0f) {
+            pad.leftStickX = 0;
+            pad.leftStickY = 32767;
+        }
         return now->m_planetKind == ObjectType::MagnetPlanet && magnet->m_isHolding;
     }, 900);
+    pad = RawPadState{};
     ASSERT_TRUE(caught) << "the magnet planet catches the snake: " << toMagnet.str();
     EXPECT_LT(Player()->m_position.x, rotator->m_position.x) << "on past the rotator, not back";
-    // Held on the planet, the snake leaps off it: the stick up and to the
-    // left with the trigger.
-    EXPECT_TRUE(RunUntil([&] { return magnet->HeldCount() >= 4; }, 120)) << "the body falls on to the planet and is held";
-    pad.leftStickX = -16000;
-    pad.leftStickY = 28000;
+    // Held under the planet, the snake leaps: the magnet lets go and the
+    // snake drops clear of it to the floor.
+    RunUntil([&] { return magnet->HeldCount() >= 4; }, 120);
+    pad = RawPadState{};
     pad.rightTrigger = 255;
     engine.RunFrame();
     engine.RunFrame();
@@ -223,9 +231,45 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubeAndPortalThenTheRotatorDropsItO
         leftMagnet = now != nullptr && now->m_planetKind == 0 && magnet->HeldCount() == 0;
         return leftMagnet;
     }, 30);
-    pad = RawPadState{};
     EXPECT_TRUE(leftMagnet) << "the leap frees the snake from the magnet";
     EXPECT_EQ(LevelName(), "Coil");
+
+    // Off the magnet, the stick crawls the snake on to the left along the
+    // lower floor until the exit pod takes it in.
+    LevelState* coil = engine.GetGameStateManager().CurrentState();
+    ASSERT_NE(coil, nullptr);
+    ZepaPod* exit = coil->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    std::ostringstream toExit;
+    frame = 0;
+    pad.leftStickX = -32767;
+    const bool entered = RunUntil([&] {
+        if (LevelName() != "Coil") return true;
+        auto* now = dynamic_cast<Snake*>(Player());
+        RigidBody* head = now != nullptr ? now->MassAt(0) : nullptr;
+        if (head != nullptr && ++frame % 30 == 0) {
+            toExit << "(" << static_cast<int>(head->m_position.x) << "," << static_cast<int>(head->m_position.y)
+                   << "," << now->m_planetKind << ")";
+        }
+        return exit->m_entering || exit->m_doorClosing;
+    }, 1500);
+    pad = RawPadState{};
+    ASSERT_TRUE(entered) << "the exit pod takes the snake in: " << toExit.str();
+    // The pod draws the snake in by its head; the win screen then leads back
+    // to the Overworld.
+    bool back = false;
+    for (int i = 0; i < 1500 && !back; ++i) {
+        back = LevelName() == "Overworld";
+        if (i % 10 == 9) {
+            SDL_Event event{};
+            event.type = SDL_KEYUP;
+            event.key.keysym.sym = SDLK_RETURN;
+            SDL_PushEvent(&event);
+        }
+        engine.RunFrame();
+    }
+    EXPECT_TRUE(back) << "the win screen leads back to the Overworld; in " << LevelName() << " door closing "
+                      << exit->m_doorClosing << " entering " << exit->m_entering;
 }
 
 // A switch away from the snake in the middle of a flip resets it, and the
