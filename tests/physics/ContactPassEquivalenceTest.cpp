@@ -10,8 +10,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 #include "objects/ObjectType.h"
@@ -21,6 +19,7 @@
 #include "physics/PhysicsObjectFixture.h"
 #include "physics/RigidRectangle.h"
 #include "physics/Rope.h"
+#include "physics/StepHash.h"
 
 namespace {
 
@@ -31,31 +30,10 @@ public:
 
 constexpr float kDepth = -200.0f;
 
-class ContactPassEquivalence : public PhysicsObjectFixture {
+class ContactPassEquivalence : public OwnedBodiesFixture {
 protected:
-    void TearDown() override {
-        // The bodies made here are the test's, not the manager's: Physics
-        // lets go of them once the manager is done.
-        Manager().Shutdown();
-        for (auto& body : m_own) {
-            auto killed = MakeMessage<MsgObjectKilled>();
-            killed.object = body.get();
-            Engine().Bus().Broadcast(killed);
-        }
-        PhysicsObjectFixture::TearDown();
-    }
-
-    SolidBody& Own() {
-        m_own.push_back(std::make_unique<SolidBody>(Engine()));
-        SolidBody& body = *m_own.back();
-        auto created = MakeMessage<MsgObjectCreated>();
-        created.object = &body;
-        Engine().Bus().Broadcast(created);
-        return body;
-    }
-
     void AddLine(const Vector3& begin, const Vector3& end) {
-        SolidBody& line = Own();
+        auto& line = Own<SolidBody>();
         line.m_static = true;
         Vector3 middle = (begin + end) * 0.5f;
         line.SetPosition(middle.x, middle.y, kDepth, 0.0f);
@@ -66,7 +44,7 @@ protected:
     }
 
     void AddCircle(float x, float y, float radius, float inverseMass) {
-        SolidBody& body = Own();
+        auto& body = Own<SolidBody>();
         body.SetPosition(x, y, kDepth, 0.0f);
         body.SetSize(radius, radius, radius);
         auto* circle = static_cast<CircleShape*>(body.AddShape(ShapeKind::Circle));
@@ -77,28 +55,6 @@ protected:
         m_hashed.push_back(&body);
     }
 
-    uint64_t StateHash() const {
-        uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](float value) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (bits >> (8 * i)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        };
-        for (const RigidBody* body : m_hashed) {
-            mix(body->m_position.x);
-            mix(body->m_position.y);
-            mix(body->m_position.z);
-            mix(body->m_velocity.x);
-            mix(body->m_velocity.y);
-            mix(body->m_velocity.z);
-        }
-        return hash;
-    }
-
-    std::vector<std::unique_ptr<SolidBody>> m_own;
     std::vector<const RigidBody*> m_hashed;
 };
 
@@ -138,7 +94,7 @@ TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
         EXPECT_LT(std::fabs(body->m_position.x), 200.0f);
         EXPECT_LT(std::fabs(body->m_position.y), 200.0f);
     }
-    EXPECT_EQ(StateHash() ^ (static_cast<uint64_t>(contacts) << 40), kRopeAndDollOnAPileHash);
+    EXPECT_EQ(StepHash().AddAll(m_hashed).AddContacts(contacts).Value(), kRopeAndDollOnAPileHash);
 }
 
 }  // namespace

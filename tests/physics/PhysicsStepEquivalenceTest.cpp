@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <random>
 #include <utility>
 #include <vector>
@@ -14,6 +13,7 @@
 #include "PhysicsTestSupport.h"
 #include "physics/Collision.h"
 #include "physics/LineShape.h"
+#include "physics/StepHash.h"
 
 namespace {
 
@@ -81,36 +81,13 @@ protected:
         }
     }
 
-    uint64_t StateHash() const {
-        uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](float value) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (bits >> (8 * i)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        };
-        for (const auto& body : bodies) {
-            mix(body->m_position.x);
-            mix(body->m_position.y);
-            mix(body->m_position.z);
-            mix(body->m_velocity.x);
-            mix(body->m_velocity.y);
-            mix(body->m_velocity.z);
-            mix(body->m_angle);
-            mix(body->m_angularVelocity);
-        }
-        return hash;
-    }
-
     uint64_t HashAfterSteps(int steps) {
         std::size_t contacts = 0;
         for (int i = 0; i < steps; ++i) {
             Step();
             contacts += physics.LastContactCount();
         }
-        return StateHash() ^ (static_cast<uint64_t>(contacts) << 40);
+        return StepHash(StepHash::Fields::MotionAndTurn).AddAll(bodies).AddContacts(contacts).Value();
     }
 
     static bool TakesPart(const RigidBody& body) {

@@ -23,6 +23,7 @@
 #include "physics/RigidRectangle.h"
 #include "physics/Rod.h"
 #include "physics/Rope.h"
+#include "physics/StepHash.h"
 
 namespace {
 
@@ -43,30 +44,8 @@ public:
     int translations = 0;
 };
 
-class RodStepEquivalence : public PhysicsObjectFixture {
+class RodStepEquivalence : public OwnedBodiesFixture {
 protected:
-    void TearDown() override {
-        // The bodies made here are the test's, not the manager's: Physics
-        // lets go of them once the manager is done.
-        Manager().Shutdown();
-        for (auto& body : m_own) {
-            auto killed = MakeMessage<MsgObjectKilled>();
-            killed.object = body.get();
-            Engine().Bus().Broadcast(killed);
-        }
-        PhysicsObjectFixture::TearDown();
-    }
-
-    template <class Kind>
-    Kind& Own() {
-        m_own.push_back(std::make_unique<Kind>(Engine()));
-        auto& body = static_cast<Kind&>(*m_own.back());
-        auto created = MakeMessage<MsgObjectCreated>();
-        created.object = &body;
-        Engine().Bus().Broadcast(created);
-        return body;
-    }
-
     void AddGround(float y, float halfWidth) {
         auto& ground = Own<Ground>();
         ground.m_static = true;
@@ -90,28 +69,8 @@ protected:
         for (uint32_t i = 0; i <= rope.LinkCount(); ++i) m_hashed.push_back(rope.GetMass(i));
     }
 
-    uint64_t StateHash() const {
-        uint64_t hash = 1469598103934665603ull;
-        auto mix = [&hash](float value) {
-            uint32_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            for (int i = 0; i < 4; ++i) {
-                hash ^= (bits >> (8 * i)) & 0xffu;
-                hash *= 1099511628211ull;
-            }
-        };
-        for (const RigidBody* body : m_hashed) {
-            mix(body->m_position.x);
-            mix(body->m_position.y);
-            mix(body->m_position.z);
-            mix(body->m_velocity.x);
-            mix(body->m_velocity.y);
-            mix(body->m_velocity.z);
-        }
-        return hash;
-    }
+    uint64_t StateHash() const { return StepHash().AddAll(m_hashed).Value(); }
 
-    std::vector<std::unique_ptr<RigidBody>> m_own;
     std::vector<const RigidBody*> m_hashed;
 };
 
