@@ -91,14 +91,21 @@ public:
         return xml::ReadVector4(element, child);
     }
     static BezierSegment ReadCurve(const TiXmlElement* curve) { return xml::ReadCurve(curve); }
+    static Vector3 ReadVector3(const xml::Element* element, const char* child) {
+        return xml::ReadVector3(element, child);
+    }
+    static Vector4 ReadVector4(const xml::Element* element, const char* child) {
+        return xml::ReadVector4(element, child);
+    }
+    static BezierSegment ReadCurve(const xml::Element* curve) { return xml::ReadCurve(curve); }
 
     // ---- Object and Model blocks --------------------------------------------
     // The "Object" block (transform, colour, lock, mounted children) and the
     // "Model" block (the renderable) of an object element.
     TiXmlElement* WriteObjectPart(TiXmlElement& parent, const Object& object);
-    void ReadObjectPart(const TiXmlElement* element, Object& object);
+    void ReadObjectPart(const xml::Element* element, Object& object);
     TiXmlElement* WriteModelPart(TiXmlElement& parent, const Model& model);
-    void ReadModelPart(const TiXmlElement* element, Model& model);
+    void ReadModelPart(const xml::Element* element, Model& model);
 
     // ---- Directives (Assets/Directives/<name>.xml) --------------------------
     // Reads the file at the path (relative to the root folder) and makes the
@@ -127,7 +134,7 @@ public:
     // ---- Camera poses, level-pod camera, start level ------------------------
     // The "Parameters" element of one camera pose.
     static TiXmlElement* WriteCameraPose(TiXmlElement& parent, const CameraPose& pose);
-    static void ReadCameraPose(const TiXmlElement* parameters, CameraPose& pose);
+    static void ReadCameraPose(const xml::Element* parameters, CameraPose& pose);
     bool SaveLevelPodCamera(const msg::CameraSetup& setup);
     void LoadLevelPodCamera(msg::CameraSetup& setup);
     bool SaveStartLevelId(const std::string& levelName);
@@ -197,7 +204,7 @@ public:
 
     // Reads the object elements below an element in the fixed kind order;
     // each new object is appended to the parent when there is one.
-    void LoadObjects(const TiXmlElement* element, Object* parent);
+    void LoadObjects(const xml::Element* element, Object* parent);
     // Appends the element of one object by its type id; other types write
     // nothing. Objects with a parent are written only when mounted.
     void WriteObjectElement(TiXmlElement& parent, Object& object, bool mounted);
@@ -206,32 +213,32 @@ public:
 
     // The blocks that open nearly every object element.
     void WriteInteractablePart(TiXmlElement& element, Object& object);
-    void ReadInteractablePart(const TiXmlElement* element, Object& object);
+    void ReadInteractablePart(const xml::Element* element, Object& object);
     void WriteRigidBodyPart(Object& object, TiXmlElement& element);
-    void ReadRigidBodyPart(const TiXmlElement* element, Object& object);
+    void ReadRigidBodyPart(const xml::Element* element, Object& object);
     static void WriteTextureBlendZone(const TextureBlendZone& zone, TiXmlElement& element);
-    static void ReadTextureBlendZone(GeometryRenderable& geometry, const TiXmlElement* element);
+    static void ReadTextureBlendZone(GeometryRenderable& geometry, const xml::Element* element);
     // The attribute that holds pending trigger id number i: "TriggerIdA" to
     // "TriggerIdZ", then "TriggerId26", "TriggerId27", ...
     static std::string TriggerIdName(int32_t index);
 
     // Logic items and shape elements.
     void WriteItems(LogicItem& item, TiXmlElement& items);
-    void ReadItems(Interactable& interactable, const TiXmlElement* element);
+    void ReadItems(Interactable& interactable, const xml::Element* element);
     static void WriteParticleBlock(TiXmlElement& effect, const ParticleEffectItem& item);
-    static void ReadParticleBlock(const TiXmlElement* effect, ParticleEffectItem& item);
+    static void ReadParticleBlock(const xml::Element* effect, ParticleEffectItem& item);
     static void WriteBehavior(TiXmlElement& element, const DeathBallBehavior& behavior);
-    static void ReadBehavior(const TiXmlElement* element, DeathBallBehavior& behavior);
+    static void ReadBehavior(const xml::Element* element, DeathBallBehavior& behavior);
     static TiXmlElement* WriteLineShape(TiXmlElement& parent, const LineShape& line);
-    static void ReadLineShape(const TiXmlElement* element, LineShape& line);
+    static void ReadLineShape(const xml::Element* element, LineShape& line);
     static TiXmlElement* WriteCircleShape(TiXmlElement& parent, Shape& circle);
-    static void ReadCircleShape(const TiXmlElement* element, Shape& circle);
+    static void ReadCircleShape(const xml::Element* element, Shape& circle);
     static TiXmlElement* WriteBoxShape(TiXmlElement& parent, Shape& box);
-    static void ReadBoxShape(const TiXmlElement* element, Shape& box);
+    static void ReadBoxShape(const xml::Element* element, Shape& box);
     static TiXmlElement* WritePolygonShape(TiXmlElement& parent, const PolygonShape& polygon);
-    static void ReadPolygonShape(const TiXmlElement* element, PolygonShape& polygon);
+    static void ReadPolygonShape(const xml::Element* element, PolygonShape& polygon);
     static TiXmlElement* WriteCurveShape(TiXmlElement& parent, const CurveShape& curve);
-    static void ReadCurveShape(const TiXmlElement* element, CurveShape& curve);
+    static void ReadCurveShape(const xml::Element* element, CurveShape& curve);
 
     // Shape files (<model folder>/Shape.xml) and tile-offset files
     // (<model folder>/<folder name>TileOffset.xml).
@@ -246,7 +253,7 @@ public:
     void LoadGameObjectGlobals(Interactable& interactable);
     void ApplyGameObjectGlobals();
     void WriteObjectGlobals(Object& object, TiXmlElement& root);
-    void ReadObjectGlobals(TiXmlElement* root, Object& object);
+    void ReadObjectGlobals(const xml::Element* root, Object& object);
     int32_t BallCounter() const { return m_ballCounter; }
 
     // ---- Flags the level routines share ------------------------------------
@@ -277,7 +284,7 @@ protected:
     // elements, written and read by the level routines. Until those exist an
     // object's children are neither written nor read.
     void WriteMountedObjects(TiXmlElement& mounted, const Object& object);
-    void ReadMountedObjects(const TiXmlElement& mounted, Object& object);
+    void ReadMountedObjects(const xml::Element& mounted, Object& object);
     // Objects mounted on objects deeper than this are refused with a console
     // line: no level needs a longer chain, and every link costs a walk.
     static constexpr int kMaxMountDepth = 32;
@@ -295,7 +302,7 @@ private:
         void operator()(ParsedLevel* parsed) const;
     };
     std::unique_ptr<ParsedLevel, ParsedLevelDeleter> m_parsedLevel;
-    std::unique_ptr<TiXmlDocument> TakeParsedLevel(const std::string& path);
+    std::unique_ptr<xml::Document> TakeParsedLevel(const std::string& path);
     bool m_snapshotTaken = false;
     bool m_snapshotStale = true;
     int32_t m_loadDepth = 0;
@@ -310,33 +317,33 @@ private:
     bool IsEventKind(int32_t type) const;
     Object* CreateObject(int32_t type);
     void ReportMissing(const char* element, const char* child) const;
-    Object* ReadElement(const char* name, const TiXmlElement* element);
-    Light* ReadLight(const TiXmlElement* element);
+    Object* ReadElement(const char* name, const xml::Element* element);
+    Light* ReadLight(const xml::Element* element);
     void WriteLight(TiXmlElement& parent, Light& light);
-    ZepaPod* ReadZepaPod(const TiXmlElement* element);
+    ZepaPod* ReadZepaPod(const xml::Element* element);
     void WriteZepaPod(TiXmlElement& parent, ZepaPod& pod);
-    CameraTrigger* ReadCameraTrigger(const TiXmlElement* element);
+    CameraTrigger* ReadCameraTrigger(const xml::Element* element);
     void WriteCameraTrigger(TiXmlElement& parent, CameraTrigger& camera);
     void WriteCollectionPart(TiXmlElement& element, ShapeCollection& collection);
-    void ReadCollectionPart(const TiXmlElement* element, ShapeCollection& collection);
+    void ReadCollectionPart(const xml::Element* element, ShapeCollection& collection);
     void WriteBasisPart(TiXmlElement& element, Basis& basis);
-    void ReadBasisPart(const TiXmlElement* element, Basis& basis);
-    Object* ReadPortal(const TiXmlElement* element);
+    void ReadBasisPart(const xml::Element* element, Basis& basis);
+    Object* ReadPortal(const xml::Element* element);
     void WritePortal(TiXmlElement& tunnel, Object& portal);
     bool WriteSceneryElement(TiXmlElement& parent, Object& object);
-    Object* ReadSceneryElement(const char* name, const TiXmlElement* element);
+    Object* ReadSceneryElement(const char* name, const xml::Element* element);
     bool WriteEventElement(TiXmlElement& parent, Object& object);
-    Object* ReadEventElement(const char* name, const TiXmlElement* element);
+    Object* ReadEventElement(const char* name, const xml::Element* element);
     void WriteSwitchBody(TiXmlElement& element, Switch& item);
-    void ReadSwitchBody(Switch& item, const TiXmlElement* element);
+    void ReadSwitchBody(Switch& item, const xml::Element* element);
     void WriteTriggerId(TiXmlElement& element, Trigger& trigger);
     void WriteBattleBody(TiXmlElement& element, Battle& battle);
-    void ReadBattleBody(const TiXmlElement* element, Battle& battle);
-    void LinkEventTargets(const TiXmlElement* element, Trigger& trigger);
+    void ReadBattleBody(const xml::Element* element, Battle& battle);
+    void LinkEventTargets(const xml::Element* element, Trigger& trigger);
     void LinkTriggerId(Trigger& trigger, int32_t id);
     void LinkLateEvents();
     std::string ModelFilePath(const std::string& folder, const std::string& name) const;
-    static void ReadShapeElement(const TiXmlElement* element, Shape& shape);
+    static void ReadShapeElement(const xml::Element* element, Shape& shape);
     static void WriteShapeElement(TiXmlElement& parent, Shape& shape);
     std::vector<Interactable*> m_linkCandidates;
     bool m_candidatesValid = false;

@@ -23,7 +23,7 @@ TiXmlElement* Serializer::WriteCameraPose(TiXmlElement& parent, const CameraPose
     return parameters;
 }
 
-void Serializer::ReadCameraPose(const TiXmlElement* parameters, CameraPose& pose) {
+void Serializer::ReadCameraPose(const xml::Element* parameters, CameraPose& pose) {
     pose.m_position = Vector4();
     pose.m_angle = xml::ReadFloat(parameters, "Angle");
     pose.m_position = xml::ReadVector4(parameters, "CamPosition");
@@ -51,9 +51,9 @@ bool Serializer::SaveLevelPodCamera(const msg::CameraSetup& setup) {
 }
 
 void Serializer::LoadLevelPodCamera(msg::CameraSetup& setup) {
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(kLevelPodCameraPath)) != xml::LoadResult::kLoaded) return;
-    const TiXmlElement* root = xml::FirstChild(&document, "LevelPodCamera");
+    const xml::Element* root = xml::FirstChild(&document, "LevelPodCamera");
     if (root == nullptr) return;
     CameraPose pose;
     ReadCameraPose(xml::FirstChild(root, "Parameters"), pose);
@@ -75,7 +75,7 @@ bool Serializer::SaveStartLevelId(const std::string& levelName) {
 }
 
 void Serializer::LoadStartLevelId() {
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(kStartLevelPath)) != xml::LoadResult::kLoaded) return;
     const std::string name = xml::ReadText(xml::FirstElement(&document), "StartLevel");
     // No level change is asked for with an empty name.

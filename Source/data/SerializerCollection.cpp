@@ -48,16 +48,16 @@ bool Serializer::SaveCollection(Object& group, const std::string& name) {
 Object* Serializer::LoadCollection(const std::string& name) {
     if (!CheckSafeFileName(name, "collection")) return nullptr;
     const std::string path = CollectionPath(name);
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(path)) != xml::LoadResult::kLoaded) return nullptr;
-    const TiXmlElement* root = xml::FirstElement(&document);
+    const xml::Element* root = xml::FirstElement(&document);
     const int32_t type = xml::ReadInt(root, "Type", -1);
     const char* kind = CollectionElementName(type);
     if (kind == nullptr) {
         ConsoleLine(path.c_str(), "the type %d is no group of art props or land; nothing is made", type);
         return nullptr;
     }
-    const TiXmlElement* element = xml::FirstChild(root, kind);
+    const xml::Element* element = xml::FirstChild(root, kind);
     if (element == nullptr) {
         ConsoleLine(path.c_str(), "the file has no \"%s\" element; nothing is made", kind);
         return nullptr;

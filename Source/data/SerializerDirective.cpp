@@ -26,9 +26,9 @@ const char* DirectiveElement(int32_t type) {
 }  // namespace
 
 Directive* Serializer::LoadDirective(const std::string& path) {
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(path)) != xml::LoadResult::kLoaded) return nullptr;
-    const TiXmlElement* root = xml::FirstChild(&document, "Directive");
+    const xml::Element* root = xml::FirstChild(&document, "Directive");
     const int32_t type = xml::ReadInt(root, "Type", -1);
     const char* kind = DirectiveElement(type);
     if (kind == nullptr) {
@@ -42,7 +42,7 @@ Directive* Serializer::LoadDirective(const std::string& path) {
     if (create.object == nullptr) return nullptr;
     auto* directive = static_cast<Directive*>(create.object);
     // Without its kind's element the directive keeps its constructor values.
-    if (const TiXmlElement* element = xml::FirstChild(root, kind)) {
+    if (const xml::Element* element = xml::FirstChild(root, kind)) {
         ReadObjectPart(element, *directive);
         ReadModelPart(element, *directive);
         directive->m_frameTime = xml::ReadFloat(element, "FrameTime");

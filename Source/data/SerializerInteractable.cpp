@@ -49,7 +49,7 @@ void Serializer::WriteInteractablePart(TiXmlElement& element, Object& object) {
     }
 }
 
-void Serializer::ReadInteractablePart(const TiXmlElement* element, Object& object) {
+void Serializer::ReadInteractablePart(const xml::Element* element, Object& object) {
     const char* name = element != nullptr ? element->Value() : "?";
     if (xml::FirstChild(element, "Object") != nullptr) {
         ReadObjectPart(element, object);
@@ -74,11 +74,7 @@ void Serializer::ReadInteractablePart(const TiXmlElement* element, Object& objec
         ReadItems(*interactable, element);
         int32_t count = xml::ReadInt(element, "TriggerCount", -1);
         // A count beyond the attributes there are would only add missing ids.
-        int32_t attributes = 0;
-        for (const TiXmlAttribute* a = element != nullptr ? element->FirstAttribute() : nullptr; a != nullptr;
-             a = a->Next()) {
-            ++attributes;
-        }
+        const int32_t attributes = element != nullptr ? static_cast<int32_t>(element->AttributeCount()) : 0;
         if (count > attributes) {
             ConsoleLine(m_levelFile.c_str(), "a \"%s\" element claims %d trigger ids but holds %d attributes; read %d",
                         name, count, attributes, attributes);
@@ -100,10 +96,10 @@ void Serializer::WriteRigidBodyPart(Object& object, TiXmlElement& element) {
     xml::WriteFloat(*block, "Restitution", first != nullptr ? first->m_restitution : 0.0f);
 }
 
-void Serializer::ReadRigidBodyPart(const TiXmlElement* element, Object& object) {
+void Serializer::ReadRigidBodyPart(const xml::Element* element, Object& object) {
     auto* body = dynamic_cast<RigidBody*>(&object);
     if (body == nullptr) return;
-    const TiXmlElement* block = xml::FirstChild(element, "RigidBody");
+    const xml::Element* block = xml::FirstChild(element, "RigidBody");
     body->BuildShapes();
     body->m_inverseMass = xml::ReadFloat(block, "InverseMass");
     body->SetFriction(xml::ReadFloat(block, "Friction"));
@@ -117,7 +113,7 @@ void Serializer::WriteTextureBlendZone(const TextureBlendZone& zone, TiXmlElemen
     xml::WriteText(element, "TextureName", zone.m_textureName);
 }
 
-void Serializer::ReadTextureBlendZone(GeometryRenderable& geometry, const TiXmlElement* element) {
+void Serializer::ReadTextureBlendZone(GeometryRenderable& geometry, const xml::Element* element) {
     TextureBlendZone* zone = geometry.AddTextureBlendZone();
     zone->m_startBlendZone = xml::ReadFloat(element, "StartBlendZone");
     zone->m_endBlendZone = xml::ReadFloat(element, "EndBlendZone");

@@ -29,8 +29,8 @@ void WriteGeneral(TiXmlElement& element, const MoverItem& mover) {
     xml::WriteFloat(*general, "Speed", mover.m_speed);
 }
 
-void ReadGeneral(const TiXmlElement* element, MoverItem& mover) {
-    const TiXmlElement* general = xml::FirstChild(element, "General");
+void ReadGeneral(const xml::Element* element, MoverItem& mover) {
+    const xml::Element* general = xml::FirstChild(element, "General");
     if (general == nullptr) {
         ConsoleLine("Serializer", "A \"%s\" element has no \"General\"; the mover keeps its travel type and speed",
                     element->Value());
@@ -134,11 +134,11 @@ void Serializer::WriteItems(LogicItem& item, TiXmlElement& items) {
     }
 }
 
-void Serializer::ReadItems(Interactable& interactable, const TiXmlElement* element) {
-    const TiXmlElement* items = xml::FirstChild(element, "Items");
+void Serializer::ReadItems(Interactable& interactable, const xml::Element* element) {
+    const xml::Element* items = xml::FirstChild(element, "Items");
     if (items == nullptr) return;
     for (const ItemElement& entry : kItemElements) {
-        const TiXmlElement* child = xml::FirstChild(items, entry.name);
+        const xml::Element* child = xml::FirstChild(items, entry.name);
         if (child == nullptr) continue;
         LogicItem* item = interactable.GetOrAddItem(entry.kind);
         if (item == nullptr) continue;
@@ -162,7 +162,7 @@ void Serializer::ReadItems(Interactable& interactable, const TiXmlElement* eleme
             case LogicItemType::CurveMover: {
                 auto& mover = static_cast<CurveMoverItem&>(*item);
                 ReadGeneral(child, mover);
-                for (const TiXmlElement* curve : xml::Children(child, "Curve")) {
+                for (const xml::Element* curve : xml::Children(child, "Curve")) {
                     mover.m_curve.AddSegment(xml::ReadCurve(curve));
                 }
                 mover.m_curve.ComputeBounds(true);
@@ -171,7 +171,7 @@ void Serializer::ReadItems(Interactable& interactable, const TiXmlElement* eleme
             case LogicItemType::PolygonMover: {
                 auto& mover = static_cast<PolygonMoverItem&>(*item);
                 ReadGeneral(child, mover);
-                const TiXmlElement* polygon = xml::FirstChild(child, "PolygonShape");
+                const xml::Element* polygon = xml::FirstChild(child, "PolygonShape");
                 if (polygon == nullptr) {
                     ConsoleLine("Serializer",
                                 "A \"PolygonMover\" element has no \"PolygonShape\"; the path was left as it is");
@@ -244,8 +244,8 @@ void Serializer::WriteParticleBlock(TiXmlElement& effect, const ParticleEffectIt
     xml::WriteVector4(*block, "Offset", item.m_offset);
 }
 
-void Serializer::ReadParticleBlock(const TiXmlElement* effect, ParticleEffectItem& item) {
-    const TiXmlElement* block = xml::FirstChild(effect, "ParticleEffect");
+void Serializer::ReadParticleBlock(const xml::Element* effect, ParticleEffectItem& item) {
+    const xml::Element* block = xml::FirstChild(effect, "ParticleEffect");
     if (block == nullptr) {
         ConsoleLine("Serializer", "A \"%s\" element has no \"ParticleEffect\"; the effect keeps its values",
                     effect != nullptr ? effect->Value() : "?");
@@ -286,7 +286,7 @@ void Serializer::WriteBehavior(TiXmlElement& element, const DeathBallBehavior& b
     }
 }
 
-void Serializer::ReadBehavior(const TiXmlElement* element, DeathBallBehavior& behavior) {
+void Serializer::ReadBehavior(const xml::Element* element, DeathBallBehavior& behavior) {
     behavior.m_attackRadius = xml::ReadFloat(element, "AttackRadius");
     switch (behavior.GetType()) {
         case DeathBallBehavior::Kind::Attack:
@@ -315,7 +315,7 @@ TiXmlElement* Serializer::WriteLineShape(TiXmlElement& parent, const LineShape& 
     return element;
 }
 
-void Serializer::ReadLineShape(const TiXmlElement* element, LineShape& line) {
+void Serializer::ReadLineShape(const xml::Element* element, LineShape& line) {
     line.m_begin = xml::ReadVector3(element, "BegPoint");
     line.m_end = xml::ReadVector3(element, "EndPoint");
     line.Recompute();
@@ -328,7 +328,7 @@ TiXmlElement* Serializer::WriteCircleShape(TiXmlElement& parent, Shape& circle) 
     return element;
 }
 
-void Serializer::ReadCircleShape(const TiXmlElement* element, Shape& circle) {
+void Serializer::ReadCircleShape(const xml::Element* element, Shape& circle) {
     circle.SetPosition(xml::ReadVector4(element, "Center"));
     static_cast<CircleShape&>(circle).m_radius = xml::ReadFloat(element, "Radius");
 }
@@ -342,7 +342,7 @@ TiXmlElement* Serializer::WriteBoxShape(TiXmlElement& parent, Shape& box) {
     return element;
 }
 
-void Serializer::ReadBoxShape(const TiXmlElement* element, Shape& box) {
+void Serializer::ReadBoxShape(const xml::Element* element, Shape& box) {
     auto& shape = static_cast<BoxShape&>(box);
     box.SetPosition(xml::ReadVector4(element, "Center"));
     const Vector3 scale = xml::ReadVector3(element, "Scale");
@@ -357,9 +357,9 @@ TiXmlElement* Serializer::WritePolygonShape(TiXmlElement& parent, const PolygonS
     return element;
 }
 
-void Serializer::ReadPolygonShape(const TiXmlElement* element, PolygonShape& polygon) {
+void Serializer::ReadPolygonShape(const xml::Element* element, PolygonShape& polygon) {
     // Points are appended in file order; the file's winding is kept.
-    for (const TiXmlElement* vertex : xml::Children(element, "Vertex")) polygon.AddPoint(xml::ReadVector3(vertex, nullptr));
+    for (const xml::Element* vertex : xml::Children(element, "Vertex")) polygon.AddPoint(xml::ReadVector3(vertex, nullptr));
     polygon.Close(false);
 }
 
@@ -369,7 +369,7 @@ TiXmlElement* Serializer::WriteCurveShape(TiXmlElement& parent, const CurveShape
     return element;
 }
 
-void Serializer::ReadCurveShape(const TiXmlElement* element, CurveShape& curve) {
-    for (const TiXmlElement* segment : xml::Children(element, "Curve")) curve.AddSegment(xml::ReadCurve(segment));
+void Serializer::ReadCurveShape(const xml::Element* element, CurveShape& curve) {
+    for (const xml::Element* segment : xml::Children(element, "Curve")) curve.AddSegment(xml::ReadCurve(segment));
     curve.ComputeBounds(true);
 }

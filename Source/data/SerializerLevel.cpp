@@ -90,14 +90,14 @@ FileStamp StampOf(const std::string& path) {
 struct Serializer::ParsedLevel {
     std::string path;
     FileStamp stamp;
-    std::unique_ptr<TiXmlDocument> document;
+    std::unique_ptr<xml::Document> document;
 };
 
 void Serializer::ParsedLevelDeleter::operator()(ParsedLevel* parsed) const { delete parsed; }
 
 xml::LoadResult Serializer::ParseLevelFile(const std::string& path) {
     m_parsedLevel.reset();
-    auto document = std::make_unique<TiXmlDocument>();
+    auto document = std::make_unique<xml::Document>();
     const FileStamp stamp = StampOf(path);
     const xml::LoadResult result = xml::LoadDocument(*document, path);
     if (result == xml::LoadResult::kLoaded) {
@@ -106,7 +106,7 @@ xml::LoadResult Serializer::ParseLevelFile(const std::string& path) {
     return result;
 }
 
-std::unique_ptr<TiXmlDocument> Serializer::TakeParsedLevel(const std::string& path) {
+std::unique_ptr<xml::Document> Serializer::TakeParsedLevel(const std::string& path) {
     if (m_parsedLevel == nullptr) return nullptr;
     std::unique_ptr<ParsedLevel> parsed(m_parsedLevel.release());
     // Only the same file, unchanged since it was parsed, is taken.
@@ -154,10 +154,10 @@ bool Serializer::LoadLevel(LevelState& level) {
     const std::string name = level.GetName();
     if (!CheckSafeFileName(name, "level name")) return false;
     const std::string path = LevelPath(name);
-    std::unique_ptr<TiXmlDocument> owned = TakeParsedLevel(path);
+    std::unique_ptr<xml::Document> owned = TakeParsedLevel(path);
     const xml::LoadResult parsed =
-        owned != nullptr ? xml::LoadResult::kLoaded : xml::LoadDocument(*(owned = std::make_unique<TiXmlDocument>()), path);
-    TiXmlDocument& document = *owned;
+        owned != nullptr ? xml::LoadResult::kLoaded : xml::LoadDocument(*(owned = std::make_unique<xml::Document>()), path);
+    const xml::Document& document = *owned;
     switch (parsed) {
         case xml::LoadResult::kLoaded:
             break;
@@ -168,7 +168,7 @@ bool Serializer::LoadLevel(LevelState& level) {
             // The loader has printed the parser's error.
             return false;
     }
-    const TiXmlElement* root = xml::FirstElement(&document);
+    const xml::Element* root = xml::FirstElement(&document);
     if (root == nullptr) {
         ConsoleLine("Serializer", "Could not read %s: the document has no root element", path.c_str());
         return false;
@@ -179,7 +179,7 @@ bool Serializer::LoadLevel(LevelState& level) {
     m_loadDepth = 0;
     m_readEvents.clear();
 
-    const TiXmlElement* globals = xml::FirstChild(root, "Globals");
+    const xml::Element* globals = xml::FirstChild(root, "Globals");
     auto characters = MakeMessage<MsgCreateCharacters>();
     Broadcast(characters);
 
@@ -191,17 +191,17 @@ bool Serializer::LoadLevel(LevelState& level) {
         ReportMissing(root->Value(), "Globals");
     } else if (xml::FirstElement(globals) != nullptr) {
         level.m_gravity = xml::ReadVector3(globals, "Gravity");
-        if (const TiXmlElement* light = xml::FirstChild(globals, "Light")) {
+        if (const xml::Element* light = xml::FirstChild(globals, "Light")) {
             level.m_light = ReadLight(light);
             if (level.m_light != nullptr) level.m_light->SetShadowCaster(true);
         } else {
             ReportMissing("Globals", "Light");
         }
-        const TiXmlElement* entry = xml::FirstChild(globals, "Zepapod");
+        const xml::Element* entry = xml::FirstChild(globals, "Zepapod");
         if (entry != nullptr) {
             level.m_entryPod = ReadZepaPod(entry);
             // Whatever element follows the entry pod is the exit pod.
-            if (const TiXmlElement* exit = xml::NextElement(entry)) {
+            if (const xml::Element* exit = xml::NextElement(entry)) {
                 level.m_exitPod = ReadZepaPod(exit);
             } else {
                 ReportMissing("Globals", "second Zepapod");
@@ -229,7 +229,7 @@ bool Serializer::LoadLevel(LevelState& level) {
 
     ChooseStartPod(level);
 
-    if (const TiXmlElement* fogElement = xml::FirstChild(globals, "Fog")) {
+    if (const xml::Element* fogElement = xml::FirstChild(globals, "Fog")) {
         if (auto* fog = dynamic_cast<Fog*>(CreateObject(ObjectType::Fog))) {
             ReadObjectPart(fogElement, *fog);
             fog->SetFogColor(fog->m_color.x, fog->m_color.y, fog->m_color.z);
@@ -329,14 +329,14 @@ void Serializer::ChooseStartPod(LevelState& level) {
     Broadcast(checkpoint);
 }
 
-void Serializer::LoadObjects(const TiXmlElement* element, Object* parent) {
+void Serializer::LoadObjects(const xml::Element* element, Object* parent) {
     if (element == nullptr) return;
     ++m_loadDepth;
     // One walk over the children puts each in its kind's row (in document
     // order); the rows are then read in the fixed order, as a search per
     // kind would find them, without walking every child once per kind.
-    std::vector<std::pair<std::size_t, const TiXmlElement*>> listed;
-    for (const TiXmlElement* child : xml::Children(element, nullptr)) {
+    std::vector<std::pair<std::size_t, const xml::Element*>> listed;
+    for (const xml::Element* child : xml::Children(element, nullptr)) {
         std::size_t row = ReadOrderRow(child->Value());
         if (row < kReadOrderRows) listed.emplace_back(row, child);
     }
@@ -347,7 +347,7 @@ void Serializer::LoadObjects(const TiXmlElement* element, Object* parent) {
         const char* name = kReadOrder[row];
         const bool linksOnLoad = ObjectKind::Has(ObjectKind::FromName(name), ObjectKind::kLinksOnLoad);
         for (; at < listed.size() && listed[at].first == row; ++at) {
-            const TiXmlElement* child = listed[at].second;
+            const xml::Element* child = listed[at].second;
             if (linksOnLoad) {
                 // One snapshot serves every event of the top level; an event
                 // mounted on an object is read while the level is still being
@@ -362,7 +362,7 @@ void Serializer::LoadObjects(const TiXmlElement* element, Object* parent) {
     --m_loadDepth;
 }
 
-Object* Serializer::ReadElement(const char* name, const TiXmlElement* element) {
+Object* Serializer::ReadElement(const char* name, const xml::Element* element) {
     const std::string kind = name;
     if (kind == "Zepapod") return ReadZepaPod(element);
     if (kind == "Light") return ReadLight(element);
@@ -370,7 +370,7 @@ Object* Serializer::ReadElement(const char* name, const TiXmlElement* element) {
     return ReadEventElement(name, element);
 }
 
-Light* Serializer::ReadLight(const TiXmlElement* element) {
+Light* Serializer::ReadLight(const xml::Element* element) {
     auto* light = dynamic_cast<Light*>(CreateObject(ObjectType::Light));
     if (light == nullptr) return nullptr;
     ReadInteractablePart(element, *light);
@@ -401,19 +401,19 @@ Light* Serializer::ReadLight(const TiXmlElement* element) {
     return light;
 }
 
-ZepaPod* Serializer::ReadZepaPod(const TiXmlElement* element) {
+ZepaPod* Serializer::ReadZepaPod(const xml::Element* element) {
     auto* pod = dynamic_cast<ZepaPod*>(CreateObject(ObjectType::ZepaPod));
     if (pod == nullptr) return nullptr;
     ReadInteractablePart(element, *pod);
     pod->m_characterKind = xml::ReadInt(element, "Type", -1);
     pod->m_force = xml::ReadFloat(element, "Force");
     pod->m_cameraSlowDown = xml::ReadFloat(element, "CameraSpeed");
-    if (const TiXmlElement* first = xml::FirstChild(element, "Camera")) {
+    if (const xml::Element* first = xml::FirstChild(element, "Camera")) {
         pod->m_cameraTrigger = ReadCameraTrigger(first);
         if (pod->m_cameraTrigger != nullptr) pod->m_cameraTrigger->SetDisabled(true);
         // The level-splash camera is the next "Camera"; another element after
         // the first camera (a "Record") is not a camera.
-        if (const TiXmlElement* second = xml::NextElement(first); second != nullptr && second->ValueStr() == "Camera") {
+        if (const xml::Element* second = xml::NextElement(first); second != nullptr && second->ValueStr() == "Camera") {
             pod->m_levelSplashCamera = ReadCameraTrigger(second);
             if (pod->m_levelSplashCamera != nullptr) pod->m_levelSplashCamera->SetDisabled(true);
         }
@@ -430,7 +430,7 @@ ZepaPod* Serializer::ReadZepaPod(const TiXmlElement* element) {
     pod->m_failForce = xml::ReadFloat(element, "FailForce");
     pod->m_failType = xml::ReadInt(element, "FailType", -1);
     pod->m_failDirection = xml::ReadVector3(element, "FailDirection");
-    if (const TiXmlElement* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
+    if (const xml::Element* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
         if (Object* trigger = CreateObject(ObjectType::CheckPointTrigger)) {
             ReadInteractablePart(checkpoint, *trigger);
             trigger->Init();
@@ -440,7 +440,7 @@ ZepaPod* Serializer::ReadZepaPod(const TiXmlElement* element) {
     pod->m_pelicanCharge = xml::ReadBool(element, "PelicanCharge", true);
     const std::string next = xml::ReadText(element, "NextLevel");
     if (!next.empty()) pod->m_nextLevel = next;
-    for (const TiXmlElement* record : xml::Children(element, "Record")) {
+    for (const xml::Element* record : xml::Children(element, "Record")) {
         const std::string name = xml::ReadText(record, "Name");
         pod->AddRecord(name.c_str());
         auto find = MakeMessage<MsgFindRecord>();
@@ -636,7 +636,7 @@ void Serializer::WriteMountedObjects(TiXmlElement& mounted, const Object& object
     }
 }
 
-void Serializer::ReadMountedObjects(const TiXmlElement& mounted, Object& object) {
+void Serializer::ReadMountedObjects(const xml::Element& mounted, Object& object) {
     // The top level of a level's objects is load depth 1.
     if (m_loadDepth > kMaxMountDepth) {
         ConsoleLine("Level", "Mounted objects nest deeper than %d levels; the deeper ones are not loaded",

@@ -80,7 +80,7 @@ void Serializer::WriteSwitchBody(TiXmlElement& element, Switch& item) {
     xml::WriteBool(element, "IsInAir", item.m_isInAir ? 1 : 0);
 }
 
-void Serializer::ReadSwitchBody(Switch& item, const TiXmlElement* element) {
+void Serializer::ReadSwitchBody(Switch& item, const xml::Element* element) {
     ReadInteractablePart(element, item);
     item.m_resetTime = xml::ReadInt(element, "ResetTime", -1);
     item.SetIsInAir(xml::ReadBool(element, "IsInAir"));
@@ -119,7 +119,7 @@ void Serializer::WriteBattleBody(TiXmlElement& element, Battle& battle) {
     ++m_nextBattleId;
 }
 
-void Serializer::ReadBattleBody(const TiXmlElement* element, Battle& battle) {
+void Serializer::ReadBattleBody(const xml::Element* element, Battle& battle) {
     ReadInteractablePart(element, battle);
     const int32_t id = xml::ReadInt(element, "Id", -1);
     // Enemies outside every battle carry -1: a battle without an id claims
@@ -135,7 +135,7 @@ void Serializer::ReadBattleBody(const TiXmlElement* element, Battle& battle) {
         }
     }
     for (const char* kind : {"Hornet", "VultureSpawner"}) {
-        for (const TiXmlElement* child : xml::Children(element, kind)) {
+        for (const xml::Element* child : xml::Children(element, kind)) {
             Object* member = ReadEventElement(kind, child);
             if (member == nullptr) continue;
             member->SetParent(&battle);
@@ -144,7 +144,7 @@ void Serializer::ReadBattleBody(const TiXmlElement* element, Battle& battle) {
     }
 }
 
-void Serializer::LinkEventTargets(const TiXmlElement* element, Trigger& trigger) {
+void Serializer::LinkEventTargets(const xml::Element* element, Trigger& trigger) {
     const int32_t id = xml::ReadInt(element, "Id", -1);
     LinkTriggerId(trigger, id);
     m_readEvents.emplace_back(&trigger, id);
@@ -282,7 +282,7 @@ bool Serializer::WriteEventElement(TiXmlElement& parent, Object& object) {
 
 // ---- Readers --------------------------------------------------------------------
 
-Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* element) {
+Object* Serializer::ReadEventElement(const char* name, const xml::Element* element) {
     const int32_t type = EventElementType(name);
     if (type == 0) return nullptr;
     Object* object = CreateObject(type);
@@ -290,7 +290,7 @@ Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* eleme
 
     if (IsBattleEvent(type)) {
         auto& battle = static_cast<Battle&>(*object);
-        if (const TiXmlElement* body = xml::FirstChild(element, "Battle")) ReadBattleBody(body, battle);
+        if (const xml::Element* body = xml::FirstChild(element, "Battle")) ReadBattleBody(body, battle);
         LinkEventTargets(element, battle);
         battle.Init();
         return object;
@@ -322,7 +322,7 @@ Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* eleme
                 ReadCurveShape(xml::FirstChild(element, "CurveShape"), *spawner.m_curvePath);
             }
             spawner.ComputeBounds();
-            if (const TiXmlElement* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
+            if (const xml::Element* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
                 if (auto* trigger = dynamic_cast<RigidBody*>(spawner.CreateActivationTrigger())) {
                     trigger->RemoveAllShapes();
                     ReadInteractablePart(checkpoint, *trigger);
@@ -362,7 +362,7 @@ Object* Serializer::ReadEventElement(const char* name, const TiXmlElement* eleme
         case ObjectType::SwitchGate: {
             auto& gate = static_cast<SwitchGate&>(*object);
             gate.m_tileCount = xml::ReadInt(element, "TileCount", -1);
-            for (const TiXmlElement* child : xml::Children(element, "Switch")) {
+            for (const xml::Element* child : xml::Children(element, "Switch")) {
                 auto* item = dynamic_cast<Switch*>(ReadEventElement("Switch", child));
                 if (item == nullptr) continue;
                 gate.AddTrigger(item);

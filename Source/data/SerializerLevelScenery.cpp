@@ -107,9 +107,9 @@ void WriteCurves(TiXmlElement& element, const CurveShape* curve) {
     for (const BezierSegment& segment : curve->m_segments) xml::WriteCurve(element, segment);
 }
 
-void ReadCurves(const TiXmlElement* element, CurveShape* curve) {
+void ReadCurves(const xml::Element* element, CurveShape* curve) {
     if (curve == nullptr) return;
-    for (const TiXmlElement* segment : xml::Children(element, "Curve")) curve->AddSegment(xml::ReadCurve(segment));
+    for (const xml::Element* segment : xml::Children(element, "Curve")) curve->AddSegment(xml::ReadCurve(segment));
 }
 
 }  // namespace
@@ -126,9 +126,9 @@ void Serializer::WriteCollectionPart(TiXmlElement& element, ShapeCollection& col
     xml::WriteFloat(*general, "Separation", collection.m_separation);
 }
 
-void Serializer::ReadCollectionPart(const TiXmlElement* element, ShapeCollection& collection) {
+void Serializer::ReadCollectionPart(const xml::Element* element, ShapeCollection& collection) {
     ReadInteractablePart(element, collection);
-    const TiXmlElement* general = xml::FirstChild(element, "General");
+    const xml::Element* general = xml::FirstChild(element, "General");
     if (general == nullptr) {
         ReportMissing(element->Value(), "General");
         return;
@@ -150,9 +150,9 @@ void Serializer::WriteBasisPart(TiXmlElement& element, Basis& basis) {
     xml::WriteText(*marker, "Name", basis.m_basisName);
 }
 
-void Serializer::ReadBasisPart(const TiXmlElement* element, Basis& basis) {
+void Serializer::ReadBasisPart(const xml::Element* element, Basis& basis) {
     ReadInteractablePart(element, basis);
-    const TiXmlElement* marker = xml::FirstChild(element, "Basis");
+    const xml::Element* marker = xml::FirstChild(element, "Basis");
     if (marker == nullptr) ReportMissing(element->Value(), "Basis");
     basis.m_basisName = xml::ReadText(marker, "Name");
 }
@@ -164,7 +164,7 @@ void Serializer::WritePortal(TiXmlElement& tunnel, Object& portal) {
     xml::WriteFloat(*element, "Direction", kind != nullptr ? kind->m_portalDirection : 0.0f);
 }
 
-Object* Serializer::ReadPortal(const TiXmlElement* element) {
+Object* Serializer::ReadPortal(const xml::Element* element) {
     auto* portal = dynamic_cast<Portal*>(CreateObject(ObjectType::Portal));
     if (portal == nullptr) return nullptr;
     ReadInteractablePart(element, *portal);
@@ -178,19 +178,19 @@ Object* Serializer::ReadPortal(const TiXmlElement* element) {
     return portal;
 }
 
-CameraTrigger* Serializer::ReadCameraTrigger(const TiXmlElement* element) {
+CameraTrigger* Serializer::ReadCameraTrigger(const xml::Element* element) {
     auto* camera = dynamic_cast<CameraTrigger*>(CreateObject(ObjectType::CameraTrigger));
     if (camera == nullptr) return nullptr;
     ReadInteractablePart(element, *camera);
     camera->m_cameraKind = xml::ReadInt(element, "Type", -1);
     camera->SetWidth(2.0f * xml::ReadFloat(element, "Radius"));
     if (camera->m_cameraKind == 5) {
-        for (const TiXmlElement* parameters : xml::Children(element, "Parameters")) {
+        for (const xml::Element* parameters : xml::Children(element, "Parameters")) {
             CameraPose pose;
             ReadCameraPose(parameters, pose);
             camera->m_poses.push_back(pose);
         }
-    } else if (const TiXmlElement* parameters = xml::FirstChild(element, "Parameters")) {
+    } else if (const xml::Element* parameters = xml::FirstChild(element, "Parameters")) {
         ReadCameraPose(parameters, camera->m_pose);
     }
     camera->ComputeBounds();
@@ -342,7 +342,7 @@ bool Serializer::WriteSceneryElement(TiXmlElement& parent, Object& object) {
 
 // ---- Readers --------------------------------------------------------------------
 
-Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* element) {
+Object* Serializer::ReadSceneryElement(const char* name, const xml::Element* element) {
     const std::string kind = name;
     if (kind == "Camera") return ReadCameraTrigger(element);
     if (kind == "DeathTrigger") {
@@ -418,11 +418,11 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
         }
         case ObjectType::Land: {
             auto& land = static_cast<Land&>(*object);
-            for (const TiXmlElement* vertex : xml::Children(element, "Vertex")) {
+            for (const xml::Element* vertex : xml::Children(element, "Vertex")) {
                 const Vector3 point = xml::ReadVector3(vertex, nullptr);
                 land.AddVertex(point.x, point.y, point.z);
             }
-            for (const TiXmlElement* blend : xml::Children(element, "WorldBlendZone")) {
+            for (const xml::Element* blend : xml::Children(element, "WorldBlendZone")) {
                 LandBlendZone zone;
                 zone.begin = xml::ReadVector3(blend, "BegPoint");
                 zone.end = xml::ReadVector3(blend, "EndPoint");
@@ -483,8 +483,8 @@ Object* Serializer::ReadSceneryElement(const char* name, const TiXmlElement* ele
         }
         case ObjectType::PortalTunnel: {
             auto& tunnel = static_cast<PortalTunnel&>(*object);
-            const TiXmlElement* first = xml::FirstChild(element, "Portal");
-            const TiXmlElement* second = xml::NextSibling(first, "Portal");
+            const xml::Element* first = xml::FirstChild(element, "Portal");
+            const xml::Element* second = xml::NextSibling(first, "Portal");
             if (first == nullptr || second == nullptr) ReportMissing(name, "Portal");
             if (first != nullptr) tunnel.m_portalA = ReadPortal(first);
             if (second != nullptr) tunnel.m_portalB = ReadPortal(second);

@@ -26,8 +26,8 @@ TiXmlElement* Serializer::WriteObjectPart(TiXmlElement& parent, const Object& ob
     return block;
 }
 
-void Serializer::ReadObjectPart(const TiXmlElement* element, Object& object) {
-    const TiXmlElement* block = xml::FirstChild(element, "Object");
+void Serializer::ReadObjectPart(const xml::Element* element, Object& object) {
+    const xml::Element* block = xml::FirstChild(element, "Object");
     object.m_position = xml::ReadVector4(block, "Position");
     object.m_up = xml::ReadVector4(block, "Up");
     object.m_direction = xml::ReadVector4(block, "Dir");
@@ -39,7 +39,7 @@ void Serializer::ReadObjectPart(const TiXmlElement* element, Object& object) {
     object.UpdateAngleFromUp();
     // A missing "Locked" locks the object.
     object.m_locked = xml::ReadBool(block, "Locked", true);
-    if (const TiXmlElement* mounted = xml::FirstChild(block, "MountedObjects")) ReadMountedObjects(*mounted, object);
+    if (const xml::Element* mounted = xml::FirstChild(block, "MountedObjects")) ReadMountedObjects(*mounted, object);
 }
 
 TiXmlElement* Serializer::WriteModelPart(TiXmlElement& parent, const Model& model) {
@@ -77,8 +77,8 @@ TiXmlElement* Serializer::WriteModelPart(TiXmlElement& parent, const Model& mode
     return block;
 }
 
-void Serializer::ReadModelPart(const TiXmlElement* element, Model& model) {
-    const TiXmlElement* block = xml::FirstChild(element, "Model");
+void Serializer::ReadModelPart(const xml::Element* element, Model& model) {
+    const xml::Element* block = xml::FirstChild(element, "Model");
     const int32_t kind = xml::ReadInt(block, "RenderableType", -1);
     if (kind != RenderableType::Mesh && kind != RenderableType::Quad && kind != RenderableType::Geometry) return;
     model.SetRenderableType(kind);
@@ -92,7 +92,7 @@ void Serializer::ReadModelPart(const TiXmlElement* element, Model& model) {
             geometry->m_topTileY = xml::ReadFloat(block, "TopTileY");
             geometry->m_frontTileX = xml::ReadFloat(block, "FrontTileX");
             geometry->m_frontTileY = xml::ReadFloat(block, "FrontTileY");
-            for (const TiXmlElement* zone : xml::Children(block, "TextureBlendZone")) ReadTextureBlendZone(*geometry, zone);
+            for (const xml::Element* zone : xml::Children(block, "TextureBlendZone")) ReadTextureBlendZone(*geometry, zone);
         }
     } else if (auto* quad = dynamic_cast<QuadRenderable*>(model.GetRenderable())) {
         const std::string path = xml::ReadText(block, "Texture");

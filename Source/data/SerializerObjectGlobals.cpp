@@ -98,7 +98,7 @@ void SetVector3(TiXmlElement& parent, const char* name, const Vector3& v) {
     xml::WriteVector3(parent, name, v);
 }
 
-float ReadBloom(const TiXmlElement* element) {
+float ReadBloom(const xml::Element* element) {
     const float bloom = xml::ReadFloat(element, "Bloom", 1.0f);
     return bloom == 0.0f ? 1.0f : bloom;
 }
@@ -141,10 +141,10 @@ bool Serializer::SaveGameObjectGlobals() {
 }
 
 void Serializer::ApplyGameObjectGlobals() {
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(kObjectGlobalsPath)) != xml::LoadResult::kLoaded) return;
     RefreshObjectList();
-    TiXmlElement* root = xml::FirstElement(&document);
+    const xml::Element* root = xml::FirstElement(&document);
     if (root == nullptr) return;
     // A copy: the readers may make objects (a vine's rope) while this walks.
     const std::vector<Object*> objects = m_snapshot;
@@ -154,9 +154,9 @@ void Serializer::ApplyGameObjectGlobals() {
 }
 
 void Serializer::LoadGameObjectGlobals(Interactable& interactable) {
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, FilePath(kObjectGlobalsPath)) != xml::LoadResult::kLoaded) return;
-    if (TiXmlElement* root = xml::FirstElement(&document)) ReadObjectGlobals(root, interactable);
+    if (const xml::Element* root = xml::FirstElement(&document)) ReadObjectGlobals(root, interactable);
 }
 
 // ---- One element ------------------------------------------------------------------
@@ -328,11 +328,11 @@ void Serializer::WriteObjectGlobals(Object& object, TiXmlElement& root) {
     }
 }
 
-void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
+void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
     const int32_t type = object.GetType();
     const char* name = GlobalsElementName(type);
     if (name == nullptr) return;
-    const TiXmlElement* element = xml::FirstChild(root, name);
+    const xml::Element* element = xml::FirstChild(root, name);
     if (element == nullptr) return;
     auto* interactable = dynamic_cast<Interactable*>(&object);
 
@@ -351,7 +351,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
         SetScale(object, xml::ReadFloat(element, "Scale"));
         // -1 (no attribute) means no balls, and takes none off the total.
         if (enemy.m_ballCount > 0) m_ballCounter += enemy.m_ballCount;
-        if (const TiXmlElement* splash = xml::FirstChild(element, "SplashEffect")) {
+        if (const xml::Element* splash = xml::FirstChild(element, "SplashEffect")) {
             if (auto* item = static_cast<ParticleEffectItem*>(enemy.GetOrAddItem(LogicItemType::SplashEffect))) {
                 ReadParticleBlock(splash, *item);
                 enemy.m_splashEffect = item;
@@ -362,7 +362,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
                 static_cast<Tiger&>(object).m_hissDuration = xml::ReadInt(element, "HissDuration", -1);
                 break;
             case ObjectType::Hornet:
-                if (const TiXmlElement* child = xml::FirstChild(element, "Levitation")) {
+                if (const xml::Element* child = xml::FirstChild(element, "Levitation")) {
                     if (auto* item = static_cast<LevitationItem*>(enemy.GetOrAddItem(LogicItemType::Levitation))) {
                         item->m_force = xml::ReadFloat(child, "Force");
                         item->m_frequency = xml::ReadFloat(child, "Frequency");
@@ -376,7 +376,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
                 spawner.m_shootTime = xml::ReadFloat(element, "VultureShootTime");
                 spawner.m_innerSoundRadius = xml::ReadFloat(element, "InnerSoundRadius");
                 spawner.m_outerSoundRadius = xml::ReadFloat(element, "OuterSoundRadius");
-                if (const TiXmlElement* child = xml::FirstChild(element, "ShootEffect")) {
+                if (const xml::Element* child = xml::FirstChild(element, "ShootEffect")) {
                     if (auto* item = static_cast<ShootEffect*>(enemy.GetOrAddItem(LogicItemType::ShootEffect))) {
                         ReadParticleBlock(child, *item);
                         item->m_separation = xml::ReadFloat(child, "Separation");
@@ -404,7 +404,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
         case ObjectType::BoosterTube: {
             auto& tube = static_cast<BoosterTube&>(object);
             tube.m_startRingZOffset = xml::ReadFloat(element, "StartRingZOffset");
-            if (const TiXmlElement* child = xml::FirstChild(element, "TubeLaneEffect")) {
+            if (const xml::Element* child = xml::FirstChild(element, "TubeLaneEffect")) {
                 if (auto* lanes = static_cast<TubeLaneEffect*>(tube.GetOrAddItem(LogicItemType::TubeLaneEffect))) {
                     ReadParticleBlock(child, *lanes);
                     lanes->m_colorA = xml::ReadVector3(child, "ColorA");
@@ -434,7 +434,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
             if (ball.m_ballKind != 2) SetScale(object, xml::ReadFloat(element, "Scale"));
             auto* pop = static_cast<ParticleEffectItem*>(ball.GetOrAddItem(LogicItemType::PopEffect));
             ball.m_popEffect = pop;
-            if (const TiXmlElement* child = xml::FirstChild(element, "PopEffect"); child != nullptr && pop != nullptr) {
+            if (const xml::Element* child = xml::FirstChild(element, "PopEffect"); child != nullptr && pop != nullptr) {
                 ReadParticleBlock(child, *pop);
             }
             m_ballCounter += 1;
@@ -492,7 +492,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
         case ObjectType::Shield: {
             auto& shield = static_cast<Shield&>(object);
             shield.m_totalBallCount = xml::ReadFloat(element, "TotalZepaballCount");
-            if (const TiXmlElement* child = xml::FirstChild(element, "ShieldEffect")) {
+            if (const xml::Element* child = xml::FirstChild(element, "ShieldEffect")) {
                 if (auto* effect = static_cast<ShieldEffect*>(shield.GetOrAddItem(LogicItemType::ShieldEffect))) {
                     ReadParticleBlock(child, *effect);
                     effect->m_radius = xml::ReadFloat(child, "Radius");
@@ -505,7 +505,7 @@ void Serializer::ReadObjectGlobals(TiXmlElement* root, Object& object) {
             SetScale(object, xml::ReadFloat(element, "Scale"));
             if (ball.m_behavior == nullptr) break;
             const char* behavior = BehaviorElementName(ball.m_behavior->GetType());
-            if (const TiXmlElement* child = behavior != nullptr ? xml::FirstChild(element, behavior) : nullptr) {
+            if (const xml::Element* child = behavior != nullptr ? xml::FirstChild(element, behavior) : nullptr) {
                 ReadBehavior(child, *ball.m_behavior);
             }
             break;

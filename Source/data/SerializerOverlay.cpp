@@ -245,7 +245,11 @@ Overlay* Serializer::LoadOverlay(const std::string& fileName) {
         return nullptr;
     }
 
-    ReadObjectPart(element, *overlay);
+    // The object block is read as in level files, from a read-only copy of
+    // the element.
+    xml::Document objectPart;
+    objectPart.CopyFrom(*element);
+    ReadObjectPart(objectPart.RootElement(), *overlay);
     for (const TiXmlElement* ui : xml::Children(element, "UI")) {
         if (UIQuad* quad = ReadUiElement(ui, file)) overlay->AddImage(quad);
     }

@@ -52,7 +52,7 @@ std::string Serializer::ModelFilePath(const std::string& folder, const std::stri
     return FilePath(JoinPath(folder, name));
 }
 
-void Serializer::ReadShapeElement(const TiXmlElement* element, Shape& shape) {
+void Serializer::ReadShapeElement(const xml::Element* element, Shape& shape) {
     switch (shape.GetType()) {
         case ShapeKind::Circle: ReadCircleShape(element, shape); break;
         case ShapeKind::Box: ReadBoxShape(element, shape); break;
@@ -74,9 +74,9 @@ void Serializer::LoadShapes(RigidBody& body) {
     const std::string folder = ModelFolder(body);
     if (folder.empty()) return;
     const std::string path = ModelFilePath(folder, "Shape.xml");
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, path) != xml::LoadResult::kLoaded) return;
-    const TiXmlElement* root = xml::FirstChild(&document, "Shape");
+    const xml::Element* root = xml::FirstChild(&document, "Shape");
     if (root == nullptr) return;
 
     auto appendOffset = [&body](Shape& shape) {
@@ -86,11 +86,11 @@ void Serializer::LoadShapes(RigidBody& body) {
 
     if (xml::FirstChild(root, "Basis") != nullptr) {
         bool first = true;
-        for (const TiXmlElement* basis : xml::Children(root, "Basis")) {
+        for (const xml::Element* basis : xml::Children(root, "Basis")) {
             body.AddBasis();
             std::size_t index = 0;
             for (int32_t kind : kFileShapeKinds) {
-                for (const TiXmlElement* element : xml::Children(basis, ShapeElementName(kind))) {
+                for (const xml::Element* element : xml::Children(basis, ShapeElementName(kind))) {
                     Shape* shape = nullptr;
                     if (first) {
                         shape = body.AddShape(kind);
@@ -113,7 +113,7 @@ void Serializer::LoadShapes(RigidBody& body) {
     } else {
         body.AddBasis();
         for (int32_t kind : kFileShapeKinds) {
-            for (const TiXmlElement* element : xml::Children(root, ShapeElementName(kind))) {
+            for (const xml::Element* element : xml::Children(root, ShapeElementName(kind))) {
                 Shape* shape = body.AddShape(kind);
                 if (shape == nullptr) continue;
                 ReadShapeElement(element, *shape);
@@ -177,12 +177,12 @@ bool Serializer::SaveShapes(RigidBody& body) {
 void Serializer::LoadTileOffset(Interactable& interactable) {
     const MeshRenderable* mesh = interactable.GetMeshRenderable();
     if (mesh == nullptr || mesh->m_artFolder.empty()) return;
-    TiXmlDocument document;
+    xml::Document document;
     if (xml::LoadDocument(document, ModelFilePath(mesh->m_artFolder, mesh->GetArtName() + "TileOffset.xml")) !=
         xml::LoadResult::kLoaded) {
         return;
     }
-    const TiXmlElement* root = xml::FirstElement(&document);
+    const xml::Element* root = xml::FirstElement(&document);
     interactable.m_rightOffset = xml::ReadFloat(root, "RightOffset");
     interactable.m_leftOffset = xml::ReadFloat(root, "LeftOffset");
 }

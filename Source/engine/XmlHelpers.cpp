@@ -292,6 +292,123 @@ Vector4 ReadVector4(const TiXmlElement* element, const char* child) {
     return Vector4(c[0], c[1], c[2], c[3]);
 }
 
+// ---- Read-only elements -------------------------------------------------
+
+const char* Element::Attribute(const char* name) const {
+    for (uint32_t i = 0; i < m_attributeCount; ++i) {
+        if (std::strcmp(m_attributes[i].name, name) == 0) return m_attributes[i].value;
+    }
+    return nullptr;
+}
+
+const Element* Element::FirstChildElement(const char* name) const {
+    for (const Element* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
+        if (std::strcmp(child->m_name, name) == 0) return child;
+    }
+    return nullptr;
+}
+
+const Element* Element::NextSiblingElement(const char* name) const {
+    for (const Element* sibling = m_nextSibling; sibling != nullptr; sibling = sibling->m_nextSibling) {
+        if (std::strcmp(sibling->m_name, name) == 0) return sibling;
+    }
+    return nullptr;
+}
+
+float ReadFloat(const Element* element, const char* name, float missing) {
+    float value = missing;
+    QueryFloat(element, name, value);
+    return value;
+}
+
+int32_t ReadInt(const Element* element, const char* name, int32_t missing) {
+    int32_t value = missing;
+    QueryInt(element, name, value);
+    return value;
+}
+
+bool ReadBool(const Element* element, const char* name, bool missing) {
+    bool value = missing;
+    QueryBool(element, name, value);
+    return value;
+}
+
+std::string ReadText(const Element* element, const char* name, const std::string& missing) {
+    const char* text = AttributeText(element, name);
+    return text != nullptr ? std::string(text) : missing;
+}
+
+bool QueryFloat(const Element* element, const char* name, float& field) {
+    return ParseFloat(AttributeText(element, name), field);
+}
+
+bool QueryDouble(const Element* element, const char* name, double& field) {
+    return ParseDouble(AttributeText(element, name), field);
+}
+
+bool QueryInt(const Element* element, const char* name, int32_t& field) {
+    return ParseInt(AttributeText(element, name), field);
+}
+
+bool QueryBool(const Element* element, const char* name, bool& field) {
+    int32_t value = 0;
+    if (!ParseInt(AttributeText(element, name), value)) return false;
+    field = value != 0;
+    return true;
+}
+
+bool QueryText(const Element* element, const char* name, std::string& field) {
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) return false;
+    field = text;
+    return true;
+}
+
+namespace {
+
+// As ReadComponents above, over the element's attribute array.
+void ReadElementComponents(const Element* source, int wanted, float (&components)[4]) {
+    const char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
+    int found = 0;
+    const uint32_t count = source != nullptr ? source->AttributeCount() : 0;
+    for (uint32_t i = 0; i < count && found < wanted; ++i) {
+        const char* name = source->Attributes()[i].name;
+        if (name[0] == '\0' || name[1] != '\0') continue;
+        int index = -1;
+        switch (name[0]) {
+            case 'x': index = 0; break;
+            case 'y': index = 1; break;
+            case 'z': index = 2; break;
+            case 'w': index = 3; break;
+            default: break;
+        }
+        if (index >= 0 && index < wanted && texts[index] == nullptr) {
+            texts[index] = source->Attributes()[i].value;
+            ++found;
+        }
+    }
+    for (int i = 0; i < 4; ++i) {
+        components[i] = 0.0f;
+        ParseFloat(texts[i], components[i]);
+    }
+}
+
+}  // namespace
+
+Vector3 ReadVector3(const Element* element, const char* child) {
+    const Element* source = child != nullptr ? FirstChild(element, child) : element;
+    float c[4];
+    ReadElementComponents(source, 3, c);
+    return Vector3(c[0], c[1], c[2]);
+}
+
+Vector4 ReadVector4(const Element* element, const char* child) {
+    const Element* source = child != nullptr ? FirstChild(element, child) : element;
+    float c[4];
+    ReadElementComponents(source, 4, c);
+    return Vector4(c[0], c[1], c[2], c[3]);
+}
+
 namespace {
 constexpr const char* kControlPointNames[4] = {"ControlPointA", "ControlPointB", "ControlPointC", "ControlPointD"};
 }
@@ -303,6 +420,13 @@ TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment) {
 }
 
 BezierSegment ReadCurve(const TiXmlElement* curve) {
+    BezierSegment segment;
+    segment.SetControlPoints(ReadVector3(curve, kControlPointNames[0]), ReadVector3(curve, kControlPointNames[1]),
+                             ReadVector3(curve, kControlPointNames[2]), ReadVector3(curve, kControlPointNames[3]));
+    return segment;
+}
+
+BezierSegment ReadCurve(const Element* curve) {
     BezierSegment segment;
     segment.SetControlPoints(ReadVector3(curve, kControlPointNames[0]), ReadVector3(curve, kControlPointNames[1]),
                              ReadVector3(curve, kControlPointNames[2]), ReadVector3(curve, kControlPointNames[3]));
@@ -403,6 +527,42 @@ bool HoldsBytesForTinyXml(std::string_view text) {
         if (byte >= 128 || byte == '\r' || byte == 0) return true;
     }
     return false;
+}
+
+// The count of bytes equal to c in the word: a byte's high bit in t is set
+// exactly when the byte of x is not zero (no carry crosses a byte).
+inline int CountBytesOf(uint64_t word, unsigned char c) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t x = word ^ (kOnes * c);
+    const uint64_t t = ((x & kLows) + kLows) | x;
+    // One high bit per matching byte: gathered into the top byte by the
+    // multiplication (at most 8, so no byte overflows).
+    return static_cast<int>((((~t & ~kLows) >> 7) * kOnes) >> 56);
+}
+
+// HoldsBytesForTinyXml's test, counting the '<' and '=' of the text on the
+// way; false where the text holds a byte for TinyXML.
+bool CountPlainMarks(std::string_view text, std::size_t& opens, std::size_t& equals) {
+    constexpr uint64_t kOnes = 0x0101010101010101ull;
+    constexpr uint64_t kHighs = 0x8080808080808080ull;
+    auto hasZeroByte = [](uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    const char* p = text.data();
+    const char* end = p + text.size();
+    for (; end - p >= 8; p += 8) {
+        uint64_t word = 0;
+        std::memcpy(&word, p, sizeof word);
+        if ((word & kHighs) != 0 || hasZeroByte(word) || hasZeroByte(word ^ (kOnes * '\r'))) return false;
+        opens += static_cast<std::size_t>(CountBytesOf(word, '<'));
+        equals += static_cast<std::size_t>(CountBytesOf(word, '='));
+    }
+    for (; p < end; ++p) {
+        const auto byte = static_cast<unsigned char>(*p);
+        if (byte >= 128 || byte == '\r' || byte == 0) return false;
+        opens += byte == '<';
+        equals += byte == '=';
+    }
+    return true;
 }
 
 const char* SkipPlainBlanks(const char* p, const char* end) {
@@ -527,6 +687,245 @@ bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
     return ParsePlainDocument(text, document, std::numeric_limits<int>::max(), declared);
 }
 
+// ---- Read-only documents ---------------------------------------------------
+
+Document::Document() { Clear(); }
+
+Document::~Document() = default;
+
+void Document::Clear() {
+    m_elements.clear();
+    m_attributes.clear();
+    m_elements.emplace_back();
+    m_characters.reset();
+    m_characterCapacity = 0;
+    m_characterCount = 0;
+}
+
+void Document::Reserve(std::size_t elements, std::size_t attributes, std::size_t characters) {
+    // Elements and attributes point into these arrays: they never grow
+    // past what is reserved here.
+    m_elements.reserve(elements + 1);
+    m_attributes.reserve(attributes);
+    m_characters = std::make_unique_for_overwrite<char[]>(characters + 1);
+    m_characterCapacity = characters + 1;
+    m_characterCount = 0;
+}
+
+const char* Document::Keep(const char* text, std::size_t length) {
+    char* kept = m_characters.get() + m_characterCount;
+    std::memcpy(kept, text, length);
+    kept[length] = '\0';
+    m_characterCount += length + 1;
+    return kept;
+}
+
+Element& Document::AddChild(Element& parent, Element*& lastChild, const char* name, std::size_t length) {
+    Element& element = m_elements.emplace_back();
+    element.m_name = Keep(name, length);
+    element.m_nameLength = static_cast<uint32_t>(length);
+    if (lastChild != nullptr) {
+        lastChild->m_nextSibling = &element;
+    } else {
+        parent.m_firstChild = &element;
+    }
+    lastChild = &element;
+    return element;
+}
+
+bool Document::ParsePlain(std::string_view text, int depthLimit, bool& declared) {
+    Clear();
+    declared = false;
+    // The same bytes are left to TinyXML as by the plain reader above.
+    // Every element starts with a '<' and every attribute holds a '='; every
+    // name and value kept, with its terminator, takes no more bytes than it
+    // and its delimiter take in the text.
+    std::size_t opens = 0;
+    std::size_t equals = 0;
+    if (!CountPlainMarks(text, opens, equals)) return false;
+    Reserve(opens, equals, text.size());
+    if (ParsePlainInto(text.data(), text.data() + text.size(), depthLimit, declared)) return true;
+    Clear();
+    return false;
+}
+
+// The grammar of ParsePlainInto above, building read-only elements: the two
+// take and give way on the same texts.
+bool Document::ParsePlainInto(const char* p, const char* end, int depthLimit, bool& declared) {
+    struct Open {
+        Element* element;
+        Element* lastChild;
+    };
+    std::vector<Open> open{{&m_elements.front(), nullptr}};
+    p = SkipPlainBlanks(p, end);
+    while (p < end) {
+        if (*p != '<' || end - p < 2) return false;
+        if (StartsWithXmlDeclaration(p, end)) {
+            if (open.size() != 1) return false;
+            // Read by TinyXML's own reader, for where it ends and whether it
+            // reads at all; only elements are kept.
+            const std::string terminated(p, end);
+            TiXmlDeclaration declaration;
+            const char* after = declaration.Parse(terminated.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
+            if (after == nullptr || after > terminated.c_str() + terminated.size()) return false;
+            p += after - terminated.c_str();
+            declared = true;
+        } else if (IsPlainNameStart(p[1])) {
+            const char* start = ++p;
+            while (p < end && IsPlainNameChar(*p)) ++p;
+            Element& element = AddChild(*open.back().element, open.back().lastChild, start,
+                                        static_cast<std::size_t>(p - start));
+            const std::size_t firstAttribute = m_attributes.size();
+            element.m_attributes = m_attributes.data() + firstAttribute;
+            for (;;) {
+                p = SkipPlainBlanks(p, end);
+                if (p >= end) return false;
+                if (*p == '/') {
+                    if (p + 1 >= end || p[1] != '>') return false;
+                    p += 2;
+                    break;
+                }
+                if (*p == '>') {
+                    ++p;
+                    open.push_back({&element, nullptr});
+                    if (static_cast<int>(open.size()) - 1 > depthLimit) return false;
+                    break;
+                }
+                if (!IsPlainNameStart(*p)) return false;
+                start = p;
+                while (p < end && IsPlainNameChar(*p)) ++p;
+                const char* nameStart = start;
+                const std::size_t nameLength = static_cast<std::size_t>(p - start);
+                p = SkipPlainBlanks(p, end);
+                if (p >= end || *p != '=') return false;
+                p = SkipPlainBlanks(p + 1, end);
+                if (p >= end || (*p != '"' && *p != '\'')) return false;
+                const char quote = *p++;
+                start = p;
+                const auto* closing = static_cast<const char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+                if (closing == nullptr) return false;
+                // An entity is decoded by TinyXML's reader.
+                if (std::memchr(p, '&', static_cast<std::size_t>(closing - p)) != nullptr) return false;
+                p = closing;
+                // A second attribute of one name is a fault TinyXML reports.
+                for (std::size_t a = firstAttribute; a < m_attributes.size(); ++a) {
+                    const char* seen = m_attributes[a].name;
+                    if (std::strncmp(seen, nameStart, nameLength) == 0 && seen[nameLength] == '\0') return false;
+                }
+                const char* name = Keep(nameStart, nameLength);
+                const char* value = Keep(start, static_cast<std::size_t>(p - start));
+                m_attributes.push_back({name, value});
+                ++element.m_attributeCount;
+                ++p;
+            }
+        } else if (p[1] == '/') {
+            if (open.size() < 2) return false;
+            const Element& tag = *open.back().element;
+            p += 2;
+            if (static_cast<std::size_t>(end - p) < tag.m_nameLength ||
+                std::memcmp(p, tag.m_name, tag.m_nameLength) != 0) {
+                return false;
+            }
+            p = SkipPlainBlanks(p + tag.m_nameLength, end);
+            if (p >= end || *p != '>') return false;
+            ++p;
+            open.pop_back();
+        } else {
+            return false;
+        }
+        p = SkipPlainBlanks(p, end);
+    }
+    return open.size() == 1 && (m_elements.front().m_firstChild != nullptr || declared);
+}
+
+namespace {
+
+void CountElements(const TiXmlNode& node, std::size_t& elements, std::size_t& attributes, std::size_t& characters) {
+    if (const TiXmlElement* element = node.ToElement()) {
+        ++elements;
+        characters += element->ValueStr().size() + 1;
+        for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
+            ++attributes;
+            characters += a->NameTStr().size() + a->ValueStr().size() + 2;
+        }
+    }
+    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
+        if (child->ToElement() != nullptr) CountElements(*child, elements, attributes, characters);
+    }
+}
+
+}  // namespace
+
+void Document::CopyChildren(const TiXmlNode& parent, Element& into) {
+    Element* lastChild = nullptr;
+    for (const TiXmlElement* child = parent.FirstChildElement(); child != nullptr;
+         child = child->NextSiblingElement()) {
+        Element& element = AddChild(into, lastChild, child->ValueStr().data(), child->ValueStr().size());
+        element.m_attributes = m_attributes.data() + m_attributes.size();
+        for (const TiXmlAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
+            const char* name = Keep(a->NameTStr().data(), a->NameTStr().size());
+            const char* value = Keep(a->ValueStr().data(), a->ValueStr().size());
+            m_attributes.push_back({name, value});
+            ++element.m_attributeCount;
+        }
+        CopyChildren(*child, element);
+    }
+}
+
+void Document::CopyFrom(const TiXmlNode& node) {
+    Clear();
+    std::size_t elements = 0;
+    std::size_t attributes = 0;
+    std::size_t characters = 0;
+    CountElements(node, elements, attributes, characters);
+    Reserve(elements, attributes, characters);
+    if (node.ToElement() != nullptr) {
+        // The element itself is the one top-level element: copied as the
+        // only child of a node that holds it.
+        TiXmlElement holder("holder");
+        holder.InsertEndChild(node);
+        CopyChildren(holder, m_elements.front());
+    } else {
+        CopyChildren(node, m_elements.front());
+    }
+}
+
+namespace {
+
+// What LoadDocument does with a file's bytes once read, for TinyXML.
+LoadResult LoadTinyXml(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes);
+
+}  // namespace
+
+LoadResult LoadDocument(Document& document, const std::string& path) {
+    document.Clear();
+    const std::string file = NormalizePath(path);
+    std::vector<uint8_t> bytes;
+    std::string reason;
+    if (!regular_file::Read(file, regular_file::kXmlCap, bytes, reason)) {
+        std::string missing;
+        if (regular_file::CheckPath(file, regular_file::kXmlCap, missing) == regular_file::Check::kMissing) {
+            return LoadResult::kMissing;
+        }
+        ConsoleLine(file.c_str(), "the file %s", reason.c_str());
+        return LoadResult::kUnparsable;
+    }
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    bool declared = false;
+    const bool plain = !bytes.empty() && document.ParsePlain(text, kMaxDepth, declared);
+    if (plain && !declared) return LoadResult::kLoaded;
+    if (plain) {
+        if (!NestsDeeperThan(text, kMaxDepth)) return LoadResult::kLoaded;
+        document.Clear();
+        ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
+        return LoadResult::kUnparsable;
+    }
+    TiXmlDocument tiny;
+    const LoadResult result = LoadTinyXml(tiny, file, bytes);
+    if (result == LoadResult::kLoaded) document.CopyFrom(tiny);
+    return result;
+}
+
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     const std::string file = NormalizePath(path);
     std::vector<uint8_t> bytes;
@@ -550,14 +949,27 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     bool declared = false;
     const bool plain = !bytes.empty() && ParsePlainDocument(text, document, kMaxDepth, declared);
     if (plain && !declared) return LoadResult::kLoaded;
-    // TinyXML's parser recurses once per level of nesting; a hostile file
-    // must not reach the end of the stack.
-    if (NestsDeeperThan(text, kMaxDepth)) {
-        if (plain) document.Clear();
+    if (plain) {
+        // The declaration was TinyXML's to read and may hide tags from the
+        // plain reader's count.
+        if (!NestsDeeperThan(text, kMaxDepth)) return LoadResult::kLoaded;
+        document.Clear();
         ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
         return LoadResult::kUnparsable;
     }
-    if (plain) return LoadResult::kLoaded;
+    return LoadTinyXml(document, file, bytes);
+}
+
+namespace {
+
+LoadResult LoadTinyXml(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes) {
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    // TinyXML's parser recurses once per level of nesting; a hostile file
+    // must not reach the end of the stack.
+    if (NestsDeeperThan(text, kMaxDepth)) {
+        ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
+        return LoadResult::kUnparsable;
+    }
     // The library's own file reader decides the byte-order mark and the line
     // endings; it reads the bytes already checked, from memory.
     // An empty file gets the parser's own "document empty" error.
@@ -569,12 +981,12 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
         // that does not parse is parsed again with them, for the error's line.
         const int tabSize = document.TabSize();
         document.SetTabSize(0);
-        std::FILE* memory = fmemopen(bytes.data(), bytes.size(), "rb");
+        std::FILE* memory = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
         bool loaded = memory != nullptr && document.LoadFile(memory);
         if (memory != nullptr) std::fclose(memory);
         document.SetTabSize(tabSize);
         if (loaded) return LoadResult::kLoaded;
-        memory = fmemopen(bytes.data(), bytes.size(), "rb");
+        memory = fmemopen(const_cast<uint8_t*>(bytes.data()), bytes.size(), "rb");
         loaded = memory != nullptr && document.LoadFile(memory);
         if (memory != nullptr) std::fclose(memory);
         if (loaded) return LoadResult::kLoaded;
@@ -583,6 +995,8 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
                 document.ErrorRow(), document.ErrorCol());
     return LoadResult::kUnparsable;
 }
+
+}  // namespace
 
 std::string PrintDocument(const TiXmlDocument& document) {
     // The library's own file printer decides the byte-order mark and the

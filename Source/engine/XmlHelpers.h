@@ -3,8 +3,10 @@
 #include <tinyxml.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/BezierSegment.h"
 #include "engine/Vector3.h"
@@ -23,6 +25,82 @@
 // Every reader takes a possibly null element: a missing element reads exactly
 // as an element whose attributes are all missing.
 namespace xml {
+
+// ---- Read-only documents ------------------------------------------------
+
+// One attribute of a read-only element: name and value as TinyXML decodes
+// them.
+struct Attr {
+    const char* name;
+    const char* value;
+};
+
+// An element of a read-only document: the readers of the program's own
+// files walk these. Its attributes lie in one array and its children follow
+// it in document order, so a walk touches memory in the order it was read.
+class Element {
+public:
+    const char* Value() const { return m_name; }
+    std::string_view ValueStr() const { return {m_name, m_nameLength}; }
+    const Attr* Attributes() const { return m_attributes; }
+    uint32_t AttributeCount() const { return m_attributeCount; }
+    // The first attribute of that name's value, or null.
+    const char* Attribute(const char* name) const;
+    const Element* FirstChildElement() const { return m_firstChild; }
+    const Element* FirstChildElement(const char* name) const;
+    const Element* NextSiblingElement() const { return m_nextSibling; }
+    const Element* NextSiblingElement(const char* name) const;
+
+private:
+    friend class Document;
+    const char* m_name = "";
+    uint32_t m_nameLength = 0;
+    uint32_t m_attributeCount = 0;
+    const Attr* m_attributes = nullptr;
+    const Element* m_firstChild = nullptr;
+    const Element* m_nextSibling = nullptr;
+};
+
+// The elements and attributes of a whole document, held in three arrays
+// (elements, attributes, characters). Only elements are kept: the program's
+// readers never look at text, comments or declarations. A document is built
+// by the plain reader straight from the text, or copied from the document
+// TinyXML read where the plain reader gives way.
+class Document {
+public:
+    Document();
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+    Document(Document&&) noexcept;
+    Document& operator=(Document&&) noexcept;
+    ~Document();
+
+    // The document node: its children are the top-level elements.
+    const Element* Node() const { return &m_elements.front(); }
+    const Element* RootElement() const { return Node()->FirstChildElement(); }
+    bool Empty() const { return RootElement() == nullptr; }
+    void Clear();
+
+    // The elements of the text, when the plain reader takes it (see
+    // ParsePlainDocument below); false, and an empty document, otherwise.
+    bool ParsePlain(std::string_view text, int depthLimit, bool& declared);
+    // A copy of the elements under the node (the node itself when it is an
+    // element; its child elements when it is a document).
+    void CopyFrom(const TiXmlNode& node);
+
+private:
+    bool ParsePlainInto(const char* p, const char* end, int depthLimit, bool& declared);
+    void Reserve(std::size_t elements, std::size_t attributes, std::size_t characters);
+    const char* Keep(const char* text, std::size_t length);
+    void CopyChildren(const TiXmlNode& parent, Element& into);
+    Element& AddChild(Element& parent, Element*& lastChild, const char* name, std::size_t length);
+
+    std::vector<Element> m_elements;
+    std::vector<Attr> m_attributes;
+    std::unique_ptr<char[]> m_characters;
+    std::size_t m_characterCapacity = 0;
+    std::size_t m_characterCount = 0;
+};
 
 // ---- Numbers in the C locale -------------------------------------------
 
@@ -63,15 +141,36 @@ const TiXmlElement* NextSibling(const TiXmlElement* element, const char* name);
 // The next sibling that is an element, whatever its name, or null.
 const TiXmlElement* NextElement(const TiXmlElement* element);
 
+// The same for read-only elements.
+inline const Element* FirstChild(const Element* parent, const char* name) {
+    return parent != nullptr ? parent->FirstChildElement(name) : nullptr;
+}
+inline const Element* FirstElement(const Element* parent) {
+    return parent != nullptr ? parent->FirstChildElement() : nullptr;
+}
+inline const Element* FirstElement(const Document* document) {
+    return document != nullptr ? document->RootElement() : nullptr;
+}
+inline const Element* FirstChild(const Document* document, const char* name) {
+    return document != nullptr ? document->Node()->FirstChildElement(name) : nullptr;
+}
+inline const Element* NextSibling(const Element* element, const char* name) {
+    return element != nullptr ? element->NextSiblingElement(name) : nullptr;
+}
+inline const Element* NextElement(const Element* element) {
+    return element != nullptr ? element->NextSiblingElement() : nullptr;
+}
+
 // The child elements of one name in document order, for range-for:
 //   for (const TiXmlElement* skin : xml::Children(owned, "Skin")) ...
 // A null parent or name == nullptr (any element) is allowed.
-class Children {
+template <class ElementType, class NodeType>
+class ChildrenOf {
 public:
     class Iterator {
     public:
-        Iterator(const TiXmlElement* element, const char* name) : m_element(element), m_name(name) {}
-        const TiXmlElement* operator*() const { return m_element; }
+        Iterator(const ElementType* element, const char* name) : m_element(element), m_name(name) {}
+        const ElementType* operator*() const { return m_element; }
         Iterator& operator++() {
             m_element = m_name != nullptr ? NextSibling(m_element, m_name) : NextElement(m_element);
             return *this;
@@ -79,20 +178,27 @@ public:
         bool operator!=(const Iterator& other) const { return m_element != other.m_element; }
 
     private:
-        const TiXmlElement* m_element;
+        const ElementType* m_element;
         const char* m_name;
     };
 
-    Children(const TiXmlNode* parent, const char* name) : m_parent(parent), m_name(name) {}
+    ChildrenOf(const NodeType* parent, const char* name) : m_parent(parent), m_name(name) {}
     Iterator begin() const {
         return Iterator(m_name != nullptr ? FirstChild(m_parent, m_name) : FirstElement(m_parent), m_name);
     }
     Iterator end() const { return Iterator(nullptr, m_name); }
 
 private:
-    const TiXmlNode* m_parent;
+    const NodeType* m_parent;
     const char* m_name;
 };
+
+inline ChildrenOf<TiXmlElement, TiXmlNode> Children(const TiXmlNode* parent, const char* name) {
+    return ChildrenOf<TiXmlElement, TiXmlNode>(parent, name);
+}
+inline ChildrenOf<Element, Element> Children(const Element* parent, const char* name) {
+    return ChildrenOf<Element, Element>(parent, name);
+}
 
 // ---- Attribute writers --------------------------------------------------
 
@@ -121,6 +227,20 @@ bool QueryInt(const TiXmlElement* element, const char* name, int32_t& field);
 bool QueryBool(const TiXmlElement* element, const char* name, bool& field);
 bool QueryText(const TiXmlElement* element, const char* name, std::string& field);
 
+// The same for read-only elements.
+inline const char* AttributeText(const Element* element, const char* name) {
+    return element != nullptr ? element->Attribute(name) : nullptr;
+}
+float ReadFloat(const Element* element, const char* name, float missing = 0.0f);
+int32_t ReadInt(const Element* element, const char* name, int32_t missing);
+bool ReadBool(const Element* element, const char* name, bool missing = false);
+std::string ReadText(const Element* element, const char* name, const std::string& missing = {});
+bool QueryFloat(const Element* element, const char* name, float& field);
+bool QueryDouble(const Element* element, const char* name, double& field);
+bool QueryInt(const Element* element, const char* name, int32_t& field);
+bool QueryBool(const Element* element, const char* name, bool& field);
+bool QueryText(const Element* element, const char* name, std::string& field);
+
 // ---- Vectors and curves -------------------------------------------------
 
 // A child element of that name with float attributes "x", "y", "z" (and "w").
@@ -133,12 +253,15 @@ TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, const Vector4
 // with none, the element's own attributes. A missing component reads 0.
 Vector3 ReadVector3(const TiXmlElement* element, const char* child);
 Vector4 ReadVector4(const TiXmlElement* element, const char* child);
+Vector3 ReadVector3(const Element* element, const char* child);
+Vector4 ReadVector4(const Element* element, const char* child);
 
 // A "Curve" element of four control points "ControlPointA" to "D".
 TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment);
 // Missing control points read as the origin; the segment's box and unit
 // step are computed from what was read.
 BezierSegment ReadCurve(const TiXmlElement* curve);
+BezierSegment ReadCurve(const Element* curve);
 
 // ---- Documents ----------------------------------------------------------
 
@@ -168,6 +291,10 @@ bool ParsePlainDocument(std::string_view text, TiXmlDocument& document, int dept
 // kMaxDepth or does not parse prints a console line with the reason (the
 // parser's error and line) and answers kUnparsable.
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path);
+// The same into a read-only document: the plain reader builds it straight
+// from the file; where it gives way, TinyXML reads the file as above and its
+// elements are copied. Answers and console lines as above.
+LoadResult LoadDocument(Document& document, const std::string& path);
 
 // The bytes TinyXML's printer gives for the document: the byte-order mark
 // first only when the document was loaded from a file that had one, then the

@@ -40,8 +40,10 @@ TEST_F(SmallFiles, LevelPodCameraKeepsZoomAngleAndTypeOnly) {
 }
 
 TEST_F(SmallFiles, ParametersWithoutTypeAndCutTimeReadMinusOne) {
-    TiXmlDocument document;
-    document.Parse("<Parameters Zoom=\"1.5\"><CamPosition x=\"1\" y=\"2\"/></Parameters>");
+    TiXmlDocument parsed;
+    parsed.Parse("<Parameters Zoom=\"1.5\"><CamPosition x=\"1\" y=\"2\"/></Parameters>");
+    xml::Document document;
+    document.CopyFrom(parsed);
     CameraPose pose;
     pose.m_cutTime = 40;
     pose.m_cameraType = 3;

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -294,6 +295,43 @@ TEST(XmlDocuments, AWriteIntoAMissingFolderLeavesNoFileAndSaysSo) {
 
 // The parser recurses once per level: a file nested thousands deep is
 // refused before it is parsed, with a line, and the shipped depth reads.
+// The elements of a document, one a line: depth, name, then each attribute
+// as name=value in order. Taken from TinyXML's tree directly, and from a
+// read-only document, so the two can be compared.
+void DumpElements(const TiXmlNode& parent, int depth, std::string& out) {
+    for (const TiXmlElement* e = parent.FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        out += std::to_string(depth) + " " + e->ValueStr();
+        for (const TiXmlAttribute* a = e->FirstAttribute(); a != nullptr; a = a->Next()) {
+            out += " " + a->NameTStr() + "=[" + a->ValueStr() + "]";
+        }
+        out += "\n";
+        DumpElements(*e, depth + 1, out);
+    }
+}
+
+void DumpElements(const xml::Element& parent, int depth, std::string& out) {
+    for (const xml::Element* e = parent.FirstChildElement(); e != nullptr; e = e->NextSiblingElement()) {
+        out += std::to_string(depth) + " " + std::string(e->ValueStr());
+        for (uint32_t i = 0; i < e->AttributeCount(); ++i) {
+            out += std::string(" ") + e->Attributes()[i].name + "=[" + e->Attributes()[i].value + "]";
+        }
+        out += "\n";
+        DumpElements(*e, depth + 1, out);
+    }
+}
+
+std::string Dumped(const TiXmlNode& node) {
+    std::string out;
+    DumpElements(node, 0, out);
+    return out;
+}
+
+std::string Dumped(const xml::Document& document) {
+    std::string out;
+    DumpElements(*document.Node(), 0, out);
+    return out;
+}
+
 TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     struct Row {
         std::string text;
@@ -343,6 +381,15 @@ TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     EXPECT_EQ(past.FirstChild(), nullptr);
     EXPECT_EQ(xml::LoadDocument(declaredPast, scratch.Path("Data/declaredpast.xml")), xml::LoadResult::kUnparsable);
     EXPECT_EQ(declaredPast.FirstChild(), nullptr);
+    // A read-only document loads or is refused as the TinyXML one is, and
+    // keeps the same elements.
+    for (const char* name : {"deep", "fine", "empty", "folder", "limit", "past", "declaredpast"}) {
+        const std::string path = scratch.Path(std::string("Data/") + name + ".xml");
+        TiXmlDocument tiny;
+        xml::Document elements;
+        EXPECT_EQ(xml::LoadDocument(elements, path), xml::LoadDocument(tiny, path)) << name;
+        EXPECT_EQ(Dumped(elements), Dumped(tiny)) << name;
+    }
     const std::string lines = testing::internal::GetCapturedStdout();
     EXPECT_NE(lines.find("deep.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
     EXPECT_NE(lines.find("empty.xml: Error document empty"), std::string::npos) << lines;
@@ -369,12 +416,22 @@ void ExpectPlainReadsAsTinyXml(const std::string& text, bool plainExpected, cons
     TiXmlDocument plain;
     const bool taken = xml::ParsePlainDocument(text, plain);
     EXPECT_EQ(taken, plainExpected);
+    // The read-only reader takes and gives way on the same texts, and keeps
+    // the elements and attributes TinyXML's tree holds.
+    xml::Document elements;
+    bool declared = false;
+    EXPECT_EQ(elements.ParsePlain(text, std::numeric_limits<int>::max(), declared), taken);
     if (taken) {
         ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
         EXPECT_EQ(Printed(plain), Printed(reference));
         EXPECT_FALSE(plain.Error());
+        EXPECT_EQ(Dumped(elements), Dumped(reference));
+        xml::Document copied;
+        copied.CopyFrom(reference);
+        EXPECT_EQ(Dumped(copied), Dumped(reference));
     } else {
         EXPECT_EQ(plain.FirstChild(), nullptr);
+        EXPECT_TRUE(elements.Empty());
     }
 }
 
@@ -443,6 +500,13 @@ TEST(XmlPlainReader, EveryShippedFileReadsAsTinyXmlReadsIt) {
             reference.Parse(text.c_str());
             TiXmlDocument document;
             ++files;
+            // Every file, plain or not, loads into a read-only document with
+            // the elements TinyXML's own reader finds.
+            xml::Document elements;
+            if (!reference.Error()) {
+                EXPECT_EQ(xml::LoadDocument(elements, entry.path().string()), xml::LoadResult::kLoaded);
+                EXPECT_EQ(Dumped(elements), Dumped(reference));
+            }
             if (!xml::ParsePlainDocument(text, document)) continue;
             ++plain;
             ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
