@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
 #include <SDL.h>
 
 #include <cstdint>
@@ -26,6 +25,8 @@
 #include "objects/ObjectType.h"
 #include "platform/BarLayer.h"
 #include "rendering/Graphics.h"
+#include "rendering/UIQuad.h"
+#include "rendering/WindowReadBack.h"
 
 // The running game on a fresh level of a scratch tree, driven by key and
 // mouse messages as a player drives it. Every frame takes the same fixed dt,
@@ -187,18 +188,7 @@ inline void UseScratchArt(EditorSession& session) {
 }
 
 // Draws one frame of the scene and reads the window back.
-inline std::vector<uint8_t> DrawAndReadPixels(GameEngine& engine) {
-    engine.GetGraphics().Update(0.016f);
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &width, &height);
-    std::vector<uint8_t> pixels(static_cast<std::size_t>(width) * height * 4);
-    if (pixels.empty()) return pixels;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-    return pixels;
-}
+inline std::vector<uint8_t> DrawAndReadPixels(GameEngine& engine) { return DrawAndReadFrame(engine).pixels; }
 
 // Pixels that differ plainly between two read-backs.
 inline int Differing(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -269,4 +259,59 @@ public:
 
     EditorSession session;
     std::unique_ptr<ProbeTool> tool;
+};
+
+// One drawn frame of the editor, read back from the window, with its rows
+// counted from the window's bottom, the way the world's y runs.
+struct EditorPicture : WindowFrame {
+    const uint8_t* FromBottom(int x, int y) const { return At(x, height - 1 - y); }
+    // The pixel stands plainly apart from the other picture's.
+    bool Differs(const EditorPicture& other, int x, int y) const {
+        const uint8_t* a = FromBottom(x, y);
+        const uint8_t* b = other.FromBottom(x, y);
+        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
+    }
+};
+
+inline EditorPicture DrawEditorPicture(GameEngine& engine) {
+    // The screens' pictures (the level's loading cover among them) would
+    // lie over the editor drawing.
+    for (UIQuad* quad = engine.GetGraphics().UiQuadHead(); quad != nullptr; quad = quad->m_next) quad->m_visible = false;
+    EditorPicture picture;
+    static_cast<WindowFrame&>(picture) = DrawAndReadFrame(engine);
+    return picture;
+}
+
+// An object of a kind placed under the editor cursor at the window pixel
+// (X, Y), and the size of a world unit in pixels there.
+template <int X, int Y>
+class CursorPlacement : public ::testing::Test {
+protected:
+    void SetUp() override {
+        session.OpenEditor();
+        const Vector4 below = session.CursorAt(kX, kY + 100);
+        at = session.CursorAt(kX, kY);
+        ASSERT_GT(at.y - below.y, 0.0f);
+        pixelsPerUnit = 100.0f / (at.y - below.y);
+    }
+    template <class T>
+    T* Make(int32_t type) {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = type;
+        session.engine.Bus().Broadcast(create);
+        auto* made = dynamic_cast<T*>(create.object);
+        EXPECT_NE(made, nullptr);
+        if (made == nullptr) return nullptr;
+        made->SetPosition(at.x, at.y, at.z, 0.0f);
+        made->SetVisible(true);
+        return made;
+    }
+    // The row from the bottom of the window pixel row kY.
+    int Row(const EditorPicture& picture) const { return picture.height - 1 - kY; }
+
+    static constexpr int kX = X;
+    static constexpr int kY = Y;
+    EditorSession session;
+    Vector4 at;
+    float pixelsPerUnit = 0.0f;
 };

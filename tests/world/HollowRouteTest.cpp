@@ -37,20 +37,12 @@ namespace {
 
 // The real engine in Hollow, played from its pod to its exit by a pad the
 // test holds, as a player would.
-class HollowRoute : public ::testing::Test {
+class HollowRoute : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
         CopyShippedShapeFiles(scratch);
         StartOnScratch(engine, scratch, &pad);
-    }
-    void TearDown() override { engine.Shutdown(); }
-
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    Character* Player() { return Logic().GetCurrentCharacter(); }
-    std::string LevelName() {
-        LevelState* level = engine.GetGameStateManager().CurrentState();
-        return level != nullptr ? level->GetName() : std::string();
     }
     template <class Kind>
     std::vector<Kind*> All() {
@@ -96,29 +88,13 @@ protected:
         return xs;
     }
 
-    std::vector<Vulture*> Vultures() {
-        std::vector<Vulture*> found;
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            auto* vulture = dynamic_cast<Vulture*>(all.objects[i]);
-            if (vulture != nullptr && !vulture->IsDead()) found.push_back(vulture);
-        }
-        return found;
-    }
-
     bool VultureNear(float x) {
-        for (Vulture* vulture : Vultures()) {
+        for (Vulture* vulture : All<Vulture>()) {
             const float ahead = vulture->m_position.x - x;
             if (ahead > -150.0f && ahead < 450.0f) return true;
         }
         return false;
     }
-
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 // The whole level with the pad, as a player plays it: low hops past the
@@ -130,9 +106,7 @@ protected:
 // and locked until its moment, then slid up out of the way.
 TEST_F(HollowRoute, TheFrogCrossesFromItsPodToTheExitPastEveryHazard) {
     engine.RunFrame();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Hollow";
-    engine.Bus().Broadcast(go);
+    Go("Hollow");
     engine.RunFrame();
     ASSERT_EQ(LevelName(), "Hollow");
     for (int i = 0; i < 600 && !(Logic().IsLevelStarted() && Player() != nullptr); ++i) engine.RunFrame();
@@ -259,7 +233,7 @@ TEST_F(HollowRoute, TheFrogCrossesFromItsPodToTheExitPastEveryHazard) {
         const float x = frog->m_position.x;
 
         // The vultures fly by the frog, from ahead of it to behind it.
-        for (Vulture* vulture : Vultures()) {
+        for (Vulture* vulture : All<Vulture>()) {
             const bool ahead = vulture->m_position.x > x;
             auto seen = vultureAhead.find(vulture);
             if (seen != vultureAhead.end() && seen->second && !ahead) ++vulturesBy;

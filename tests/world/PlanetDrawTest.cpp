@@ -1,100 +1,38 @@
 #include <gtest/gtest.h>
 
-#include <GL/glew.h>
-#include <SDL.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "editor/EditorTestSupport.h"
 #include "logic/LineMoverItem.h"
 #include "logic/RotationItem.h"
 #include "objects/ObjectType.h"
-#include "rendering/Graphics.h"
-#include "rendering/UIQuad.h"
 #include "world/MagnetPlanet.h"
 #include "world/RotatorPlanet.h"
 
 namespace {
 
-// One drawn frame of the editor, read back from the window.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint8_t> pixels;
-
-    const uint8_t* At(int x, int y) const { return &pixels[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    bool Blue(int x, int y) const {
-        const uint8_t* p = At(x, y);
-        return p[2] > 150 && p[0] < 90 && p[1] < 90;
-    }
-    bool Differs(const Picture& other, int x, int y) const {
-        const uint8_t* a = At(x, y);
-        const uint8_t* b = other.At(x, y);
-        return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
-    }
-};
-
-Picture DrawAndRead(GameEngine& engine) {
-    // The screens' pictures would lie over the editor drawing.
-    for (UIQuad* quad = engine.GetGraphics().UiQuadHead(); quad != nullptr; quad = quad->m_next) quad->m_visible = false;
-    engine.GetGraphics().Update(0.016f);
-    Picture picture;
-    SDL_GL_GetDrawableSize(SDL_GL_GetCurrentWindow(), &picture.width, &picture.height);
-    picture.pixels.resize(static_cast<std::size_t>(picture.width) * picture.height * 4);
-    if (picture.pixels.empty()) return picture;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
-    glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, picture.width, picture.height, GL_RGBA, GL_UNSIGNED_BYTE, picture.pixels.data());
-    return picture;
+bool Blue(const EditorPicture& picture, int x, int y) {
+    const uint8_t* p = picture.FromBottom(x, y);
+    return p[2] > 150 && p[0] < 90 && p[1] < 90;
 }
 
 // The blue pixels one picture has and the other not (row 0 at the bottom).
-std::vector<std::pair<int, int>> BlueOnlyIn(const Picture& with, const Picture& without) {
+std::vector<std::pair<int, int>> BlueOnlyIn(const EditorPicture& with, const EditorPicture& without) {
     std::vector<std::pair<int, int>> marks;
     for (int y = 0; y < with.height; ++y) {
         for (int x = 0; x < with.width; ++x) {
-            if (with.Blue(x, y) && with.Differs(without, x, y)) marks.emplace_back(x, y);
+            if (Blue(with, x, y) && with.Differs(without, x, y)) marks.emplace_back(x, y);
         }
     }
     return marks;
 }
 
-// A planet placed under the editor cursor at a window pixel, and the size of
-// a world unit in pixels there.
-class PlanetDrawing : public ::testing::Test {
-protected:
-    void SetUp() override {
-        session.OpenEditor();
-        const Vector4 below = session.CursorAt(kX, kY + 100);
-        at = session.CursorAt(kX, kY);
-        ASSERT_GT(at.y - below.y, 0.0f);
-        pixelsPerUnit = 100.0f / (at.y - below.y);
-    }
-    template <class T>
-    T* Make(int32_t type) {
-        auto create = MakeMessage<MsgCreateObject>();
-        create.type = type;
-        session.engine.Bus().Broadcast(create);
-        auto* planet = dynamic_cast<T*>(create.object);
-        EXPECT_NE(planet, nullptr);
-        if (planet == nullptr) return nullptr;
-        planet->SetPosition(at.x, at.y, at.z, 0.0f);
-        planet->SetVisible(true);
-        return planet;
-    }
-    // The read-back row of the window pixel row kY.
-    int Row(const Picture& picture) const { return picture.height - 1 - kY; }
-
-    static constexpr int kX = 300;
-    static constexpr int kY = 300;
-    EditorSession session;
-    Vector4 at;
-    float pixelsPerUnit = 0.0f;
-};
+// A planet placed under the editor cursor at a window pixel.
+class PlanetDrawing : public CursorPlacement<300, 300> {};
 
 // In the editor a planet shows what its items do: a mover's path in blue from
 // the planet along the way it travels; without the item nothing is drawn.
@@ -103,13 +41,13 @@ TEST_F(PlanetDrawing, APlanetDrawsItsMoversPathInTheEditor) {
         SCOPED_TRACE(type);
         auto* planet = Make<Planet>(type);
         ASSERT_NE(planet, nullptr);
-        const Picture bare = DrawAndRead(session.engine);
+        const EditorPicture bare = DrawEditorPicture(session.engine);
         ASSERT_FALSE(bare.pixels.empty());
         auto* mover = static_cast<LineMoverItem*>(planet->GetOrAddItem(LogicItemType::LineMover));
         ASSERT_NE(mover, nullptr);
         const float length = 200.0f;
         mover->m_line.SetEndPoints(at.Xyz(), at.Xyz() + Vector3(length, 0.0f, 0.0f));
-        const Picture withPath = DrawAndRead(session.engine);
+        const EditorPicture withPath = DrawEditorPicture(session.engine);
         const auto marks = BlueOnlyIn(withPath, bare);
         ASSERT_GT(marks.size(), 20u) << "the path is drawn";
         int left = withPath.width, right = -1, bottom = withPath.height, top = -1;
@@ -141,14 +79,14 @@ TEST_F(PlanetDrawing, ARotatorPlanetDrawsTheArcItTurnsThrough) {
     // The arc starts at the planet's start up, which play would have saved.
     planet->m_startUp = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
     rotation->m_totalAngle = 0.0f;
-    const Picture none = DrawAndRead(session.engine);
+    const EditorPicture none = DrawEditorPicture(session.engine);
     ASSERT_FALSE(none.pixels.empty());
     const float radius = RotationItem::kArcRadius * pixelsPerUnit;
     for (bool clockwise : {true, false}) {
         SCOPED_TRACE(clockwise);
         rotation->m_clockWise = clockwise;
         rotation->m_totalAngle = 180.0f;
-        const Picture arc = DrawAndRead(session.engine);
+        const EditorPicture arc = DrawEditorPicture(session.engine);
         const auto marks = BlueOnlyIn(arc, none);
         ASSERT_GT(marks.size(), 50u) << "an arc is drawn";
         int onCircle = 0;

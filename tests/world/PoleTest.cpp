@@ -31,12 +31,66 @@
 
 namespace {
 
+// The play fixture with what the pole tests read and do: the frog, the
+// first live object of a kind, the trigger, and a ride on a gear's orbit.
+class PolePlay : public PlayFixture {
+protected:
+    // The engine started on the scratch tree and gone into the level; the
+    // level list was scanned at Init, before the root moved to the scratch
+    // tree.
+    void StartIn(const char* level) {
+        StartOnScratch(engine, scratch, &pad);
+        engine.GetGameStateManager().ScanLevels();
+        engine.RunFrame();
+        Go(level);
+        engine.RunFrame();
+    }
+
+    Frog* TheFrog() { return dynamic_cast<Frog*>(Player()); }
+    template <class T>
+    T* Find(int32_t type) {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            if (all.objects[i]->GetType() == type && !all.objects[i]->IsDead()) return dynamic_cast<T*>(all.objects[i]);
+        }
+        return nullptr;
+    }
+    // The pad's right trigger all the way down, or up.
+    void Trigger(bool down) { pad.rightTrigger = down ? 255 : 0; }
+
+    // The frog the tongue has hung on the gear moves onto its orbit and
+    // rides round it for 150 frames within 5 units of the radius; the
+    // released trigger lets it fall, and the gear eases back upright.
+    void RideTheOrbitAndLetGo(Frog& frog, const RotatorPole& gear) {
+        ASSERT_TRUE(RunUntil([&] { return !frog.m_approachingGear; }, 300)) << "the frog reached the orbit";
+        float lowest = 1e9f, highest = -1e9f, minX = 1e9f, maxX = -1e9f;
+        for (int i = 0; i < 150; ++i) {
+            engine.RunFrame();
+            ASSERT_TRUE(frog.m_ridingGear);
+            const float r = (frog.m_position.Xyz() - gear.m_position.Xyz()).Length();
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+            minX = std::min(minX, frog.m_position.x);
+            maxX = std::max(maxX, frog.m_position.x);
+        }
+        EXPECT_GE(lowest, gear.m_radius - 5.0f);
+        EXPECT_LE(highest, gear.m_radius + 5.0f);
+        EXPECT_GT(maxX - minX, gear.m_radius) << "the frog goes round";
+        Trigger(false);
+        engine.RunFrame();
+        EXPECT_FALSE(frog.m_ridingGear);
+        EXPECT_TRUE(frog.m_falling);
+        EXPECT_EQ(gear.m_easing, 1);
+    }
+};
+
 // The real engine with the frog let out on the poles' yard: flat ground at
 // y = -80, a trampoline at x = 600, a launch pole in the air at x = 1500, a
 // swinger pole at x = 2300, a rotator gear at x = 3100 and a wall at x = 3800.
 // The tests put the frog where the thing it meets stands, and play the
 // tongue with a pad they hold.
-class PoleYard : public ::testing::Test {
+class PoleYard : public PolePlay {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
@@ -47,14 +101,7 @@ protected:
         // the pad, the cannon and the poles stand on their own.
         CopyShippedShapeFiles(scratch);
         scratch.Write("Data/StartLevelId.xml", "<StartLevelId StartLevel=\"PoleYard\" />\n");
-        StartOnScratch(engine, scratch, &hand);
-        // The level list was scanned at Init, before the root moved to the scratch tree.
-        engine.GetGameStateManager().ScanLevels();
-        engine.RunFrame();
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = "PoleYard";
-        engine.Bus().Broadcast(go);
-        engine.RunFrame();
+        StartIn("PoleYard");
         ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
         frog = TheFrog();
         // What the start pod did as it let the frog out.
@@ -68,41 +115,54 @@ protected:
         released.velocity = frog->m_velocity;
         ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->IsJumping() && !frog->m_falling; }, 300));
         Frames(20);
-        pad = Find<Trampoline>(ObjectType::Trampoline);
+        trampoline = Find<Trampoline>(ObjectType::Trampoline);
         cannon = Find<LaunchPole>(ObjectType::LaunchPole);
-        ASSERT_NE(pad, nullptr);
+        ASSERT_NE(trampoline, nullptr);
         ASSERT_NE(cannon, nullptr);
-    }
-    void TearDown() override { engine.Shutdown(); }
-
-    Frog* TheFrog() { return dynamic_cast<Frog*>(engine.GetGameLogic().GetCurrentCharacter()); }
-    template <class T>
-    T* Find(int32_t type) {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (all.objects[i]->GetType() == type && !all.objects[i]->IsDead()) return dynamic_cast<T*>(all.objects[i]);
-        }
-        return nullptr;
-    }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
     }
     void Place(RigidBody& body, float x, float y) {
         body.SetPosition(x, y, -200.0f, body.m_position.w);
         body.m_velocity = Vector3();
     }
 
-    // The pad's right trigger all the way down, or up.
-    void Trigger(bool down) { hand.rightTrigger = down ? 255 : 0; }
+    // The frog set down on the ground at x and come to a stand.
+    void StandAt(float x) {
+        Place(*frog, x, -30.0f);
+        ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
+        Frames(10);
+    }
+    // The trigger tapped for one frame: a flick the frog does not hold on to.
+    void Flick() {
+        Trigger(true);
+        engine.RunFrame();
+        Trigger(false);
+    }
+    // A land out of the camera's view takes no part in collisions, and the
+    // camera trails the frog it was just moved away from: a flick at the
+    // wall at the yard's end waits until the wall is in view.
+    void WaitForTheWallInView() {
+        Object* wall = nullptr;
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        for (int32_t i = 0; i < all.count; ++i) {
+            Object* object = all.objects[i];
+            if (object->GetType() == ObjectType::Land && object->m_position.x > 3700.0f) wall = object;
+        }
+        ASSERT_NE(wall, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
+    }
+    // A flick with nothing to lock on, flown until it turns back: its tip,
+    // and the farthest right the tip got while it flew free.
+    void FlickFreely(Mass*& tip, float& farthest) {
+        Flick();
+        ASSERT_TRUE(frog->m_tongueFree) << "nothing to lock on: a free flick";
+        tip = frog->m_tongueTip.Get();
+        farthest = tip->m_position.x;
+        ASSERT_TRUE(RunUntil([&] {
+            if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
+            return frog->m_tongueRetracting;
+        }, 60));
+    }
     // Every tongue piece the frog keeps is alive.
     int LivePieces() const {
         int live = 0;
@@ -116,12 +176,8 @@ protected:
                frog->m_tongueSegments.empty();
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    RawPadState hand{};
-    GameEngine engine;
     Frog* frog = nullptr;
-    Trampoline* pad = nullptr;
+    Trampoline* trampoline = nullptr;
     LaunchPole* cannon = nullptr;
     ZepaPod* startPod = nullptr;
     struct Release {
@@ -155,16 +211,16 @@ TEST_F(PoleYard, TheStartPodLaunchesTheFrogAlongItsFacing) {
 // The frog dropped on the pad is thrown straight back up at restitution times
 // the pad's force, is falling again, and the pad wobbles back to its rest.
 TEST_F(PoleYard, TheTrampolineThrowsTheFrogBackUpWithRestitutionTimesForce) {
-    ASSERT_FALSE(pad->m_shapes.empty());
-    const float expected = pad->m_shapes.front()->m_restitution * pad->m_trampolineForce;
+    ASSERT_FALSE(trampoline->m_shapes.empty());
+    const float expected = trampoline->m_shapes.front()->m_restitution * trampoline->m_trampolineForce;
     ASSERT_GT(expected, 100.0f);
-    const Vector3 rest = pad->m_position.Xyz();
-    const float restHeight = pad->m_scale.y;
-    Place(*frog, pad->m_position.x, pad->m_position.y + 150.0f);
+    const Vector3 rest = trampoline->m_position.Xyz();
+    const float restHeight = trampoline->m_scale.y;
+    Place(*frog, trampoline->m_position.x, trampoline->m_position.y + 150.0f);
     float fastestUp = 0.0f;
     ASSERT_TRUE(RunUntil([&] {
         fastestUp = std::max(fastestUp, frog->m_velocity.y);
-        return pad->m_bouncing;
+        return trampoline->m_bouncing;
     }, 200)) << "the frog reached the pad";
     fastestUp = std::max(fastestUp, frog->m_velocity.y);
     EXPECT_TRUE(frog->m_falling) << "the launch puts the frog in the air";
@@ -174,11 +230,11 @@ TEST_F(PoleYard, TheTrampolineThrowsTheFrogBackUpWithRestitutionTimesForce) {
     Frames(10);
     EXPECT_GT(frog->m_position.y, before + 50.0f) << "the frog flies up, away from the pad";
     // Off the pad, so that no new landing starts the wobble again.
-    Place(*frog, pad->m_position.x - 400.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return !pad->m_bouncing; }, 1200)) << "the wobble dies down";
-    EXPECT_FLOAT_EQ(pad->m_scale.y, restHeight);
-    EXPECT_NEAR(pad->m_position.x, rest.x, 1e-3f);
-    EXPECT_NEAR(pad->m_position.y, rest.y, 1e-3f);
+    Place(*frog, trampoline->m_position.x - 400.0f, -30.0f);
+    ASSERT_TRUE(RunUntil([&] { return !trampoline->m_bouncing; }, 1200)) << "the wobble dies down";
+    EXPECT_FLOAT_EQ(trampoline->m_scale.y, restHeight);
+    EXPECT_NEAR(trampoline->m_position.x, rest.x, 1e-3f);
+    EXPECT_NEAR(trampoline->m_position.y, rest.y, 1e-3f);
 }
 
 // A body landing on the pad is thrown, but the frog standing elsewhere is
@@ -194,14 +250,14 @@ TEST_F(PoleYard, TheTrampolineLeavesTheFrogAloneWhenAnotherBodyLandsAndResetsToR
     stone->Init();
     stone->m_inverseMass = 1.0f;
     stone->SetActive(true);
-    Place(*stone, pad->m_position.x, pad->m_position.y + 100.0f);
+    Place(*stone, trampoline->m_position.x, trampoline->m_position.y + 100.0f);
     const Vector3 frogAt = frog->m_position.Xyz();
-    const float restHeight = pad->m_scale.y;
-    const Vector3 rest = pad->m_position.Xyz();
+    const float restHeight = trampoline->m_scale.y;
+    const Vector3 rest = trampoline->m_position.Xyz();
     float stoneUp = 0.0f;
     const bool bounced = RunUntil([&] {
         stoneUp = std::max(stoneUp, stone->m_velocity.y);
-        return pad->m_bouncing;
+        return trampoline->m_bouncing;
     }, 200);
     ASSERT_TRUE(bounced) << "the stone reached the pad";
     stoneUp = std::max(stoneUp, stone->m_velocity.y);
@@ -211,24 +267,24 @@ TEST_F(PoleYard, TheTrampolineLeavesTheFrogAloneWhenAnotherBodyLandsAndResetsToR
     EXPECT_NEAR(frog->m_position.y, frogAt.y, 2.0f);
 
     Frames(5);
-    pad->Reset();
-    EXPECT_FALSE(pad->m_bouncing);
-    EXPECT_FLOAT_EQ(pad->m_scale.y, restHeight);
-    EXPECT_NEAR(pad->m_position.y, rest.y, 1e-3f);
+    trampoline->Reset();
+    EXPECT_FALSE(trampoline->m_bouncing);
+    EXPECT_FLOAT_EQ(trampoline->m_scale.y, restHeight);
+    EXPECT_NEAR(trampoline->m_position.y, rest.y, 1e-3f);
 }
 
 // A frog that cannot be moved (inverse mass 0) resting on the pad with no
 // velocity: the pad throws it with no direction to normalise and no spin to
 // divide out of its mass, and nothing turns into NaN.
 TEST_F(PoleYard, TheTrampolineThrowsAnImmovableRestingFrogWithoutDividingByZero) {
-    const float expected = pad->ThrowSpeed();
+    const float expected = trampoline->ThrowSpeed();
     ASSERT_GT(expected, 100.0f);
-    const float top = pad->m_position.y + pad->GetHeight() / 2.0f;
-    frog->SetPosition(pad->m_position.x, top + (frog->m_position.y - (-80.0f)) - 3.0f, -200.0f, frog->m_position.w);
+    const float top = trampoline->m_position.y + trampoline->GetHeight() / 2.0f;
+    frog->SetPosition(trampoline->m_position.x, top + (frog->m_position.y - (-80.0f)) - 3.0f, -200.0f, frog->m_position.w);
     frog->m_inverseMass = 0.0f;
     frog->m_velocity = Vector3();
     frog->m_angularVelocity = 0.0f;
-    ASSERT_TRUE(RunUntil([&] { return pad->m_bouncing; }, 30)) << "the pad felt the frog";
+    ASSERT_TRUE(RunUntil([&] { return trampoline->m_bouncing; }, 30)) << "the pad felt the frog";
     EXPECT_TRUE(frog->m_falling) << "the pad launched the frog";
     for (float value : {frog->m_velocity.x, frog->m_velocity.y, frog->m_torque, frog->m_angularVelocity,
                         frog->m_position.x, frog->m_position.y, frog->m_up.x, frog->m_up.y}) {
@@ -311,13 +367,9 @@ TEST_F(PoleYard, PolesEaseBackUprightFromTiltedAndFromUpsideDown) {
 TEST_F(PoleYard, AFlickAtATargetReachesItAndRetracts) {
     auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
     ASSERT_NE(pole, nullptr);
-    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
     testing::internal::CaptureStdout();
-    Trigger(true);
-    engine.RunFrame();
-    Trigger(false);
+    Flick();
     EXPECT_TRUE(frog->m_tongueAtSwingerPole) << "the lock-on chose the pole";
     EXPECT_EQ(frog->m_currentPole.Get(), pole);
     Mass* tip = frog->m_tongueTip.Get();
@@ -368,35 +420,13 @@ TEST_F(PoleYard, ABlockedFlickRetractsWithNoPieceLeft) {
         }
         return count;
     };
-    Place(*frog, 3650.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(StandAt(3650.0f));
     ASSERT_TRUE(frog->m_facingRight);
-    // A land out of the camera's view takes no part in collisions, and the
-    // camera trails the frog it was just moved away from: the flick waits
-    // until the wall is in view.
-    Object* wall = nullptr;
-    {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            Object* object = all.objects[i];
-            if (object->GetType() == ObjectType::Land && object->m_position.x > 3700.0f) wall = object;
-        }
-    }
-    ASSERT_NE(wall, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWallInView());
     const int models = countModels();
-    Trigger(true);
-    engine.RunFrame();
-    Trigger(false);
-    ASSERT_TRUE(frog->m_tongueFree) << "nothing to lock on: a free flick";
-    Mass* tip = frog->m_tongueTip.Get();
-    float farthest = tip->m_position.x;
-    ASSERT_TRUE(RunUntil([&] {
-        if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
-        return frog->m_tongueRetracting;
-    }, 60));
+    Mass* tip = nullptr;
+    float farthest = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(FlickFreely(tip, farthest));
     EXPECT_LT(farthest, 3830.0f) << "the wall stopped the tip";
     EXPECT_FALSE(frog->m_tongueFree);
     EXPECT_FALSE(frog->m_tongueBlocked);
@@ -413,30 +443,13 @@ TEST_F(PoleYard, AFreeFlickAfterACannonLaunchIsBlockedByTheWall) {
     ASSERT_TRUE(RunUntil([&] { return cannon->m_wobbling; }, 30)) << "the cannon took the frog";
     ASSERT_TRUE(frog->m_launchedFromPole);
     ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 600)) << "the frog lands";
-    Place(*frog, 3650.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(StandAt(3650.0f));
     ASSERT_FALSE(frog->m_launchedFromPole);
-    Object* wall = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        if (all.objects[i]->GetType() == ObjectType::Land && all.objects[i]->m_position.x > 3700.0f) wall = all.objects[i];
-    }
-    ASSERT_NE(wall, nullptr);
-    // Lands out of the camera's view take no part in collisions.
-    ASSERT_TRUE(RunUntil([&] { return !wall->HasFlag(ObjectFlags::Culled); }, 600));
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWallInView());
     ASSERT_TRUE(frog->m_facingRight);
-    Trigger(true);
-    engine.RunFrame();
-    Trigger(false);
-    ASSERT_TRUE(frog->m_tongueFree);
-    Mass* tip = frog->m_tongueTip.Get();
-    float farthest = tip->m_position.x;
-    ASSERT_TRUE(RunUntil([&] {
-        if (frog->m_tongueFree) farthest = std::max(farthest, tip->m_position.x);
-        return frog->m_tongueRetracting;
-    }, 60));
+    Mass* tip = nullptr;
+    float farthest = 0.0f;
+    ASSERT_NO_FATAL_FAILURE(FlickFreely(tip, farthest));
     EXPECT_LT(farthest, 3830.0f) << "the wall stopped the tip";
     ASSERT_TRUE(RunUntil([&] { return TongueHome(); }, 600));
 }
@@ -447,12 +460,8 @@ TEST_F(PoleYard, AFreeFlickAfterACannonLaunchIsBlockedByTheWall) {
 TEST_F(PoleYard, ATargetDyingInFlightBlocksTheTongue) {
     auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
     ASSERT_NE(pole, nullptr);
-    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
-    Trigger(true);
-    engine.RunFrame();
-    Trigger(false);
+    ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
+    Flick();
     ASSERT_TRUE(frog->m_tongueAtSwingerPole);
     pole->Kill();
     engine.RunFrame();
@@ -469,9 +478,7 @@ TEST_F(PoleYard, ATargetDyingInFlightBlocksTheTongue) {
 TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
     auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
     ASSERT_NE(pole, nullptr);
-    Place(*frog, pole->m_position.x - 60.0f, -30.0f);
-    ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->m_falling; }, 200));
-    Frames(10);
+    ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
     Trigger(true);
     ASSERT_TRUE(RunUntil([&] { return frog->m_swinging; }, 60));
     EXPECT_FLOAT_EQ(frog->m_maxTongueLength, 260.0f);
@@ -491,9 +498,9 @@ TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
         for (int i = 0; i < frames; ++i) {
             if (pump) {
                 const float vx = frog->m_swingBody->m_velocity.x;
-                hand.leftStickX = vx >= 0.0f ? 32767 : -32767;
+                pad.leftStickX = vx >= 0.0f ? 32767 : -32767;
             } else {
-                hand.leftStickX = 0;
+                pad.leftStickX = 0;
             }
             engine.RunFrame();
             ASSERT_TRUE(frog->m_swinging);
@@ -514,7 +521,7 @@ TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
     watch(150, true, pumped, pumpedFarthest);
     EXPECT_LE(pumpedFarthest, length * 1.08f) << "pumping does not stretch the rope";
     EXPECT_GT(pumped, restAmplitude + 20.0f) << "the swing grows from " << restAmplitude;
-    hand.leftStickX = 0;
+    pad.leftStickX = 0;
     Trigger(false);
     engine.RunFrame();
     EXPECT_FALSE(frog->m_swinging);
@@ -538,25 +545,7 @@ TEST_F(PoleYard, ARotatorRideSettlesOnTheOrbit) {
         Trigger(true);
         ASSERT_TRUE(RunUntil([&] { return frog->m_ridingGear; }, 60));
         EXPECT_GT(frog->m_rotatorSpeed, 0.0f) << "direction 1 turns one way";
-        ASSERT_TRUE(RunUntil([&] { return !frog->m_approachingGear; }, 300)) << "the frog reached the orbit";
-        float lowest = 1e9f, highest = -1e9f, minX = 1e9f, maxX = -1e9f;
-        for (int i = 0; i < 150; ++i) {
-            engine.RunFrame();
-            ASSERT_TRUE(frog->m_ridingGear);
-            const float r = (frog->m_position.Xyz() - gear->m_position.Xyz()).Length();
-            lowest = std::min(lowest, r);
-            highest = std::max(highest, r);
-            minX = std::min(minX, frog->m_position.x);
-            maxX = std::max(maxX, frog->m_position.x);
-        }
-        EXPECT_GE(lowest, gear->m_radius - 5.0f);
-        EXPECT_LE(highest, gear->m_radius + 5.0f);
-        EXPECT_GT(maxX - minX, gear->m_radius) << "the frog goes round";
-        Trigger(false);
-        engine.RunFrame();
-        EXPECT_FALSE(frog->m_ridingGear);
-        EXPECT_TRUE(frog->m_falling);
-        EXPECT_EQ(gear->m_easing, 1);
+        ASSERT_NO_FATAL_FAILURE(RideTheOrbitAndLetGo(*frog, *gear));
     }
 }
 
@@ -590,7 +579,7 @@ TEST_F(PoleYard, SwingEdgeCases) {
     EXPECT_EQ(frog->m_tongue->LinkCount(), 10u);
     EXPECT_TRUE(frog->m_swinging);
     // No coinciding ends make a push: every mass on the pole, the stick held.
-    hand.leftStickX = 32767;
+    pad.leftStickX = 32767;
     engine.RunFrame();
     for (uint32_t i = 0; i <= frog->m_tongue->LinkCount(); ++i) {
         RigidBody* mass = frog->m_tongue->GetMass(i);
@@ -600,7 +589,7 @@ TEST_F(PoleYard, SwingEdgeCases) {
     frog->UpdateSwing();
     EXPECT_TRUE(std::isfinite(frog->m_tongue->GetMass(1)->m_force.x));
     EXPECT_EQ(frog->m_tongue->GetMass(1)->m_force.x, 0.0f);
-    hand.leftStickX = 0;
+    pad.leftStickX = 0;
 
     // Five units flown and no length: no link, the frog lets go.
     EXPECT_FALSE(hangBelow(5.0f, 0.0f));
@@ -623,50 +612,15 @@ TEST_F(PoleYard, SwingEdgeCases) {
 }
 
 // Meadow in the running game, played with the stick held to the right.
-class MeadowPoles : public ::testing::Test {
+class MeadowPoles : public PolePlay {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
         // Every model's shape file, read from the data root: the pad, the
         // cannon, the poles, the pods and the balls.
         CopyShippedShapeFiles(scratch);
-        StartOnScratch(engine, scratch, &pad);
-        engine.GetGameStateManager().ScanLevels();
-        engine.RunFrame();
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = "Meadow";
-        engine.Bus().Broadcast(go);
-        engine.RunFrame();
+        StartIn("Meadow");
     }
-    void TearDown() override { engine.Shutdown(); }
-
-    Frog* TheFrog() { return dynamic_cast<Frog*>(engine.GetGameLogic().GetCurrentCharacter()); }
-    std::string LevelName() {
-        LevelState* state = engine.GetGameStateManager().CurrentState();
-        return state != nullptr ? state->GetName() : std::string();
-    }
-    template <class T>
-    T* Find(int32_t type) {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (all.objects[i]->GetType() == type && !all.objects[i]->IsDead()) return dynamic_cast<T*>(all.objects[i]);
-        }
-        return nullptr;
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
-
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 // The gap is too wide to hop: the frog that holds right walks into the
@@ -735,25 +689,7 @@ TEST_F(MeadowPoles, TheTongueCatchesTheGearAboveTheHillAndTheFrogRidesItsOrbit) 
     pad.rightTrigger = 255;
     ASSERT_TRUE(RunUntil([&] { return frog->m_ridingGear; }, 90)) << "the tongue caught the gear";
     EXPECT_EQ(frog->m_currentPole.Get(), gear);
-    ASSERT_TRUE(RunUntil([&] { return !frog->m_approachingGear; }, 300)) << "the frog reached the orbit";
-    float lowest = 1e9f, highest = -1e9f, minX = 1e9f, maxX = -1e9f;
-    for (int i = 0; i < 150; ++i) {
-        engine.RunFrame();
-        ASSERT_TRUE(frog->m_ridingGear);
-        const float r = (frog->m_position.Xyz() - gear->m_position.Xyz()).Length();
-        lowest = std::min(lowest, r);
-        highest = std::max(highest, r);
-        minX = std::min(minX, frog->m_position.x);
-        maxX = std::max(maxX, frog->m_position.x);
-    }
-    EXPECT_GE(lowest, gear->m_radius - 5.0f);
-    EXPECT_LE(highest, gear->m_radius + 5.0f);
-    EXPECT_GT(maxX - minX, gear->m_radius) << "the frog goes round";
-    pad.rightTrigger = 0;
-    engine.RunFrame();
-    EXPECT_FALSE(frog->m_ridingGear);
-    EXPECT_TRUE(frog->m_falling);
-    EXPECT_EQ(gear->m_easing, 1);
+    RideTheOrbitAndLetGo(*frog, *gear);
 }
 
 // Meadow played from its start pod with the pad alone: the pod throws the
