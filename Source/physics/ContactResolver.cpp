@@ -45,7 +45,7 @@ inline void ApplyMovement(float& penetration, const ContactResolver::Link& k, co
 // leaves past the last key hold -infinity and no index, and lose every tie.
 class SelectionTree {
 public:
-    SelectionTree(const std::vector<float>& keys, std::vector<uint64_t>& nodes) : m_keys(keys), m_nodes(nodes) {
+    SelectionTree(const std::vector<float>& keys, std::vector<uint64_t>& nodes) : m_nodes(nodes) {
         m_leaves = 1;
         while (m_leaves < keys.size()) m_leaves <<= 1;
         m_nodes.resize(2 * m_leaves);
@@ -59,18 +59,22 @@ public:
     }
 
     uint32_t Best() const { return ~static_cast<uint32_t>(m_nodes[1]); }
+    // Whether the greatest key is one that may win (keys that may not are
+    // all -infinity, so it is enough to read the root's key bits).
+    bool HasWinner() const { return (m_nodes[1] >> 32) != (Word(kNever, kNone) >> 32); }
 
-    // The key of this index changed. Only the matches on the leaf's way up
+    // The key of this index changed to Key(value, threshold), for a
+    // threshold of 0 or more. Only the matches on the leaf's way up
     // can change, and only while the word changes them: a greater word
     // climbs while it beats the winners above, a smaller one replays only
     // the matches its old word won. Above the first match it leaves as it
     // was, every match has the inputs it had, so the tree is what a full
     // rebuild from the current keys would give and the choices stay the
     // scan's.
-    void Changed(uint32_t index) {
+    void Changed(uint32_t index, float value, float threshold) {
         std::size_t node = m_leaves + index;
         const uint64_t old = m_nodes[node];
-        const uint64_t word = Word(m_keys[index], index);
+        const uint64_t word = ClampedWord(value, threshold, index);
         if (word == old) return;
         m_nodes[node] = word;
         if (word > old) {
@@ -91,6 +95,16 @@ public:
 
 private:
     static constexpr float kNever = -std::numeric_limits<float>::infinity();
+    // Word(Key(value, threshold), index) for a threshold of 0 or more: a
+    // value beyond it is positive (not -0), so its bits only gain the sign
+    // bit, and every other value is -infinity's word.
+    static uint64_t ClampedWord(float value, float threshold, uint32_t index) {
+        const uint32_t bits = value > threshold ? std::bit_cast<uint32_t>(value) | 0x80000000u : kNeverBits;
+        return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(~index);
+    }
+    // -infinity's bits made to order as the floats do.
+    static constexpr uint32_t kNeverBits = ~std::bit_cast<uint32_t>(-std::numeric_limits<float>::infinity());
+
     // Keys are never NaN here.
     static uint64_t Word(float key, uint32_t index) {
         uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
@@ -101,7 +115,6 @@ private:
         return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(~index);
     }
 
-    const std::vector<float>& m_keys;
     std::vector<uint64_t>& m_nodes;
     std::size_t m_leaves;
 };
@@ -119,8 +132,12 @@ inline float Separating(const ContactResolver::Link& link, const std::vector<Vec
     return relative.Dot(link.normal);
 }
 
-// A key that compares as the scan's strict tests do: NaN never wins.
-float Key(float value) { return std::isnan(value) ? kNever : value; }
+// A key that compares as the scan's strict tests do: only a value beyond
+// the pass's threshold can be chosen, so every other value (NaN too) is the
+// same never-winning key. The greatest key beyond the threshold and its
+// first index are then as before, and a contact whose value moves about
+// below the threshold leaves its leaf, and the tree, as they were.
+inline float Key(float value, float threshold) { return value > threshold ? value : kNever; }
 
 }  // namespace
 
@@ -163,9 +180,13 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     m_bodyCount = bodies;
     // Counting sort by body number; each body's run keeps the list order.
     m_bodyStarts.assign(bodies + 1, 0);
+    // A contact that names one body twice sits once in its run.
+    auto second = [](const Contact& contact) {
+        return contact.bodyB != nullptr && contact.bodyB != contact.bodyA;
+    };
     for (const Contact& contact : contacts) {
         ++m_bodyStarts[contact.bodyA->m_resolverNumber + 1];
-        if (contact.bodyB != nullptr) ++m_bodyStarts[contact.bodyB->m_resolverNumber + 1];
+        if (second(contact)) ++m_bodyStarts[contact.bodyB->m_resolverNumber + 1];
     }
     for (uint32_t n = 0; n < bodies; ++n) m_bodyStarts[n + 1] += m_bodyStarts[n];
     m_bodyContacts.resize(m_bodyStarts[bodies]);
@@ -173,18 +194,23 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     std::vector<uint32_t>& fill = m_visitStamp;
     fill.assign(m_bodyStarts.begin(), m_bodyStarts.end() - 1);
     for (uint32_t i = 0; i < contacts.size(); ++i) {
-        m_bodyContacts[fill[contacts[i].bodyA->m_resolverNumber]++] = i;
-        if (contacts[i].bodyB != nullptr) m_bodyContacts[fill[contacts[i].bodyB->m_resolverNumber]++] = i;
+        const Contact& contact = contacts[i];
+        const uint32_t a = contact.bodyA->m_resolverNumber;
+        // A contact without a second body names only its first.
+        const uint32_t b = contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : a;
+        m_bodyContacts[fill[a]++] = {i, b};
+        if (second(contact)) m_bodyContacts[fill[b]++] = {i, a};
     }
     m_visitStamp.assign(contacts.size(), 0);
     m_stamp = 0;
-    m_usable.resize(contacts.size());
     m_links.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
         const Contact& contact = contacts[i];
-        m_usable[i] = CanResolve(contact) ? 1 : 0;
         m_links[i] = {contact.bodyA->m_resolverNumber,
-                      contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody, contact.normal};
+                      contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody,
+                      contact.normal,
+                      contact.penetration,
+                      CanResolve(contact) ? 1u : 0u};
     }
 }
 
@@ -195,7 +221,7 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
         if (body == nullptr || body->m_resolverMark != m_indexMark) continue;
         uint32_t n = body->m_resolverNumber;
         for (uint32_t e = m_bodyStarts[n]; e < m_bodyStarts[n + 1]; ++e) {
-            uint32_t index = m_bodyContacts[e];
+            uint32_t index = m_bodyContacts[e].contact;
             if (m_visitStamp[index] == m_stamp) continue;
             m_visitStamp[index] = m_stamp;
             visit(index);
@@ -205,15 +231,26 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
 
 template <class Visit>
 void ContactResolver::ForContactsOfNumbers(uint32_t a, uint32_t b, Visit visit) {
-    ++m_stamp;
-    for (uint32_t n : {a, b}) {
-        if (n == kNoBody) continue;
-        for (uint32_t e = m_bodyStarts[n]; e < m_bodyStarts[n + 1]; ++e) {
-            uint32_t index = m_bodyContacts[e];
-            if (m_visitStamp[index] == m_stamp) continue;
-            m_visitStamp[index] = m_stamp;
-            visit(index);
+    // Every contact sits once in each run that names it, so the contacts of
+    // a are all of a's run and those of b not met there are the ones of b's
+    // run whose other body is not a (no entry's other body is kNoBody). One
+    // loop walks both runs, so that visit is placed once.
+    if (b == a) b = kNoBody;
+    const RunEntry* entry = m_bodyContacts.data() + m_bodyStarts[a];
+    const RunEntry* end = m_bodyContacts.data() + m_bodyStarts[a + 1];
+    const RunEntry* bEnd = b != kNoBody ? m_bodyContacts.data() + m_bodyStarts[b + 1] : nullptr;
+    uint32_t skip = kNoBody;
+    for (;;) {
+        if (entry == end) {
+            if (bEnd == nullptr) return;
+            entry = m_bodyContacts.data() + m_bodyStarts[b];
+            end = bEnd;
+            bEnd = nullptr;
+            skip = a;
+            continue;
         }
+        const RunEntry here = *entry++;
+        if (here.other != skip) visit(here.contact);
     }
 }
 
@@ -223,30 +260,29 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
     if (contacts.empty()) return;
 
     m_keys.resize(contacts.size());
-    m_penetrations.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_penetrations[i] = contacts[i].penetration;
-        m_keys[i] = m_usable[i] ? Key(m_penetrations[i]) : kNever;
+        m_links[i].penetration = contacts[i].penetration;
+        m_keys[i] = m_links[i].usable != 0 ? Key(m_links[i].penetration, kPenetrationSlop) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
 
     while (m_iterationsUsed < m_iterationLimit) {
+        // Keys at or below the slop never win, so a tree without a winner
+        // is a pass with nothing deep enough left.
+        if (!tree.HasWinner()) break;
         uint32_t selected = tree.Best();
-        if (selected == SelectionTree::kNone || !(m_keys[selected] > kPenetrationSlop)) break;
         Contact& resolved = contacts[selected];
-        resolved.penetration = m_penetrations[selected];
+        resolved.penetration = m_links[selected].penetration;
         resolved.ResolveInterpenetration();
         const Link r = m_links[selected];
         ForContactsOfNumbers(r.a, r.b, [&](uint32_t k) {
-            ApplyMovement(m_penetrations[k], m_links[k], r, resolved);
-            if (m_usable[k]) {
-                m_keys[k] = Key(m_penetrations[k]);
-                tree.Changed(k);
-            }
+            Link& link = m_links[k];
+            ApplyMovement(link.penetration, link, r, resolved);
+            if (link.usable != 0) tree.Changed(k, link.penetration, kPenetrationSlop);
         });
         ++m_iterationsUsed;
     }
-    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_penetrations[i];
+    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_links[i].penetration;
 }
 
 void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
@@ -261,18 +297,18 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
     // The tree picks the greatest key, so the key is the closing speed.
     m_keys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_keys[i] = m_usable[i] ? Key(-Separating(m_links[i], m_velocities)) : kNever;
+        m_keys[i] = m_links[i].usable != 0 ? Key(-Separating(m_links[i], m_velocities), 0.0f) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
     auto refresh = [&](uint32_t k) {
-        if (!m_usable[k]) return;
-        m_keys[k] = Key(-Separating(m_links[k], m_velocities));
-        tree.Changed(k);
+        const Link& link = m_links[k];
+        if (link.usable != 0) tree.Changed(k, -Separating(link, m_velocities), 0.0f);
     };
 
     while (m_iterationsUsed < m_iterationLimit) {
+        // Keys of contacts that are not closing never win.
+        if (!tree.HasWinner()) break;
         uint32_t selected = tree.Best();
-        if (selected == SelectionTree::kNone || !(m_keys[selected] > 0.0f)) break;
         Contact& resolved = contacts[selected];
         resolved.ResolveVelocity(dt);
 

@@ -35,11 +35,15 @@ public:
 
     static constexpr uint32_t kNoBody = 0xffffffffu;
     // What a pass reads of a contact to refresh its key, packed: its bodies'
-    // numbers (b kNoBody when it has no second body) and its normal.
+    // numbers (b kNoBody when it has no second body), its normal, in the
+    // position pass its penetration (written back to the contact when the
+    // pass ends), and whether it may be chosen at all.
     struct Link {
         uint32_t a;
         uint32_t b;
         Vector3 normal;
+        float penetration;
+        uint32_t usable;
     };
 
 private:
@@ -62,20 +66,23 @@ private:
     // Body number n's contacts are m_bodyContacts[m_bodyStarts[n]] up to
     // m_bodyContacts[m_bodyStarts[n + 1]].
     std::vector<uint32_t> m_bodyStarts;
-    std::vector<uint32_t> m_bodyContacts;
+    // A contact in a body's run, and its other body's number (the body's
+    // own when the contact has no other body or names this one twice).
+    struct RunEntry {
+        uint32_t contact;
+        uint32_t other;
+    };
+    std::vector<RunEntry> m_bodyContacts;
     std::vector<uint32_t> m_visitStamp;
     // How many bodies the pass numbered.
     uint32_t m_bodyCount = 0;
     // By body number, in the velocity pass: a copy of the body's velocity,
     // refreshed whenever a resolution may have changed it.
     std::vector<Vector3> m_velocities;
-    // By contact: the packed links, and in the position pass the
-    // penetrations (written back to the contacts when the pass ends).
+    // By contact: the packed links.
     std::vector<Link> m_links;
-    std::vector<float> m_penetrations;
     uint32_t m_stamp = 0;
     std::vector<float> m_keys;
     std::vector<uint64_t> m_tree;
-    std::vector<char> m_usable;
     std::vector<const RigidBody*> m_touched;
 };

@@ -214,7 +214,8 @@ void ReferencePasses(std::vector<Contact>& contacts, float dt) {
 
 TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
     constexpr int kBodies = 40;
-    for (int scene = 0; scene < 2; ++scene) {
+    // The third scene also has contacts that name one body twice.
+    for (int scene = 0; scene < 3; ++scene) {
         std::vector<PlainBody*> left, right;
         for (int i = 0; i < kBodies; ++i) {
             float inverseMass = i % 7 == 0 ? 0.0f : 1.0f + (i % 3);
@@ -234,7 +235,7 @@ TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
         for (int i = 0; i < 150; ++i) {
             int first = static_cast<int>(next() * (kBodies - 1));
             int second = static_cast<int>(next() * (kBodies - 1));
-            bool withB = next() < 0.7f && second != first;
+            bool withB = next() < 0.7f && (second != first || scene == 2);
             float angle = next() * 6.2831853f;
             Vector3 normal(std::cos(angle), std::sin(angle), 0);
             // Repeated depths make ties, which must go to the first contact.
