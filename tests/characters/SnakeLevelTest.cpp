@@ -31,38 +31,29 @@
 
 namespace {
 
+// The first live object of the kind in the level, or null.
+template <class Kind>
+Kind* FirstLiveOf(GameEngine& engine, int32_t type) {
+    auto all = MakeMessage<MsgGetObjectsOfType>();
+    all.type = type;
+    engine.Bus().Broadcast(all);
+    for (int32_t i = 0; i < all.count; ++i) {
+        if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
+    }
+    return nullptr;
+}
+
 // The snake's own level played from the Overworld with the pad the test
 // holds; the files the game writes go to a scratch copy.
-class SnakeLevel : public ::testing::Test {
+class SnakeLevel : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Assets/GameObjects", "Data"});
         StartOnScratch(engine, scratch, &pad);
     }
-    void TearDown() override { engine.Shutdown(); }
-
-    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
-    std::string LevelName() {
-        LevelState* level = engine.GetGameStateManager().CurrentState();
-        return level != nullptr ? level->GetName() : std::string();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
-    }
     template <class Kind>
     Kind* FirstOf(int32_t type) {
-        auto all = MakeMessage<MsgGetObjectsOfType>();
-        all.type = type;
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
-        }
-        return nullptr;
+        return FirstLiveOf<Kind>(engine, type);
     }
 
     // On Coil's lower ground past the magnet, clear of the tube by the pod
@@ -70,20 +61,13 @@ protected:
     void LayOnLowerGround(Snake& snake) {
         snake.SetPosition(-3850.0f, -440.0f, snake.m_position.z, snake.m_position.w);
         if (Rope* rope = snake.GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
-        for (int i = 0; i < 90; ++i) engine.RunFrame();
+        Frames(90);
     }
-
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExitPod) {
     engine.RunFrame();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Overworld";
-    engine.Bus().Broadcast(go);
+    Go("Overworld");
     engine.RunFrame();
     ASSERT_EQ(LevelName(), "Overworld");
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
@@ -277,9 +261,7 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExit
 // snake lies upright on the flat ground.
 TEST_F(SnakeLevel, AResetEndsAFlipUnderWay) {
     engine.RunFrame();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Coil";
-    engine.Bus().Broadcast(go);
+    Go("Coil");
     engine.RunFrame();
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
     auto* snake = dynamic_cast<Snake*>(Player());
@@ -313,9 +295,7 @@ TEST_F(SnakeLevel, AResetEndsAFlipUnderWay) {
 // jumps again.
 TEST_F(SnakeLevel, AMagnetCatchIsTheLandingThatFreesTheTriggerAfterARotator) {
     engine.RunFrame();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Coil";
-    engine.Bus().Broadcast(go);
+    Go("Coil");
     engine.RunFrame();
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
     auto* snake = dynamic_cast<Snake*>(Player());
@@ -350,12 +330,8 @@ TEST_F(SnakeLevel, AMagnetCatchIsTheLandingThatFreesTheTriggerAfterARotator) {
     EXPECT_GT(press(), 20.0f) << "the trigger jumps again";
 }
 
-}  // namespace
-
-namespace {
-
 // The snake in Hollow, where a hornet hovers over the tiger's floor.
-class SnakeInHollow : public ::testing::Test {
+class SnakeInHollow : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
@@ -363,21 +339,11 @@ protected:
     }
     void TearDown() override {
         *engine.GetGameLogic().GetPlayerSlot() = nullptr;
-        engine.Shutdown();
-    }
-    Character* Player() { return engine.GetGameLogic().GetCurrentCharacter(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
+        PlayFixture::TearDown();
     }
     template <class Kind>
     Kind* FirstOf(int32_t type) {
-        auto all = MakeMessage<MsgGetObjectsOfType>();
-        all.type = type;
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (auto* found = dynamic_cast<Kind*>(all.objects[i]); found != nullptr && !found->IsDead()) return found;
-        }
-        return nullptr;
+        return FirstLiveOf<Kind>(engine, type);
     }
     static void Hold(RigidBody& body, const Vector3& at) {
         body.SetPosition(at.x, at.y, at.z, body.m_position.w);
@@ -394,11 +360,6 @@ protected:
         }
         return touching;
     }
-
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
 };
 
 // A level reset leaves the snake's masses meeting the hornet: touch after
@@ -408,11 +369,9 @@ protected:
 // pause holds the whole world still, contacts and all. It is taken away.)
 TEST_F(SnakeInHollow, AfterEachLevelResetTheHornetStillMeetsTheSnake) {
     engine.RunFrame();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Hollow";
-    engine.Bus().Broadcast(go);
+    Go("Hollow");
     engine.RunFrame();
-    for (int i = 0; i < 600 && !(Player() != nullptr && Player()->HasFlag(ObjectFlags::Active)); ++i) engine.RunFrame();
+    RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600);
     ASSERT_NE(Player(), nullptr);
     engine.GetGameLogic().SwitchCharacter(ObjectType::Snake);
     auto* snake = dynamic_cast<Snake*>(Player());

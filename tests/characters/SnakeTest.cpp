@@ -48,7 +48,7 @@ std::string ReadText(const std::string& path) {
 
 // The real engine on the shipped first level, with the snake in play and a
 // pad the test holds. Files the game writes go to a scratch copy.
-class SnakePlay : public ::testing::Test {
+class SnakePlay : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
@@ -56,25 +56,11 @@ protected:
     void Boot() {
         StartOnScratch(engine, scratch, &pad);
         // The game opens on its title; these tests begin in the first level.
-        auto first = MakeMessage<MsgGoToLevelNamed>();
-        first.name = "Meadow";
-        engine.Bus().Broadcast(first);
+        Go("Meadow");
         booted = true;
     }
     void TearDown() override {
-        if (booted) engine.Shutdown();
-    }
-    GameLogic& Logic() { return engine.GetGameLogic(); }
-    void Frames(int count) {
-        for (int i = 0; i < count; ++i) engine.RunFrame();
-    }
-    template <class Condition>
-    bool RunUntil(Condition condition, int limit = 600) {
-        for (int i = 0; i < limit; ++i) {
-            if (condition()) return true;
-            engine.RunFrame();
-        }
-        return condition();
+        if (booted) PlayFixture::TearDown();
     }
     // The level starts with the frog out of its pod; the snake takes its
     // place at a fixed spot over Meadow's flat ground (its top is y = -80
@@ -142,10 +128,6 @@ protected:
         return y;
     }
 
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
-    GameEngine engine;
-    RawPadState pad{};
     bool booted = false;
 };
 
