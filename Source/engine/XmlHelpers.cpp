@@ -1,5 +1,6 @@
 #include "engine/XmlHelpers.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cmath>
@@ -68,20 +69,21 @@ bool ParsePlainDecimal(const char* text, double& value) {
     const char* p = text;
     const bool negative = *p == '-';
     if (negative) ++p;
+    // The digits before the point, then those after it, as one whole number;
+    // past 15 digits the sum may wrap, but the text is then left to
+    // from_chars.
     uint64_t whole = 0;
-    int digits = 0;
-    int fraction = -1;
-    for (;; ++p) {
-        if (*p >= '0' && *p <= '9') {
-            if (++digits > 15) return false;
-            whole = whole * 10 + static_cast<uint64_t>(*p - '0');
-            if (fraction >= 0) ++fraction;
-        } else if (*p == '.' && fraction < 0) {
-            fraction = 0;
-        } else {
-            break;
-        }
+    const char* first = p;
+    for (; static_cast<unsigned>(*p - '0') < 10u; ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+    int digits = static_cast<int>(p - first);
+    int fraction = 0;
+    if (*p == '.') {
+        const char* after = ++p;
+        for (; static_cast<unsigned>(*p - '0') < 10u; ++p) whole = whole * 10 + static_cast<uint64_t>(*p - '0');
+        fraction = static_cast<int>(p - after);
+        digits += fraction;
     }
+    if (digits > 15) return false;
     if (digits == 0 || *p == 'e' || *p == 'E') return false;
     double parsed = static_cast<double>(whole);
     if (fraction > 0) parsed /= kPowersOfTen[fraction];
@@ -294,23 +296,29 @@ Vector4 ReadVector4(const TiXmlElement* element, const char* child) {
 
 // ---- Read-only elements -------------------------------------------------
 
+// Most names differ from the one looked for in their first byte: that byte
+// is compared before the whole name.
+namespace {
+inline bool SameName(const char* a, const char* b) { return a[0] == b[0] && std::strcmp(a, b) == 0; }
+}  // namespace
+
 const char* Element::Attribute(const char* name) const {
     for (uint32_t i = 0; i < m_attributeCount; ++i) {
-        if (std::strcmp(m_attributes[i].name, name) == 0) return m_attributes[i].value;
+        if (SameName(m_attributes[i].name, name)) return m_attributes[i].value;
     }
     return nullptr;
 }
 
 const Element* Element::FirstChildElement(const char* name) const {
     for (const Element* child = m_firstChild; child != nullptr; child = child->m_nextSibling) {
-        if (std::strcmp(child->m_name, name) == 0) return child;
+        if (SameName(child->m_name, name)) return child;
     }
     return nullptr;
 }
 
 const Element* Element::NextSiblingElement(const char* name) const {
     for (const Element* sibling = m_nextSibling; sibling != nullptr; sibling = sibling->m_nextSibling) {
-        if (std::strcmp(sibling->m_name, name) == 0) return sibling;
+        if (SameName(sibling->m_name, name)) return sibling;
     }
     return nullptr;
 }
@@ -490,7 +498,6 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 namespace {
 
-bool IsPlainBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f'; }
 constexpr bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool IsPlainNameStart(char c) { return IsAsciiLetter(c) || c == '_'; }
 constexpr bool IsPlainNameCharByRule(char c) {
@@ -529,44 +536,22 @@ bool HoldsBytesForTinyXml(std::string_view text) {
     return false;
 }
 
-// The count of bytes equal to c in the word: a byte's high bit in t is set
-// exactly when the byte of x is not zero (no carry crosses a byte).
-inline int CountBytesOf(uint64_t word, unsigned char c) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kLows = 0x7F7F7F7F7F7F7F7Full;
-    const uint64_t x = word ^ (kOnes * c);
-    const uint64_t t = ((x & kLows) + kLows) | x;
-    // One high bit per matching byte: gathered into the top byte by the
-    // multiplication (at most 8, so no byte overflows).
-    return static_cast<int>((((~t & ~kLows) >> 7) * kOnes) >> 56);
+// The blanks between tags and attributes, looked up as the name bytes are.
+struct PlainBlanks {
+    bool of[256] = {};
+    constexpr PlainBlanks() {
+        for (const char c : {' ', '\t', '\n', '\v', '\f'}) of[static_cast<unsigned char>(c)] = true;
+    }
+};
+constexpr PlainBlanks kPlainBlanks;
+
+inline const char* SkipPlainBlanks(const char* p, const char* end) {
+    while (p < end && kPlainBlanks.of[static_cast<unsigned char>(*p)]) ++p;
+    return p;
 }
 
-// HoldsBytesForTinyXml's test, counting the '<' and '=' of the text on the
-// way; false where the text holds a byte for TinyXML.
-bool CountPlainMarks(std::string_view text, std::size_t& opens, std::size_t& equals) {
-    constexpr uint64_t kOnes = 0x0101010101010101ull;
-    constexpr uint64_t kHighs = 0x8080808080808080ull;
-    auto hasZeroByte = [](uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
-    const char* p = text.data();
-    const char* end = p + text.size();
-    for (; end - p >= 8; p += 8) {
-        uint64_t word = 0;
-        std::memcpy(&word, p, sizeof word);
-        if ((word & kHighs) != 0 || hasZeroByte(word) || hasZeroByte(word ^ (kOnes * '\r'))) return false;
-        opens += static_cast<std::size_t>(CountBytesOf(word, '<'));
-        equals += static_cast<std::size_t>(CountBytesOf(word, '='));
-    }
-    for (; p < end; ++p) {
-        const auto byte = static_cast<unsigned char>(*p);
-        if (byte >= 128 || byte == '\r' || byte == 0) return false;
-        opens += byte == '<';
-        equals += byte == '=';
-    }
-    return true;
-}
-
-const char* SkipPlainBlanks(const char* p, const char* end) {
-    while (p < end && IsPlainBlank(*p)) ++p;
+inline char* SkipPlainBlanks(char* p, const char* end) {
+    while (p < end && kPlainBlanks.of[static_cast<unsigned char>(*p)]) ++p;
     return p;
 }
 
@@ -689,40 +674,26 @@ bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
 
 // ---- Read-only documents ---------------------------------------------------
 
-Document::Document() { Clear(); }
-
-Document::~Document() = default;
-
 void Document::Clear() {
-    m_elements.clear();
-    m_attributes.clear();
-    m_elements.emplace_back();
-    m_characters.reset();
-    m_characterCapacity = 0;
-    m_characterCount = 0;
-}
-
-void Document::Reserve(std::size_t elements, std::size_t attributes, std::size_t characters) {
-    // Elements and attributes point into these arrays: they never grow
-    // past what is reserved here.
-    m_elements.reserve(elements + 1);
-    m_attributes.reserve(attributes);
-    m_characters = std::make_unique_for_overwrite<char[]>(characters + 1);
-    m_characterCapacity = characters + 1;
-    m_characterCount = 0;
+    m_node = Element();
+    m_text.reset();
+    m_elements.Clear();
+    m_attributes.Clear();
+    m_characters.Clear();
+    m_pending.clear();
 }
 
 const char* Document::Keep(const char* text, std::size_t length) {
-    char* kept = m_characters.get() + m_characterCount;
+    char* kept = m_characters.Take(length + 1);
     std::memcpy(kept, text, length);
     kept[length] = '\0';
-    m_characterCount += length + 1;
     return kept;
 }
 
 Element& Document::AddChild(Element& parent, Element*& lastChild, const char* name, std::size_t length) {
-    Element& element = m_elements.emplace_back();
-    element.m_name = Keep(name, length);
+    Element& element = *m_elements.Take(1);
+    element = Element();
+    element.m_name = name;
     element.m_nameLength = static_cast<uint32_t>(length);
     if (lastChild != nullptr) {
         lastChild->m_nextSibling = &element;
@@ -733,89 +704,99 @@ Element& Document::AddChild(Element& parent, Element*& lastChild, const char* na
     return element;
 }
 
+void Document::KeepAttributes(Element& element) {
+    element.m_attributeCount = static_cast<uint32_t>(m_pending.size());
+    if (!m_pending.empty()) {
+        Attr* kept = m_attributes.Take(m_pending.size());
+        std::copy(m_pending.begin(), m_pending.end(), kept);
+        element.m_attributes = kept;
+    }
+    m_pending.clear();
+}
+
 bool Document::ParsePlain(std::string_view text, int depthLimit, bool& declared) {
     Clear();
     declared = false;
     // The same bytes are left to TinyXML as by the plain reader above.
-    // Every element starts with a '<' and every attribute holds a '='; every
-    // name and value kept, with its terminator, takes no more bytes than it
-    // and its delimiter take in the text.
-    std::size_t opens = 0;
-    std::size_t equals = 0;
-    if (!CountPlainMarks(text, opens, equals)) return false;
-    Reserve(opens, equals, text.size());
-    if (ParsePlainInto(text.data(), text.data() + text.size(), depthLimit, declared)) return true;
+    if (HoldsBytesForTinyXml(text)) return false;
+    // The names and values stay where they are in a copy of the text, each
+    // ended by a zero written over the byte after it once that byte is read.
+    m_text = std::make_unique_for_overwrite<char[]>(text.size() + 1);
+    std::memcpy(m_text.get(), text.data(), text.size());
+    m_text[text.size()] = '\0';
+    if (ParsePlainInto(m_text.get(), m_text.get() + text.size(), depthLimit, declared)) return true;
     Clear();
     return false;
 }
 
 // The grammar of ParsePlainInto above, building read-only elements: the two
 // take and give way on the same texts.
-bool Document::ParsePlainInto(const char* p, const char* end, int depthLimit, bool& declared) {
+bool Document::ParsePlainInto(char* p, char* const end, int depthLimit, bool& declared) {
     struct Open {
         Element* element;
         Element* lastChild;
     };
-    std::vector<Open> open{{&m_elements.front(), nullptr}};
+    std::vector<Open> open{{&m_node, nullptr}};
     p = SkipPlainBlanks(p, end);
     while (p < end) {
         if (*p != '<' || end - p < 2) return false;
         if (StartsWithXmlDeclaration(p, end)) {
             if (open.size() != 1) return false;
             // Read by TinyXML's own reader, for where it ends and whether it
-            // reads at all; only elements are kept.
-            const std::string terminated(p, end);
+            // reads at all; only elements are kept. The text from here on is
+            // as it was, and ends with a zero.
             TiXmlDeclaration declaration;
-            const char* after = declaration.Parse(terminated.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
-            if (after == nullptr || after > terminated.c_str() + terminated.size()) return false;
-            p += after - terminated.c_str();
+            const char* after = declaration.Parse(p, nullptr, TIXML_DEFAULT_ENCODING);
+            if (after == nullptr || after > end) return false;
+            p += after - p;
             declared = true;
         } else if (IsPlainNameStart(p[1])) {
-            const char* start = ++p;
+            char* start = ++p;
             while (p < end && IsPlainNameChar(*p)) ++p;
+            char* const nameEnd = p;
             Element& element = AddChild(*open.back().element, open.back().lastChild, start,
                                         static_cast<std::size_t>(p - start));
-            const std::size_t firstAttribute = m_attributes.size();
-            element.m_attributes = m_attributes.data() + firstAttribute;
+            m_pending.clear();
             for (;;) {
                 p = SkipPlainBlanks(p, end);
                 if (p >= end) return false;
                 if (*p == '/') {
                     if (p + 1 >= end || p[1] != '>') return false;
                     p += 2;
+                    *nameEnd = '\0';
+                    KeepAttributes(element);
                     break;
                 }
                 if (*p == '>') {
                     ++p;
+                    *nameEnd = '\0';
+                    KeepAttributes(element);
                     open.push_back({&element, nullptr});
                     if (static_cast<int>(open.size()) - 1 > depthLimit) return false;
                     break;
                 }
                 if (!IsPlainNameStart(*p)) return false;
-                start = p;
+                char* const nameStart = p;
                 while (p < end && IsPlainNameChar(*p)) ++p;
-                const char* nameStart = start;
-                const std::size_t nameLength = static_cast<std::size_t>(p - start);
+                const std::size_t nameLength = static_cast<std::size_t>(p - nameStart);
                 p = SkipPlainBlanks(p, end);
                 if (p >= end || *p != '=') return false;
                 p = SkipPlainBlanks(p + 1, end);
                 if (p >= end || (*p != '"' && *p != '\'')) return false;
                 const char quote = *p++;
                 start = p;
-                const auto* closing = static_cast<const char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
+                auto* closing = static_cast<char*>(std::memchr(p, quote, static_cast<std::size_t>(end - p)));
                 if (closing == nullptr) return false;
                 // An entity is decoded by TinyXML's reader.
                 if (std::memchr(p, '&', static_cast<std::size_t>(closing - p)) != nullptr) return false;
                 p = closing;
                 // A second attribute of one name is a fault TinyXML reports.
-                for (std::size_t a = firstAttribute; a < m_attributes.size(); ++a) {
-                    const char* seen = m_attributes[a].name;
-                    if (std::strncmp(seen, nameStart, nameLength) == 0 && seen[nameLength] == '\0') return false;
+                for (const Attr& seen : m_pending) {
+                    if (std::strncmp(seen.name, nameStart, nameLength) == 0 && seen.name[nameLength] == '\0') return false;
                 }
-                const char* name = Keep(nameStart, nameLength);
-                const char* value = Keep(start, static_cast<std::size_t>(p - start));
-                m_attributes.push_back({name, value});
-                ++element.m_attributeCount;
+                nameStart[nameLength] = '\0';
+                *closing = '\0';
+                m_pending.push_back({nameStart, start});
                 ++p;
             }
         } else if (p[1] == '/') {
@@ -835,58 +816,36 @@ bool Document::ParsePlainInto(const char* p, const char* end, int depthLimit, bo
         }
         p = SkipPlainBlanks(p, end);
     }
-    return open.size() == 1 && (m_elements.front().m_firstChild != nullptr || declared);
+    return open.size() == 1 && (m_node.m_firstChild != nullptr || declared);
 }
-
-namespace {
-
-void CountElements(const TiXmlNode& node, std::size_t& elements, std::size_t& attributes, std::size_t& characters) {
-    if (const TiXmlElement* element = node.ToElement()) {
-        ++elements;
-        characters += element->ValueStr().size() + 1;
-        for (const TiXmlAttribute* a = element->FirstAttribute(); a != nullptr; a = a->Next()) {
-            ++attributes;
-            characters += a->NameTStr().size() + a->ValueStr().size() + 2;
-        }
-    }
-    for (const TiXmlNode* child = node.FirstChild(); child != nullptr; child = child->NextSibling()) {
-        if (child->ToElement() != nullptr) CountElements(*child, elements, attributes, characters);
-    }
-}
-
-}  // namespace
 
 void Document::CopyChildren(const TiXmlNode& parent, Element& into) {
     Element* lastChild = nullptr;
     for (const TiXmlElement* child = parent.FirstChildElement(); child != nullptr;
          child = child->NextSiblingElement()) {
-        Element& element = AddChild(into, lastChild, child->ValueStr().data(), child->ValueStr().size());
-        element.m_attributes = m_attributes.data() + m_attributes.size();
+        Element& element =
+            AddChild(into, lastChild, Keep(child->ValueStr().data(), child->ValueStr().size()), child->ValueStr().size());
+        m_pending.clear();
         for (const TiXmlAttribute* a = child->FirstAttribute(); a != nullptr; a = a->Next()) {
             const char* name = Keep(a->NameTStr().data(), a->NameTStr().size());
             const char* value = Keep(a->ValueStr().data(), a->ValueStr().size());
-            m_attributes.push_back({name, value});
-            ++element.m_attributeCount;
+            m_pending.push_back({name, value});
         }
+        KeepAttributes(element);
         CopyChildren(*child, element);
     }
 }
 
 void Document::CopyFrom(const TiXmlNode& node) {
     Clear();
-    std::size_t elements = 0;
-    std::size_t attributes = 0;
-    std::size_t characters = 0;
-    CountElements(node, elements, attributes, characters);
-    Reserve(elements, attributes, characters);
     if (node.ToElement() != nullptr) {
         // The element itself is the one top-level element: copied as the
         // only child of a node that holds it.
         TiXmlElement holder("holder");
         holder.InsertEndChild(node);
-        CopyChildren(holder, m_elements.front());
+        CopyChildren(holder, m_node);
     } else {
-        CopyChildren(node, m_elements.front());
+        CopyChildren(node, m_node);
     }
 }
 

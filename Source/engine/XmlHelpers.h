@@ -61,23 +61,50 @@ private:
     const Element* m_nextSibling = nullptr;
 };
 
-// The elements and attributes of a whole document, held in three arrays
-// (elements, attributes, characters). Only elements are kept: the program's
-// readers never look at text, comments or declarations. A document is built
-// by the plain reader straight from the text, or copied from the document
-// TinyXML read where the plain reader gives way.
+// Fixed-size blocks handed out front to back; what is handed out never moves.
+template <class T, std::size_t kBlock>
+class Blocks {
+public:
+    // n consecutive items.
+    T* Take(std::size_t n) {
+        if (n > m_left) {
+            const std::size_t size = n > kBlock ? n : kBlock;
+            m_blocks.push_back(std::make_unique_for_overwrite<T[]>(size));
+            m_next = m_blocks.back().get();
+            m_left = size;
+        }
+        T* taken = m_next;
+        m_next += n;
+        m_left -= n;
+        return taken;
+    }
+    void Clear() {
+        m_blocks.clear();
+        m_next = nullptr;
+        m_left = 0;
+    }
+
+private:
+    std::vector<std::unique_ptr<T[]>> m_blocks;
+    T* m_next = nullptr;
+    std::size_t m_left = 0;
+};
+
+// The elements and attributes of a whole document, held in blocks of
+// elements, of attributes and of characters (or, for the plain reader, in
+// its copy of the text). Only elements are kept: the
+// program's readers never look at text, comments or declarations. A document
+// is built by the plain reader straight from the text, or copied from the
+// document TinyXML read where the plain reader gives way.
 class Document {
 public:
-    Document();
+    Document() = default;
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
-    Document(Document&&) noexcept;
-    Document& operator=(Document&&) noexcept;
-    ~Document();
 
     // The document node: its children are the top-level elements.
-    const Element* Node() const { return &m_elements.front(); }
-    const Element* RootElement() const { return Node()->FirstChildElement(); }
+    const Element* Node() const { return &m_node; }
+    const Element* RootElement() const { return m_node.FirstChildElement(); }
     bool Empty() const { return RootElement() == nullptr; }
     void Clear();
 
@@ -89,17 +116,20 @@ public:
     void CopyFrom(const TiXmlNode& node);
 
 private:
-    bool ParsePlainInto(const char* p, const char* end, int depthLimit, bool& declared);
-    void Reserve(std::size_t elements, std::size_t attributes, std::size_t characters);
+    bool ParsePlainInto(char* p, char* end, int depthLimit, bool& declared);
     const char* Keep(const char* text, std::size_t length);
     void CopyChildren(const TiXmlNode& parent, Element& into);
     Element& AddChild(Element& parent, Element*& lastChild, const char* name, std::size_t length);
+    void KeepAttributes(Element& element);
 
-    std::vector<Element> m_elements;
-    std::vector<Attr> m_attributes;
-    std::unique_ptr<char[]> m_characters;
-    std::size_t m_characterCapacity = 0;
-    std::size_t m_characterCount = 0;
+    Element m_node;
+    // The plain reader's copy of the text, holding the names and values.
+    std::unique_ptr<char[]> m_text;
+    Blocks<Element, 4096> m_elements;
+    Blocks<Attr, 8192> m_attributes;
+    Blocks<char, 256 * 1024> m_characters;
+    // The attributes of the element being read, before they are kept.
+    std::vector<Attr> m_pending;
 };
 
 // ---- Numbers in the C locale -------------------------------------------
