@@ -69,6 +69,9 @@ class BenchBody : public RigidBody {
 public:
     explicit BenchBody(GameEngine& engine) : RigidBody(engine) { m_flags |= ObjectFlags::Solid; }
 };
+// It moves as every body moves (the compiler checks), so it is registered as
+// the game's plain kinds are.
+[[maybe_unused]] const bool kBenchBodyMovesPlainly = (RigidBody::RegisterPlainMotion<BenchBody>(), true);
 
 class OurWorld {
 public:

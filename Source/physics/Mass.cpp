@@ -3,6 +3,11 @@
 #include "objects/ObjectType.h"
 #include "physics/CircleShape.h"
 
+namespace {
+// A mass moves and turns as every body does, so Physics steps it in place.
+[[maybe_unused]] const bool kMassMovesPlainly = (RigidBody::RegisterPlainMotion<Mass>(), true);
+}  // namespace
+
 Mass::Mass(GameEngine& engine) : RigidBody(engine) {
     m_type = ObjectType::Mass;
     SetFlag(ObjectFlags::Solid, true);

@@ -16,7 +16,6 @@
 #include "physics/Constraint.h"
 #include "physics/CurveShape.h"
 #include "physics/LineShape.h"
-#include "physics/Mass.h"
 #include "physics/PolygonShape.h"
 #include "physics/RigidBody.h"
 #include "physics/Rod.h"
@@ -68,12 +67,15 @@ struct RodOfTheStep {
     bool plain = false;
 };
 
-// A mass exactly (no kind that moves in its own way), with no children and
-// only circle shapes, whose own translation and turn are the base ones.
+// A body of a kind registered as moving plainly (its translation, turn and
+// placing are RigidBody's own), with no children and only circle shapes.
 bool MovesPlainly(const RigidBody& body) {
-    if (body.GetType() != ObjectType::Mass || typeid(body) != typeid(Mass) || !body.m_children.empty()) return false;
+    if (!body.HasPlainMotion() || !body.m_children.empty()) return false;
+    // The type records are compared by address: a circle whose record sits
+    // elsewhere (another module's copy) only takes the general path.
+    const std::type_info* circle = &typeid(CircleShape);
     for (const Shape* shape : body.m_shapes) {
-        if (shape == nullptr || typeid(*shape) != typeid(CircleShape)) return false;
+        if (shape == nullptr || &typeid(*shape) != circle) return false;
     }
     return true;
 }
@@ -686,7 +688,10 @@ void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
         if (first->m_static) break;
         for (; next < m_candidates.size() && (m_candidates[next] >> 32) == b; ++next) {
             RigidBody* other = ordered[static_cast<uint32_t>(m_candidates[next])];
-            if (other != nullptr && other->Collides(*first)) m_pairs.emplace_back(first, other);
+            if (other == nullptr) continue;
+            // A plain kind's pair test is RigidBody's own: called without the dispatch.
+            bool collides = other->HasPlainMotion() ? other->RigidBody::Collides(*first) : other->Collides(*first);
+            if (collides) m_pairs.emplace_back(first, other);
         }
     }
     // Index walk: a kill during the narrow phase blanks entries in place.
@@ -697,17 +702,15 @@ void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
 }
 
 void Physics::FindCandidatePairs(const std::vector<RigidBody*>& ordered) {
-    // Sweep and prune along x over boxes a little larger than the bounding
-    // circles: every pair whose circles overlap is a candidate (the pair test
-    // decides), and most pairs that do not are never looked at. A body whose
-    // circle is not a usable number is a candidate with every other body.
+    // Boxes a little larger than the bounding circles: every pair whose
+    // circles overlap is a candidate (the pair test decides), and most pairs
+    // that do not are never looked at. A body whose circle is not a usable
+    // number is a candidate with every other body.
     constexpr double kGrow = 1e-4;
     constexpr double kLargestRadius = 1e15;
     const std::size_t count = ordered.size();
     m_bounds.resize(count);
-    m_sweepOrder.clear();
     m_wildBodies.clear();
-    m_candidates.clear();
     uint32_t firstStatic = static_cast<uint32_t>(count);
     for (uint32_t i = 0; i < count; ++i) {
         const RigidBody& body = *ordered[i];
@@ -715,7 +718,7 @@ void Physics::FindCandidatePairs(const std::vector<RigidBody*>& ordered) {
         double x = body.m_position.x;
         double y = body.m_position.y;
         double reach = static_cast<double>(body.m_boundingCircle.radius) * (1.0 + kGrow) + kGrow;
-        SweepBounds& bounds = m_bounds[i];
+        BroadPhase::Box& bounds = m_bounds[i];
         if (!std::isfinite(x) || !std::isfinite(y) || !(std::fabs(reach) < kLargestRadius)) {
             m_wildBodies.push_back(i);
             bounds = {0.0, 0.0, 0.0, 0.0};
@@ -723,63 +726,21 @@ void Physics::FindCandidatePairs(const std::vector<RigidBody*>& ordered) {
         }
         reach = std::fabs(reach);
         bounds = {x - reach, x + reach, y - reach, y + reach};
-        m_sweepOrder.push_back(i);
     }
-    // A pair counts once, from its lower index, and only when that one is a
-    // moving body.
-    auto candidate = [this, firstStatic](uint32_t a, uint32_t b) {
-        uint32_t low = std::min(a, b);
-        uint32_t high = std::max(a, b);
-        if (low < firstStatic) m_candidates.push_back((static_cast<uint64_t>(low) << 32) | high);
-    };
-    std::sort(m_sweepOrder.begin(), m_sweepOrder.end(), [this](uint32_t a, uint32_t b) {
-        if (m_bounds[a].minX != m_bounds[b].minX) return m_bounds[a].minX < m_bounds[b].minX;
-        return a < b;
-    });
-    m_active.clear();
-    for (uint32_t index : m_sweepOrder) {
-        const SweepBounds& bounds = m_bounds[index];
-        std::size_t kept = 0;
-        for (std::size_t k = 0; k < m_active.size(); ++k) {
-            uint32_t other = m_active[k];
-            const SweepBounds& against = m_bounds[other];
-            if (against.maxX < bounds.minX) continue;
-            m_active[kept++] = other;
-            if (against.minY <= bounds.maxY && bounds.minY <= against.maxY) candidate(index, other);
-        }
-        m_active.resize(kept);
-        m_active.push_back(index);
-    }
-    for (std::size_t w = 0; w < m_wildBodies.size(); ++w) {
-        uint32_t wild = m_wildBodies[w];
-        for (uint32_t other = 0; other < count; ++other) {
-            // Two wild bodies make their pair once, from the later one's walk.
-            if (other == wild) continue;
-            bool otherWild = m_bounds[other].minX == 0.0 && m_bounds[other].maxX == 0.0 &&
-                             std::binary_search(m_wildBodies.begin(), m_wildBodies.end(), other);
-            if (otherWild && other > wild) continue;
-            candidate(wild, other);
-        }
-    }
-    // Into ascending order: a counting pass by first party (the sweep's
-    // order is no longer needed, so it holds the counts), then each first
-    // party's few partners sorted in place.
-    std::vector<uint32_t>& starts = m_sweepOrder;
-    starts.assign(count + 1, 0);
-    for (uint64_t pair : m_candidates) ++starts[(pair >> 32) + 1];
-    for (std::size_t i = 0; i < count; ++i) starts[i + 1] += starts[i];
-    std::vector<uint64_t> grouped(m_candidates.size());
-    for (uint64_t pair : m_candidates) grouped[starts[pair >> 32]++] = pair;
-    uint32_t begin = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        uint32_t end = starts[i];
-        std::sort(grouped.begin() + begin, grouped.begin() + end);
-        begin = end;
-    }
-    m_candidates.swap(grouped);
+    m_broadPhase.Find(m_bounds, m_wildBodies, firstStatic, m_candidates);
 }
 
 void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
+    // The moving party is put at the other's depth for each test and back:
+    // for a plain body that is Object::SetPosition's move done in place.
+    const bool plain = MovesPlainly(a);
+    auto placeAtDepth = [&a, plain](float z) {
+        if (plain) {
+            TranslatePlainly(a, a.m_position.x - a.m_position.x, a.m_position.y - a.m_position.y, z - a.m_position.z);
+        } else {
+            a.SetPosition(a.m_position.x, a.m_position.y, z, a.m_position.w);
+        }
+    };
     for (std::size_t i = 0; i < a.m_shapes.size(); ++i) {
         for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
             if (a.IsDead() || b.IsDead()) return;
@@ -790,10 +751,10 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
             if (shapeA.m_position.z > shapeB.m_position.z) continue;
 
             float savedZ = a.m_position.z;
-            a.SetPosition(a.m_position.x, a.m_position.y, b.m_position.z, a.m_position.w);
+            placeAtDepth(b.m_position.z);
             bool hit = TestShapes(a, shapeA, b, shapeB);
             if (a.IsDead()) return;
-            a.SetPosition(a.m_position.x, a.m_position.y, savedZ, a.m_position.w);
+            placeAtDepth(savedZ);
             if (hit) break;
         }
     }
@@ -912,8 +873,17 @@ void Physics::ScrubMovedEdges() {
 }
 
 void Physics::CheckFiniteBodies() {
+    // A body on both lists is checked once: a reset leaves it finite, so a
+    // second look would find nothing.
+    ++m_finiteCheckMark;
+    if (m_finiteCheckMark == 0) {
+        for (RigidBody* body : m_knownBodies) body->m_finiteCheckMark = 0;
+        m_finiteCheckMark = 1;
+    }
     auto check = [this](RigidBody* body) {
-        if (body != nullptr && !body->IsDead() && !body->HasFiniteState()) ResetNonFiniteBody(*body);
+        if (body == nullptr || body->IsDead() || body->m_finiteCheckMark == m_finiteCheckMark) return;
+        body->m_finiteCheckMark = m_finiteCheckMark;
+        if (!body->HasFiniteState()) ResetNonFiniteBody(*body);
     };
     for (RigidBody* body : m_bodies) check(body);
     for (RigidBody* body : m_collisionList) check(body);

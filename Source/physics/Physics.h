@@ -9,6 +9,7 @@
 #include "engine/BlockPool.h"
 #include "engine/PooledList.h"
 #include "engine/System.h"
+#include "physics/BroadPhase.h"
 #include "physics/ContactResolver.h"
 #include "physics/ForceRegistry.h"
 #include "physics/GravityGenerator.h"
@@ -153,16 +154,11 @@ private:
     std::vector<RigidBody*> m_static;
     std::vector<RigidBody*> m_ordered;
     std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
-    // The broad phase's packed boxes (by ordered index), its sweep order, the
-    // boxes open at the sweep's point, the bodies it cannot sweep and its
-    // candidate pairs.
-    struct SweepBounds {
-        double minX, maxX, minY, maxY;
-    };
-    std::vector<SweepBounds> m_bounds;
-    std::vector<uint32_t> m_sweepOrder;
-    std::vector<uint32_t> m_active;
+    // The broad phase's packed boxes (by ordered index), the bodies it
+    // cannot place and its candidate pairs.
+    std::vector<BroadPhase::Box> m_bounds;
     std::vector<uint32_t> m_wildBodies;
+    BroadPhase m_broadPhase;
     std::vector<uint64_t> m_candidates;
     // The solid contacts the collision pass records, in the order found.
     std::vector<Contact> m_contacts;
@@ -172,4 +168,6 @@ private:
     bool m_suppressShapeForget = false;
     std::vector<RigidBody*> m_removedDuringStep;
     std::size_t m_lastContactCount = 0;
+    // Marks the bodies CheckFiniteBodies has looked at this step.
+    uint32_t m_finiteCheckMark = 0;
 };

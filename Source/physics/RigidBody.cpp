@@ -50,7 +50,24 @@ void EraseValue(List& list, typename List::value_type value) {
     if (found != list.end()) list.erase(found);
 }
 
+// The types registered by RegisterPlainMotion; a handful, so a walk finds one.
+std::vector<const std::type_info*>& PlainMotionTypes() {
+    static std::vector<const std::type_info*> types;
+    return types;
+}
+
 }  // namespace
+
+void RigidBody::AddPlainMotionType(const std::type_info& type) {
+    if (!IsPlainMotionType(type)) PlainMotionTypes().push_back(&type);
+}
+
+bool RigidBody::IsPlainMotionType(const std::type_info& type) {
+    for (const std::type_info* known : PlainMotionTypes()) {
+        if (*known == type) return true;
+    }
+    return false;
+}
 
 RigidBody::RigidBody(GameEngine& engine) : Model(engine) {
     m_type = ObjectType::Model;
@@ -227,7 +244,14 @@ bool RigidBody::Collides(RigidBody& other) {
     bool overlap = BoundingCirclesOverlap(m_boundingCircle, other.m_boundingCircle);
     other.m_position.z = savedZ;
     if (!overlap) return false;
-    if (bothSolid) other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
+    if (bothSolid) {
+        // Most bodies have one shape.
+        if (m_shapes.size() == 1) {
+            other.m_candidateShapes.push_back(m_shapes.front());
+        } else {
+            other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
+        }
+    }
     return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/CheckedPtr.h"
@@ -79,6 +81,29 @@ public:
     void DrawBoundingCircle(Graphics& graphics, const Vector4& colour);
     void DrawVelocity(Graphics& graphics, const Vector4& colour);
 
+    // Registers T as a kind that moves, turns, places and pair-tests its
+    // bodies with RigidBody's own operations, so that Physics may do their
+    // work in place without the virtual calls. The compiler refuses a kind
+    // that overrides any of them, so a registration cannot go stale.
+    template <class T>
+    static void RegisterPlainMotion() {
+        static_assert(std::is_base_of_v<RigidBody, T>);
+        static_assert(std::is_same_v<decltype(&T::Translate), void (RigidBody::*)(float, float, float)>,
+                      "a kind with its own Translate does not move plainly");
+        static_assert(std::is_same_v<decltype(&T::Rotate), void (RigidBody::*)(float)>,
+                      "a kind with its own Rotate does not turn plainly");
+        static_assert(std::is_same_v<decltype(&T::SetPosition), void (Object::*)(float, float, float, float)>,
+                      "a kind with its own SetPosition is not placed plainly");
+        static_assert(std::is_same_v<decltype(&T::Collides), bool (RigidBody::*)(RigidBody&)>,
+                      "a kind with its own Collides is not pair-tested plainly");
+        AddPlainMotionType(typeid(T));
+    }
+    // True when this body's own type (not a base of it) was registered.
+    bool HasPlainMotion() const {
+        if (m_plainMotion == kMotionUnknown) m_plainMotion = IsPlainMotionType(typeid(*this)) ? kMotionPlain : kMotionOwn;
+        return m_plainMotion == kMotionPlain;
+    }
+
     bool SharesNoCollideGroup(const RigidBody& other) const;
     // Drops the given shapes (and the edges of given polygons) from the
     // candidate, solid and sensor lists.
@@ -133,8 +158,16 @@ public:
     // This body's place in Physics's list of bodies whose lists may hold
     // shapes; -1 when it is not there.
     int32_t m_shapeHolderPlace = -1;
+    // The step whose finite-state check has seen this body.
+    uint32_t m_finiteCheckMark = 0;
 
 private:
+    static void AddPlainMotionType(const std::type_info& type);
+    static bool IsPlainMotionType(const std::type_info& type);
+    // Asked once, at the first step that needs it: the type is complete by then.
+    enum : uint8_t { kMotionUnknown = 0, kMotionPlain = 1, kMotionOwn = 2 };
+    mutable uint8_t m_plainMotion = kMotionUnknown;
+
     // A model whose size comes from its mesh keeps its shapes when resized.
     bool IsMeshModel() const;
     // Moves and resizes every shape after the body's size changed.

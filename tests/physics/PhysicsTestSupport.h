@@ -17,6 +17,11 @@ public:
     PlainBody(GameEngine& engine, uint32_t extraFlags) : RigidBody(engine) { m_flags |= extraFlags; }
 };
 
+// Plain bodies are stepped in place, as every kind registered so is. The
+// stored hashes were taken through the virtual calls, so they hold the steps
+// in place to the same bits.
+[[maybe_unused]] inline const bool kPlainBodyMovesPlainly = (RigidBody::RegisterPlainMotion<PlainBody>(), true);
+
 class PhysicsFixture : public ::testing::Test {
 protected:
     PhysicsFixture() { physics.Init(); }

@@ -1,0 +1,236 @@
+#include "physics/BroadPhase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+enum : uint8_t { kSmall = 0, kBig = 1, kWild = 2 };
+
+// Boxes wider or taller than this many median boxes stay out of the grid and
+// are tested against every later entry.
+constexpr double kBigInMedians = 2.0;
+// A cell's side over the largest box in the grid, less one.
+constexpr double kSideSlack = 1e-6;
+// The grid gives way to the sweep beyond these.
+constexpr double kMostCellsPerEntry = 4.0;
+constexpr double kMostCellsBeyond = 4096.0;
+constexpr std::size_t kMostBigBeyond = 64;
+constexpr std::size_t kMostBigFraction = 32;
+constexpr std::size_t kMostInsertionSorted = 16;
+
+inline bool Overlap(const BroadPhase::Box& a, const BroadPhase::Box& b) {
+    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+}
+
+inline uint64_t PairOf(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
+
+}  // namespace
+
+void BroadPhase::Find(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                      std::vector<uint64_t>& pairs, Method method) {
+    pairs.clear();
+    if (method != Method::Sweep && Grid(boxes, wild, firstStatic, pairs)) {
+        m_lastMethod = Method::Grid;
+        return;
+    }
+    pairs.clear();
+    Sweep(boxes, wild, firstStatic, pairs);
+    m_lastMethod = Method::Sweep;
+}
+
+void BroadPhase::Sweep(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                       std::vector<uint64_t>& pairs) {
+    const std::size_t count = boxes.size();
+    m_kind.assign(count, kSmall);
+    for (uint32_t w : wild) m_kind[w] = kWild;
+    m_sweepOrder.clear();
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_kind[i] != kWild) m_sweepOrder.push_back(i);
+    }
+    // A pair counts once, from its lower index, and only when that one is a
+    // moving entry.
+    auto candidate = [&pairs, firstStatic](uint32_t a, uint32_t b) {
+        uint32_t low = std::min(a, b);
+        uint32_t high = std::max(a, b);
+        if (low < firstStatic) pairs.push_back(PairOf(low, high));
+    };
+    std::sort(m_sweepOrder.begin(), m_sweepOrder.end(), [&boxes](uint32_t a, uint32_t b) {
+        if (boxes[a].minX != boxes[b].minX) return boxes[a].minX < boxes[b].minX;
+        return a < b;
+    });
+    m_active.clear();
+    for (uint32_t index : m_sweepOrder) {
+        const Box& box = boxes[index];
+        std::size_t kept = 0;
+        for (std::size_t k = 0; k < m_active.size(); ++k) {
+            uint32_t other = m_active[k];
+            const Box& against = boxes[other];
+            if (against.maxX < box.minX) continue;
+            m_active[kept++] = other;
+            if (against.minY <= box.maxY && box.minY <= against.maxY) candidate(index, other);
+        }
+        m_active.resize(kept);
+        m_active.push_back(index);
+    }
+    for (uint32_t w : wild) {
+        for (uint32_t other = 0; other < count; ++other) {
+            // Two wild entries make their pair once, from the later one's walk.
+            if (other == w || (m_kind[other] == kWild && other > w)) continue;
+            candidate(w, other);
+        }
+    }
+    // Into ascending order: a counting pass by first party, then each first
+    // party's few partners sorted in place.
+    m_starts.assign(count + 1, 0);
+    for (uint64_t pair : pairs) ++m_starts[(pair >> 32) + 1];
+    for (std::size_t i = 0; i < count; ++i) m_starts[i + 1] += m_starts[i];
+    m_grouped.resize(pairs.size());
+    for (uint64_t pair : pairs) m_grouped[m_starts[pair >> 32]++] = pair;
+    uint32_t begin = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        uint32_t end = m_starts[i];
+        std::sort(m_grouped.begin() + begin, m_grouped.begin() + end);
+        begin = end;
+    }
+    pairs.swap(m_grouped);
+}
+
+bool BroadPhase::Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                      std::vector<uint64_t>& pairs) {
+    const std::size_t count = boxes.size();
+    m_kind.assign(count, kSmall);
+    for (uint32_t w : wild) m_kind[w] = kWild;
+
+    // Boxes far larger than the median one stay out of the grid.
+    m_extents.resize(count);
+    std::size_t placed = 0;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_kind[i] == kWild) continue;
+        const Box& box = boxes[i];
+        m_extents[placed++] = std::max(box.maxX - box.minX, box.maxY - box.minY);
+    }
+    if (placed == 0) return false;
+    auto middle = m_extents.begin() + static_cast<std::ptrdiff_t>(placed / 2);
+    std::nth_element(m_extents.begin(), middle, m_extents.begin() + static_cast<std::ptrdiff_t>(placed));
+    const double median = *middle;
+    if (!(median > 0.0) || !std::isfinite(median)) return false;
+    const double bigExtent = median * kBigInMedians;
+
+    // Each small box sits in the one cell of its lower corner. The cell's
+    // side is at least every small box's extent, so two boxes that overlap
+    // have their corners in the same or neighbouring cells.
+    m_big.clear();
+    double largest = 0.0;
+    double lowX = INFINITY, highX = -INFINITY, lowY = INFINITY, highY = -INFINITY;
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_kind[i] == kWild) continue;
+        const Box& box = boxes[i];
+        const double extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
+        if (extent > bigExtent) {
+            m_kind[i] = kBig;
+            m_big.push_back(i);
+            continue;
+        }
+        largest = std::max(largest, extent);
+        lowX = std::min(lowX, box.minX);
+        highX = std::max(highX, box.minX);
+        lowY = std::min(lowY, box.minY);
+        highY = std::max(highY, box.minY);
+    }
+    if (m_big.size() > kMostBigBeyond + count / kMostBigFraction) return false;
+    // The slack keeps the rounding of the cell arithmetic from ever putting
+    // two overlapping boxes two cells apart.
+    const double side = std::max(largest, median) * (1.0 + kSideSlack);
+    double columns = 1.0, rows = 1.0;
+    if (lowX <= highX) {
+        columns = std::floor((highX - lowX) / side) + 1.0;
+        rows = std::floor((highY - lowY) / side) + 1.0;
+    } else {
+        lowX = lowY = 0.0;
+    }
+    if (!(columns * rows <= kMostCellsPerEntry * static_cast<double>(count) + kMostCellsBeyond)) return false;
+    const int32_t width = static_cast<int32_t>(columns);
+    const int32_t height = static_cast<int32_t>(rows);
+
+    // Monotonic in the coordinate and never more than one cell apart for
+    // two coordinates less than a side apart.
+    const double perSide = 1.0 / side;
+    auto cellOf = [perSide](double value, double low, int32_t cells) {
+        double cell = (value - low) * perSide;
+        if (!(cell > 0.0)) return 0;
+        if (cell >= static_cast<double>(cells - 1)) return cells - 1;
+        return static_cast<int32_t>(cell);
+    };
+    m_cellOf.resize(count);
+    m_cellStarts.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) + 1, 0);
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_kind[i] != kSmall) continue;
+        const Box& box = boxes[i];
+        const uint32_t cell = static_cast<uint32_t>(cellOf(box.minY, lowY, height)) * static_cast<uint32_t>(width) +
+                              static_cast<uint32_t>(cellOf(box.minX, lowX, width));
+        m_cellOf[i] = cell;
+        ++m_cellStarts[cell + 1];
+    }
+    for (std::size_t c = 1; c < m_cellStarts.size(); ++c) m_cellStarts[c] += m_cellStarts[c - 1];
+    m_cellEntries.resize(m_cellStarts.back());
+    // Filled in ascending index order, so each cell lists its entries
+    // ascending; the starts move to the ends of their cells meanwhile, so
+    // that afterwards cell c runs from m_cellStarts[c - 1] (0 for the first)
+    // to m_cellStarts[c].
+    for (uint32_t i = 0; i < count; ++i) {
+        if (m_kind[i] == kSmall) m_cellEntries[m_cellStarts[m_cellOf[i]]++] = i;
+    }
+
+    const uint32_t parties = std::min<uint32_t>(firstStatic, static_cast<uint32_t>(count));
+    pairs.reserve(pairs.size() + count * 4);
+    for (uint32_t i = 0; i < parties; ++i) {
+        const uint8_t kind = m_kind[i];
+        if (kind == kWild) {
+            for (uint32_t j = i + 1; j < count; ++j) pairs.push_back(PairOf(i, j));
+            continue;
+        }
+        const Box& box = boxes[i];
+        if (kind == kBig) {
+            for (uint32_t j = i + 1; j < count; ++j) {
+                if (m_kind[j] == kWild || Overlap(box, boxes[j])) pairs.push_back(PairOf(i, j));
+            }
+            continue;
+        }
+        m_partners.clear();
+        const int32_t cx = static_cast<int32_t>(m_cellOf[i] % static_cast<uint32_t>(width));
+        const int32_t cy = static_cast<int32_t>(m_cellOf[i] / static_cast<uint32_t>(width));
+        const int32_t x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, width - 1);
+        const int32_t y0 = std::max(cy - 1, 0), y1 = std::min(cy + 1, height - 1);
+        for (int32_t y = y0; y <= y1; ++y) {
+            // The neighbouring cells of a row follow one another in the
+            // entry list, so the row's three are one run.
+            const std::size_t row = static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
+            const std::size_t first = row + static_cast<std::size_t>(x0);
+            const uint32_t begin = first == 0 ? 0 : m_cellStarts[first - 1];
+            const uint32_t end = m_cellStarts[row + static_cast<std::size_t>(x1)];
+            for (uint32_t k = begin; k < end; ++k) {
+                const uint32_t j = m_cellEntries[k];
+                if (j > i && Overlap(box, boxes[j])) m_partners.push_back(j);
+            }
+        }
+        for (uint32_t j : m_big) {
+            if (j > i && Overlap(box, boxes[j])) m_partners.push_back(j);
+        }
+        for (uint32_t j : wild) {
+            if (j > i) m_partners.push_back(j);
+        }
+        // A few partners are sorted by insertion, many by the library.
+        if (m_partners.size() > kMostInsertionSorted) {
+            std::sort(m_partners.begin(), m_partners.end());
+        }
+        for (std::size_t a = 1; a < m_partners.size(); ++a) {
+            const uint32_t moving = m_partners[a];
+            std::size_t b = a;
+            for (; b > 0 && m_partners[b - 1] > moving; --b) m_partners[b] = m_partners[b - 1];
+            m_partners[b] = moving;
+        }
+        for (uint32_t j : m_partners) pairs.push_back(PairOf(i, j));
+    }
+    return true;
+}

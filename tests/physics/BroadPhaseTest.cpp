@@ -1,0 +1,153 @@
+// The grid and the sweep find the same candidate list, and both find exactly
+// the pairs of overlapping boxes an all-pairs walk finds, in its order.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "physics/BroadPhase.h"
+
+namespace {
+
+using Box = BroadPhase::Box;
+using Method = BroadPhase::Method;
+
+struct Scene {
+    std::vector<Box> boxes;
+    std::vector<uint32_t> wild;
+    uint32_t firstStatic = 0;
+};
+
+// The all-pairs walk: first parties ascending (moving ones only), partners
+// ascending, closed overlap on both axes; a wild entry pairs with everyone.
+std::vector<uint64_t> AllPairs(const Scene& scene) {
+    std::vector<bool> isWild(scene.boxes.size(), false);
+    for (uint32_t w : scene.wild) isWild[w] = true;
+    std::vector<uint64_t> pairs;
+    for (uint32_t i = 0; i < scene.boxes.size() && i < scene.firstStatic; ++i) {
+        for (uint32_t j = i + 1; j < scene.boxes.size(); ++j) {
+            const Box& a = scene.boxes[i];
+            const Box& b = scene.boxes[j];
+            bool overlap = a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
+            if (isWild[i] || isWild[j] || overlap) pairs.push_back((static_cast<uint64_t>(i) << 32) | j);
+        }
+    }
+    return pairs;
+}
+
+// Runs both ways on the scene and checks them against the walk; answers the
+// way the best choice took.
+Method ExpectSameLists(const Scene& scene, const char* name) {
+    const auto expected = AllPairs(scene);
+    BroadPhase phase;
+    std::vector<uint64_t> sweep, best;
+    phase.Find(scene.boxes, scene.wild, scene.firstStatic, sweep, Method::Sweep);
+    EXPECT_EQ(phase.LastMethod(), Method::Sweep) << name;
+    EXPECT_EQ(sweep, expected) << name;
+    // The same object twice: the scratch of one pass must not leak into the next.
+    for (int round = 0; round < 2; ++round) {
+        phase.Find(scene.boxes, scene.wild, scene.firstStatic, best);
+        EXPECT_EQ(best, expected) << name << " round " << round;
+    }
+    return phase.LastMethod();
+}
+
+Box Around(double x, double y, double reach) { return {x - reach, x + reach, y - reach, y + reach}; }
+
+// A grid of equal boxes, closer than their sides (the benchmark's fall), with
+// three long static lines whose boxes cover the whole scene.
+Scene FallingGrid(int count, double reach) {
+    Scene scene;
+    const int columns = 45;
+    for (int i = 0; i < count; ++i) {
+        double x = (i % columns) * 12.0 + ((i / columns) % 2 == 1 ? 1.0 : 0.0);
+        scene.boxes.push_back(Around(x, 40.0 + (i / columns) * 12.0, reach));
+    }
+    scene.firstStatic = static_cast<uint32_t>(scene.boxes.size());
+    scene.boxes.push_back(Around(270.0, 0.0, 300.0));
+    scene.boxes.push_back(Around(0.0, 300.0, 320.0));
+    scene.boxes.push_back(Around(540.0, 300.0, 320.0));
+    return scene;
+}
+
+TEST(BroadPhase, GridFindsThePairsOfTheWalkOnAFallingGrid) {
+    // 8.334 reaches past the diagonal neighbour on the offset rows, 6.0
+    // touches the next column exactly, 5.0 meets nobody.
+    for (double reach : {8.33416667, 6.0, 5.0}) {
+        for (int count : {100, 2000}) {
+            Scene scene = FallingGrid(count, reach);
+            EXPECT_EQ(ExpectSameLists(scene, "falling grid"), Method::Grid) << reach << " " << count;
+        }
+    }
+}
+
+// Boxes that meet exactly on the grid's cell lines (sides of 1 on integer
+// places), at corners, and boxes of zero size on top of one another.
+TEST(BroadPhase, ExactTouchesOnCellLinesAreFound) {
+    Scene scene;
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 20; ++x) scene.boxes.push_back({double(x), double(x + 1), double(y), double(y + 1)});
+    }
+    for (int i = 0; i < 30; ++i) scene.boxes.push_back({5.0, 5.0, double(i % 7), double(i % 7)});
+    scene.firstStatic = static_cast<uint32_t>(scene.boxes.size() - 10);
+    EXPECT_EQ(ExpectSameLists(scene, "cell lines"), Method::Grid);
+}
+
+// Random scenes: sizes from specks to boxes larger than the scene, statics
+// at the end, wild entries anywhere, several densities.
+TEST(BroadPhase, RandomScenesGiveTheWalksList) {
+    std::mt19937 random(29);
+    auto uniform = [&random](double low, double high) {
+        return low + (high - low) * static_cast<double>(random() % 1000000u) / 1000000.0;
+    };
+    int grids = 0;
+    for (int round = 0; round < 60; ++round) {
+        Scene scene;
+        const int count = 1 + static_cast<int>(random() % 700u);
+        const double area = round % 2 == 0 ? uniform(10.0, 300.0) : uniform(10.0, 3000.0);
+        const int bigEvery = 5 + static_cast<int>(random() % 200u);
+        for (int i = 0; i < count; ++i) {
+            double reach = i % bigEvery == 3 ? uniform(50.0, 5000.0) : uniform(0.0, 12.0);
+            scene.boxes.push_back(Around(uniform(-area, area), uniform(-area * 0.3, area), reach));
+        }
+        for (int i = 0; i < count; ++i) {
+            if (random() % 97u == 5u) scene.wild.push_back(static_cast<uint32_t>(i));
+        }
+        for (uint32_t w : scene.wild) scene.boxes[w] = {0.0, 0.0, 0.0, 0.0};
+        scene.firstStatic = static_cast<uint32_t>(count - static_cast<int>(random() % (count / 3 + 1u)));
+        if (ExpectSameLists(scene, "random") == Method::Grid) ++grids;
+    }
+    // The denser half of the rounds suits the grid.
+    EXPECT_GT(grids, 25);
+}
+
+// Where the grid gives way: a sparse scene (two clusters far apart), many
+// big boxes, every entry wild, no entry.
+TEST(BroadPhase, SparseOrUnevenScenesGoToTheSweepWithTheSameList) {
+    Scene sparse;
+    for (int i = 0; i < 50; ++i) {
+        sparse.boxes.push_back(Around(i * 3.0, 0.0, 2.0));
+        sparse.boxes.push_back(Around(1e7 + i * 3.0, 1e7, 2.0));
+    }
+    sparse.firstStatic = 100;
+    EXPECT_EQ(ExpectSameLists(sparse, "sparse"), Method::Sweep);
+
+    Scene uneven;
+    for (int i = 0; i < 300; ++i) uneven.boxes.push_back(Around(i * 1.0, 0.0, i % 3 != 0 ? 0.5 : 40.0));
+    uneven.firstStatic = 300;
+    EXPECT_EQ(ExpectSameLists(uneven, "many big"), Method::Sweep);
+
+    Scene allWild;
+    for (uint32_t i = 0; i < 5; ++i) {
+        allWild.boxes.push_back({0.0, 0.0, 0.0, 0.0});
+        allWild.wild.push_back(i);
+    }
+    allWild.firstStatic = 4;
+    ExpectSameLists(allWild, "all wild");
+
+    ExpectSameLists(Scene{}, "empty");
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+// Bodies of a kind registered as moving plainly are stepped in place (the
+// integration, the depth juggle of the narrow phase and the pair test without
+// the virtual calls); a twin kind that differs only in not being registered
+// takes the virtual calls. Both worlds must end in the same bits.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "engine/GameEngine.h"
+#include "physics/BoxShape.h"
+#include "physics/CircleShape.h"
+#include "physics/LineShape.h"
+#include "physics/Physics.h"
+#include "physics/RigidBody.h"
+
+namespace {
+
+class InPlaceBody : public RigidBody {
+public:
+    InPlaceBody(GameEngine& engine, uint32_t flags) : RigidBody(engine) { m_flags |= flags; }
+};
+[[maybe_unused]] const bool kInPlaceRegistered = (RigidBody::RegisterPlainMotion<InPlaceBody>(), true);
+
+// The same body, not registered: every move goes through the virtual calls.
+class VirtualBody : public RigidBody {
+public:
+    VirtualBody(GameEngine& engine, uint32_t flags) : RigidBody(engine) { m_flags |= flags; }
+};
+
+// A kind built on a registered one, with a move of its own.
+class CountingBody : public InPlaceBody {
+public:
+    using InPlaceBody::InPlaceBody;
+    void Translate(float dx, float dy, float dz) override {
+        ++m_moves;
+        InPlaceBody::Translate(dx, dy, dz);
+    }
+    int m_moves = 0;
+};
+
+template <class Body>
+class FallWorld {
+public:
+    FallWorld() {
+        m_engine.GetPhysics().Init();
+        // Walls and floor, and a slanted line the pile slides down.
+        AddLine(Vector3(-130, 0, 0), Vector3(130, 0, 0));
+        AddLine(Vector3(-130, 400, 0), Vector3(-130, 0, 0));
+        AddLine(Vector3(130, 0, 0), Vector3(130, 400, 0));
+        AddLine(Vector3(-60, 90, 0), Vector3(40, 60, 0));
+        for (int i = 0; i < 150; ++i) {
+            int column = i % 15;
+            int row = i / 15;
+            // Column 7 sits at x = -0 exactly; rows overlap a little so that
+            // contacts come at once; three depths, one of them shared by none.
+            float x = column == 7 ? -0.0f : -112.0f + column * 16.0f + (row % 2 == 1 ? 3.0f : 0.0f);
+            float y = 20.0f + row * 9.5f;
+            float z = i % 5 == 1 ? -1.0f : (i % 9 == 4 ? -2.5f : 0.0f);
+            uint32_t flags = i % 13 == 6 ? ObjectFlags::Sensor : ObjectFlags::Solid;
+            Body& body = AddCircle(x, y, z, 5.0f, flags);
+            if (i % 4 == 2) body.m_angularVelocity = 45.0f + i;
+            if (i % 6 == 3) {
+                body.m_torque = 2.0f;
+                body.m_inverseInertia = 0.25f;
+            }
+            if (i % 7 == 5) body.m_inverseMass = 0.5f;
+            // Two circles, one off the centre: the swing of a turn moves it.
+            if (i % 11 == 8) {
+                auto* second = static_cast<CircleShape*>(body.AddShape(ShapeKind::Circle));
+                second->SetPosition(body.m_position + Vector4(2.0f, 1.0f, 0.0f, 0.0f));
+                second->m_radius = 2.0f;
+            }
+            // A box shape keeps a body off the in-place path.
+            if (i % 17 == 9) {
+                auto* box = static_cast<BoxShape*>(body.AddShape(ShapeKind::Box));
+                box->SetPosition(body.m_position);
+                box->m_halfWidth = 3.0f;
+                box->m_halfHeight = 3.0f;
+            }
+        }
+    }
+
+    ~FallWorld() {
+        for (auto& body : m_bodies) {
+            auto killed = MakeMessage<MsgObjectKilled>();
+            killed.object = body.get();
+            m_engine.Bus().Broadcast(killed);
+        }
+    }
+
+    void Step(int steps) {
+        for (int i = 0; i < steps; ++i) {
+            m_bodies[20]->AddForce(300.0f, 900.0f, 0.0f);
+            m_engine.GetPhysics().Update(Physics::kStep);
+            m_contacts += m_engine.GetPhysics().LastContactCount();
+        }
+    }
+
+    // Every float of every body's step state and of its shapes, as bits,
+    // with the contact flags and list lengths.
+    std::vector<uint32_t> State() const {
+        std::vector<uint32_t> bits;
+        auto add = [&bits](float value) {
+            uint32_t word = 0;
+            std::memcpy(&word, &value, sizeof word);
+            bits.push_back(word);
+        };
+        auto add3 = [&add](const Vector3& v) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+        };
+        auto add4 = [&add](const Vector4& v) {
+            add(v.x);
+            add(v.y);
+            add(v.z);
+            add(v.w);
+        };
+        for (const auto& body : m_bodies) {
+            add4(body->m_position);
+            add3(body->m_velocity);
+            add3(body->m_previousPosition);
+            add3(body->m_previousVelocity);
+            add3(body->m_force);
+            add3(body->m_acceleration);
+            add4(body->m_up);
+            add4(body->m_direction);
+            add4(body->m_previousUp);
+            add(body->m_angle);
+            add(body->m_previousAngle);
+            add(body->m_angularVelocity);
+            add(body->m_torque);
+            add3(body->m_contactNormal);
+            bits.push_back(body->m_touched | body->m_inSolidContact << 8 | body->m_inSensorContact << 16);
+            bits.push_back(static_cast<uint32_t>(body->m_solidContacts.size()));
+            bits.push_back(static_cast<uint32_t>(body->m_sensorContacts.size()));
+            bits.push_back(static_cast<uint32_t>(body->m_candidateShapes.size()));
+            for (const Shape* shape : body->m_shapes) {
+                add4(shape->m_position);
+                add(shape->m_angle);
+                add3(shape->m_contactNormal);
+                bits.push_back(shape->m_hit);
+            }
+        }
+        bits.push_back(static_cast<uint32_t>(m_contacts));
+        return bits;
+    }
+
+private:
+    Body& Announce(uint32_t flags) {
+        m_bodies.push_back(std::make_unique<Body>(m_engine, flags));
+        Body& body = *m_bodies.back();
+        auto created = MakeMessage<MsgObjectCreated>();
+        created.object = &body;
+        m_engine.Bus().Broadcast(created);
+        return body;
+    }
+
+    void AddLine(const Vector3& begin, const Vector3& end) {
+        Body& body = Announce(ObjectFlags::Solid);
+        body.m_static = true;
+        Vector3 middle = (begin + end) * 0.5f;
+        body.SetPosition(middle.x, middle.y, 0, 0);
+        body.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
+        static_cast<LineShape*>(body.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
+        body.Init();
+        body.RemoveGravity();
+    }
+
+    Body& AddCircle(float x, float y, float z, float radius, uint32_t flags) {
+        Body& body = Announce(flags);
+        body.SetPosition(x, y, z, 0.0f);
+        body.SetSize(radius, radius, radius);
+        auto* circle = static_cast<CircleShape*>(body.AddShape(ShapeKind::Circle));
+        circle->SetPosition(body.m_position);
+        circle->m_radius = radius;
+        body.m_inverseMass = 1.0f;
+        body.Init();
+        return body;
+    }
+
+    GameEngine m_engine;
+    std::vector<std::unique_ptr<Body>> m_bodies;
+    std::size_t m_contacts = 0;
+};
+
+TEST(PlainMotionStep, RegisteredBodiesEndAsTheVirtualPathLeavesThem) {
+    FallWorld<InPlaceBody> inPlace;
+    FallWorld<VirtualBody> general;
+    ASSERT_EQ(inPlace.State(), general.State()) << "before the first step";
+    for (int stretch = 1; stretch <= 6; ++stretch) {
+        inPlace.Step(25);
+        general.Step(25);
+        ASSERT_EQ(inPlace.State(), general.State()) << "after " << 25 * stretch << " steps";
+    }
+}
+
+TEST(PlainMotionStep, OnlyTheRegisteredTypeItselfMovesPlainly) {
+    GameEngine engine;
+    InPlaceBody registered(engine, ObjectFlags::Solid);
+    VirtualBody twin(engine, ObjectFlags::Solid);
+    CountingBody derived(engine, ObjectFlags::Solid);
+    EXPECT_TRUE(registered.HasPlainMotion());
+    EXPECT_FALSE(twin.HasPlainMotion());
+    EXPECT_FALSE(derived.HasPlainMotion());
+}
+
+}  // namespace
