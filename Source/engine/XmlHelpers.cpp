@@ -176,55 +176,6 @@ const char* AttributeText(const TiXmlElement* element, const char* name) {
     return element != nullptr ? element->Attribute(name) : nullptr;
 }
 
-float ReadFloat(const TiXmlElement* element, const char* name, float missing) {
-    float value = missing;
-    QueryFloat(element, name, value);
-    return value;
-}
-
-int32_t ReadInt(const TiXmlElement* element, const char* name, int32_t missing) {
-    int32_t value = missing;
-    QueryInt(element, name, value);
-    return value;
-}
-
-bool ReadBool(const TiXmlElement* element, const char* name, bool missing) {
-    bool value = missing;
-    QueryBool(element, name, value);
-    return value;
-}
-
-std::string ReadText(const TiXmlElement* element, const char* name, const std::string& missing) {
-    const char* text = AttributeText(element, name);
-    return text != nullptr ? std::string(text) : missing;
-}
-
-bool QueryFloat(const TiXmlElement* element, const char* name, float& field) {
-    return ParseFloat(AttributeText(element, name), field);
-}
-
-bool QueryDouble(const TiXmlElement* element, const char* name, double& field) {
-    return ParseDouble(AttributeText(element, name), field);
-}
-
-bool QueryInt(const TiXmlElement* element, const char* name, int32_t& field) {
-    return ParseInt(AttributeText(element, name), field);
-}
-
-bool QueryBool(const TiXmlElement* element, const char* name, bool& field) {
-    int32_t value = 0;
-    if (!ParseInt(AttributeText(element, name), value)) return false;
-    field = value != 0;
-    return true;
-}
-
-bool QueryText(const TiXmlElement* element, const char* name, std::string& field) {
-    const char* text = AttributeText(element, name);
-    if (text == nullptr) return false;
-    field = text;
-    return true;
-}
-
 TiXmlElement* WriteVector3(TiXmlElement& parent, const char* name, float x, float y, float z) {
     TiXmlElement* element = AddElement(parent, name);
     WriteFloat(*element, "x", x);
@@ -323,54 +274,6 @@ const Element* Element::NextSiblingElement(const char* name) const {
     return nullptr;
 }
 
-float ReadFloat(const Element* element, const char* name, float missing) {
-    float value = missing;
-    QueryFloat(element, name, value);
-    return value;
-}
-
-int32_t ReadInt(const Element* element, const char* name, int32_t missing) {
-    int32_t value = missing;
-    QueryInt(element, name, value);
-    return value;
-}
-
-bool ReadBool(const Element* element, const char* name, bool missing) {
-    bool value = missing;
-    QueryBool(element, name, value);
-    return value;
-}
-
-std::string ReadText(const Element* element, const char* name, const std::string& missing) {
-    const char* text = AttributeText(element, name);
-    return text != nullptr ? std::string(text) : missing;
-}
-
-bool QueryFloat(const Element* element, const char* name, float& field) {
-    return ParseFloat(AttributeText(element, name), field);
-}
-
-bool QueryDouble(const Element* element, const char* name, double& field) {
-    return ParseDouble(AttributeText(element, name), field);
-}
-
-bool QueryInt(const Element* element, const char* name, int32_t& field) {
-    return ParseInt(AttributeText(element, name), field);
-}
-
-bool QueryBool(const Element* element, const char* name, bool& field) {
-    int32_t value = 0;
-    if (!ParseInt(AttributeText(element, name), value)) return false;
-    field = value != 0;
-    return true;
-}
-
-bool QueryText(const Element* element, const char* name, std::string& field) {
-    const char* text = AttributeText(element, name);
-    if (text == nullptr) return false;
-    field = text;
-    return true;
-}
 
 namespace {
 

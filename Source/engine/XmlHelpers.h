@@ -2,6 +2,7 @@
 
 #include <tinyxml.h>
 
+#include <concepts>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -243,33 +244,69 @@ void WriteText(TiXmlElement& element, const char* name, const std::string& value
 // The attribute's text, or null when the element or the attribute is missing.
 const char* AttributeText(const TiXmlElement* element, const char* name);
 
-// A missing or unreadable attribute gives the default the file kind names.
-float ReadFloat(const TiXmlElement* element, const char* name, float missing = 0.0f);
-int32_t ReadInt(const TiXmlElement* element, const char* name, int32_t missing);
-bool ReadBool(const TiXmlElement* element, const char* name, bool missing = false);
-std::string ReadText(const TiXmlElement* element, const char* name, const std::string& missing = {});
-
-// A missing or unreadable attribute leaves the field as it is; true when it
-// was set.
-bool QueryFloat(const TiXmlElement* element, const char* name, float& field);
-bool QueryDouble(const TiXmlElement* element, const char* name, double& field);
-bool QueryInt(const TiXmlElement* element, const char* name, int32_t& field);
-bool QueryBool(const TiXmlElement* element, const char* name, bool& field);
-bool QueryText(const TiXmlElement* element, const char* name, std::string& field);
-
 // The same for read-only elements.
 inline const char* AttributeText(const Element* element, const char* name) {
     return element != nullptr ? element->Attribute(name) : nullptr;
 }
-float ReadFloat(const Element* element, const char* name, float missing = 0.0f);
-int32_t ReadInt(const Element* element, const char* name, int32_t missing);
-bool ReadBool(const Element* element, const char* name, bool missing = false);
-std::string ReadText(const Element* element, const char* name, const std::string& missing = {});
-bool QueryFloat(const Element* element, const char* name, float& field);
-bool QueryDouble(const Element* element, const char* name, double& field);
-bool QueryInt(const Element* element, const char* name, int32_t& field);
-bool QueryBool(const Element* element, const char* name, bool& field);
-bool QueryText(const Element* element, const char* name, std::string& field);
+
+// The readers below take either kind of element: the files the program
+// writes are built as TinyXML documents, the files it loads are read-only.
+template <class E>
+concept AttributeElement = std::same_as<E, TiXmlElement> || std::same_as<E, Element>;
+
+// A missing or unreadable attribute leaves the field as it is; true when it
+// was set.
+template <AttributeElement E>
+bool QueryFloat(const E* element, const char* name, float& field) {
+    return ParseFloat(AttributeText(element, name), field);
+}
+template <AttributeElement E>
+bool QueryDouble(const E* element, const char* name, double& field) {
+    return ParseDouble(AttributeText(element, name), field);
+}
+template <AttributeElement E>
+bool QueryInt(const E* element, const char* name, int32_t& field) {
+    return ParseInt(AttributeText(element, name), field);
+}
+template <AttributeElement E>
+bool QueryBool(const E* element, const char* name, bool& field) {
+    int32_t value = 0;
+    if (!ParseInt(AttributeText(element, name), value)) return false;
+    field = value != 0;
+    return true;
+}
+template <AttributeElement E>
+bool QueryText(const E* element, const char* name, std::string& field) {
+    const char* text = AttributeText(element, name);
+    if (text == nullptr) return false;
+    field = text;
+    return true;
+}
+
+// A missing or unreadable attribute gives the default the file kind names.
+template <AttributeElement E>
+float ReadFloat(const E* element, const char* name, float missing = 0.0f) {
+    float value = missing;
+    QueryFloat(element, name, value);
+    return value;
+}
+template <AttributeElement E>
+int32_t ReadInt(const E* element, const char* name, int32_t missing) {
+    int32_t value = missing;
+    QueryInt(element, name, value);
+    return value;
+}
+template <AttributeElement E>
+bool ReadBool(const E* element, const char* name, bool missing = false) {
+    bool value = missing;
+    QueryBool(element, name, value);
+    return value;
+}
+template <AttributeElement E>
+std::string ReadText(const E* element, const char* name, const std::string& missing = {}) {
+    const char* text = AttributeText(element, name);
+    return text != nullptr ? std::string(text) : missing;
+}
 
 // ---- Vectors and curves -------------------------------------------------
 

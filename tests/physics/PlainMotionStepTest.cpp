@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "physics/LineShape.h"
 #include "physics/Physics.h"
 #include "physics/RigidBody.h"
+#include "physics/StepHash.h"
 
 namespace {
 
@@ -103,51 +103,19 @@ public:
     // Every float of every body's step state and of its shapes, as bits,
     // with the contact flags and list lengths.
     std::vector<uint32_t> State() const {
-        std::vector<uint32_t> bits;
-        auto add = [&bits](float value) {
-            uint32_t word = 0;
-            std::memcpy(&word, &value, sizeof word);
-            bits.push_back(word);
-        };
-        auto add3 = [&add](const Vector3& v) {
-            add(v.x);
-            add(v.y);
-            add(v.z);
-        };
-        auto add4 = [&add](const Vector4& v) {
-            add(v.x);
-            add(v.y);
-            add(v.z);
-            add(v.w);
-        };
+        StateBits bits;
         for (const auto& body : m_bodies) {
-            add4(body->m_position);
-            add3(body->m_velocity);
-            add3(body->m_previousPosition);
-            add3(body->m_previousVelocity);
-            add3(body->m_force);
-            add3(body->m_acceleration);
-            add4(body->m_up);
-            add4(body->m_direction);
-            add4(body->m_previousUp);
-            add(body->m_angle);
-            add(body->m_previousAngle);
-            add(body->m_angularVelocity);
-            add(body->m_torque);
-            add3(body->m_contactNormal);
-            bits.push_back(body->m_touched | body->m_inSolidContact << 8 | body->m_inSensorContact << 16);
-            bits.push_back(static_cast<uint32_t>(body->m_solidContacts.size()));
-            bits.push_back(static_cast<uint32_t>(body->m_sensorContacts.size()));
-            bits.push_back(static_cast<uint32_t>(body->m_candidateShapes.size()));
+            bits.AddMotion(*body).Add(body->m_contactNormal);
+            bits.AddWord(body->m_touched | body->m_inSolidContact << 8 | body->m_inSensorContact << 16);
+            bits.AddWord(static_cast<uint32_t>(body->m_solidContacts.size()));
+            bits.AddWord(static_cast<uint32_t>(body->m_sensorContacts.size()));
+            bits.AddWord(static_cast<uint32_t>(body->m_candidateShapes.size()));
             for (const Shape* shape : body->m_shapes) {
-                add4(shape->m_position);
-                add(shape->m_angle);
-                add3(shape->m_contactNormal);
-                bits.push_back(shape->m_hit);
+                bits.AddPose(*shape).Add(shape->m_contactNormal).AddWord(shape->m_hit);
             }
         }
-        bits.push_back(static_cast<uint32_t>(m_contacts));
-        return bits;
+        bits.AddWord(static_cast<uint32_t>(m_contacts));
+        return bits.Bits();
     }
 
 private:

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -180,43 +179,12 @@ public:
 
     // Every float of every mass's step state and of its shapes, as bits.
     std::vector<uint32_t> State() const {
-        std::vector<uint32_t> bits;
-        auto add = [&bits](float value) {
-            uint32_t word = 0;
-            std::memcpy(&word, &value, sizeof word);
-            bits.push_back(word);
-        };
-        auto add3 = [&add](const Vector3& v) {
-            add(v.x);
-            add(v.y);
-            add(v.z);
-        };
-        auto add4 = [&add](const Vector4& v) {
-            add(v.x);
-            add(v.y);
-            add(v.z);
-            add(v.w);
-        };
+        StateBits bits;
         for (const auto& mass : m_masses) {
-            add4(mass->m_position);
-            add3(mass->m_velocity);
-            add3(mass->m_previousPosition);
-            add3(mass->m_previousVelocity);
-            add3(mass->m_force);
-            add3(mass->m_acceleration);
-            add4(mass->m_up);
-            add4(mass->m_direction);
-            add4(mass->m_previousUp);
-            add(mass->m_angle);
-            add(mass->m_previousAngle);
-            add(mass->m_angularVelocity);
-            add(mass->m_torque);
-            for (const Shape* shape : mass->m_shapes) {
-                add4(shape->m_position);
-                add(shape->m_angle);
-            }
+            bits.AddMotion(*mass);
+            for (const Shape* shape : mass->m_shapes) bits.AddPose(*shape);
         }
-        return bits;
+        return bits.Bits();
     }
 
 private:

@@ -3,8 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "physics/RigidBody.h"
+#include "physics/Shape.h"
 
 // An FNV-1a hash of bodies' step state, bit for bit, for the tests that hold
 // a step to stored values: a change of any hashed float, or of the summed
@@ -61,4 +63,53 @@ private:
     Fields m_fields;
     uint64_t m_hash = 1469598103934665603ull;
     std::size_t m_contacts = 0;
+};
+
+// Every float of a body's step state, and of its shapes' poses, as bits in
+// one list, for the tests that run a fast path beside the general one and
+// compare the two worlds word for word.
+class StateBits {
+public:
+    // Position, velocity, the previous step's, force, acceleration, the
+    // frame vectors and the turn.
+    StateBits& AddMotion(const RigidBody& body) {
+        Add(body.m_position);
+        Add(body.m_velocity);
+        Add(body.m_previousPosition);
+        Add(body.m_previousVelocity);
+        Add(body.m_force);
+        Add(body.m_acceleration);
+        Add(body.m_up);
+        Add(body.m_direction);
+        Add(body.m_previousUp);
+        Add(body.m_angle);
+        Add(body.m_previousAngle);
+        Add(body.m_angularVelocity);
+        Add(body.m_torque);
+        return *this;
+    }
+
+    StateBits& AddPose(const Shape& shape) {
+        Add(shape.m_position);
+        Add(shape.m_angle);
+        return *this;
+    }
+
+    StateBits& Add(float value) {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        m_bits.push_back(word);
+        return *this;
+    }
+    StateBits& Add(const Vector3& v) { return Add(v.x).Add(v.y).Add(v.z); }
+    StateBits& Add(const Vector4& v) { return Add(v.x).Add(v.y).Add(v.z).Add(v.w); }
+    StateBits& AddWord(uint32_t word) {
+        m_bits.push_back(word);
+        return *this;
+    }
+
+    const std::vector<uint32_t>& Bits() const { return m_bits; }
+
+private:
+    std::vector<uint32_t> m_bits;
 };
