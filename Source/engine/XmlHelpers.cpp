@@ -11,6 +11,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Console.h"
@@ -200,16 +201,18 @@ TiXmlElement* WriteVector4(TiXmlElement& parent, const char* name, const Vector4
 
 namespace {
 
-// The components "x", "y", "z" and "w" of one element, read in one walk over
-// its attributes (up to the last wanted one found); each takes the first attribute of its name, as a search by
-// name would, and a missing or unreadable one reads 0.
-void ReadComponents(const TiXmlElement* source, int wanted, float (&components)[4]) {
-    const char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
-    int found = 0;
-    for (const TiXmlAttribute* attribute = source != nullptr ? source->FirstAttribute() : nullptr;
-         attribute != nullptr && found < wanted; attribute = attribute->Next()) {
-        const char* name = attribute->Name();
-        if (name == nullptr || name[0] == '\0' || name[1] != '\0') continue;
+// The components "x", "y", "z" and "w" of one element, gathered in one walk
+// over its attributes (up to the last wanted one found); each takes the first
+// attribute of its name, as a search by name would, and a missing or
+// unreadable one reads 0.
+class Components {
+public:
+    explicit Components(int wanted) : m_wanted(wanted) {}
+
+    bool Complete() const { return m_found >= m_wanted; }
+
+    void Offer(const char* name, const char* value) {
+        if (name == nullptr || name[0] == '\0' || name[1] != '\0') return;
         int index = -1;
         switch (name[0]) {
             case 'x': index = 0; break;
@@ -218,32 +221,84 @@ void ReadComponents(const TiXmlElement* source, int wanted, float (&components)[
             case 'w': index = 3; break;
             default: break;
         }
-        if (index >= 0 && index < wanted && texts[index] == nullptr) {
-            texts[index] = attribute->Value();
-            ++found;
+        if (index >= 0 && index < m_wanted && m_texts[index] == nullptr) {
+            m_texts[index] = value;
+            ++m_found;
         }
     }
-    for (int i = 0; i < 4; ++i) {
-        components[i] = 0.0f;
-        ParseFloat(texts[i], components[i]);
+
+    void Read(float (&components)[4]) const {
+        for (int i = 0; i < 4; ++i) {
+            components[i] = 0.0f;
+            ParseFloat(m_texts[i], components[i]);
+        }
     }
+
+private:
+    const char* m_texts[4] = {nullptr, nullptr, nullptr, nullptr};
+    int m_wanted;
+    int m_found = 0;
+};
+
+void ReadComponents(const TiXmlElement* source, int wanted, float (&components)[4]) {
+    Components gathered(wanted);
+    for (const TiXmlAttribute* attribute = source != nullptr ? source->FirstAttribute() : nullptr;
+         attribute != nullptr && !gathered.Complete(); attribute = attribute->Next()) {
+        gathered.Offer(attribute->Name(), attribute->Value());
+    }
+    gathered.Read(components);
 }
 
-}  // namespace
+void ReadComponents(const Element* source, int wanted, float (&components)[4]) {
+    Components gathered(wanted);
+    const uint32_t count = source != nullptr ? source->AttributeCount() : 0;
+    for (uint32_t i = 0; i < count && !gathered.Complete(); ++i) {
+        gathered.Offer(source->Attributes()[i].name, source->Attributes()[i].value);
+    }
+    gathered.Read(components);
+}
 
-Vector3 ReadVector3(const TiXmlElement* element, const char* child) {
-    const TiXmlElement* source = child != nullptr ? FirstChild(element, child) : element;
+template <class E>
+Vector3 Vector3Of(const E* element, const char* child) {
+    const E* source = child != nullptr ? FirstChild(element, child) : element;
     float c[4];
     ReadComponents(source, 3, c);
     return Vector3(c[0], c[1], c[2]);
 }
 
-Vector4 ReadVector4(const TiXmlElement* element, const char* child) {
-    const TiXmlElement* source = child != nullptr ? FirstChild(element, child) : element;
+template <class E>
+Vector4 Vector4Of(const E* element, const char* child) {
+    const E* source = child != nullptr ? FirstChild(element, child) : element;
     float c[4];
     ReadComponents(source, 4, c);
     return Vector4(c[0], c[1], c[2], c[3]);
 }
+
+constexpr const char* kControlPointNames[4] = {"ControlPointA", "ControlPointB", "ControlPointC", "ControlPointD"};
+
+template <class E>
+BezierSegment CurveOf(const E* curve) {
+    BezierSegment segment;
+    segment.SetControlPoints(ReadVector3(curve, kControlPointNames[0]), ReadVector3(curve, kControlPointNames[1]),
+                             ReadVector3(curve, kControlPointNames[2]), ReadVector3(curve, kControlPointNames[3]));
+    return segment;
+}
+
+}  // namespace
+
+Vector3 ReadVector3(const TiXmlElement* element, const char* child) { return Vector3Of(element, child); }
+Vector3 ReadVector3(const Element* element, const char* child) { return Vector3Of(element, child); }
+Vector4 ReadVector4(const TiXmlElement* element, const char* child) { return Vector4Of(element, child); }
+Vector4 ReadVector4(const Element* element, const char* child) { return Vector4Of(element, child); }
+
+TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment) {
+    TiXmlElement* curve = AddElement(parent, "Curve");
+    for (int i = 0; i < 4; ++i) WriteVector3(*curve, kControlPointNames[i], segment.m_controlPoints[i]);
+    return curve;
+}
+
+BezierSegment ReadCurve(const TiXmlElement* curve) { return CurveOf(curve); }
+BezierSegment ReadCurve(const Element* curve) { return CurveOf(curve); }
 
 // ---- Read-only elements -------------------------------------------------
 
@@ -275,74 +330,6 @@ const Element* Element::NextSiblingElement(const char* name) const {
 }
 
 
-namespace {
-
-// As ReadComponents above, over the element's attribute array.
-void ReadElementComponents(const Element* source, int wanted, float (&components)[4]) {
-    const char* texts[4] = {nullptr, nullptr, nullptr, nullptr};
-    int found = 0;
-    const uint32_t count = source != nullptr ? source->AttributeCount() : 0;
-    for (uint32_t i = 0; i < count && found < wanted; ++i) {
-        const char* name = source->Attributes()[i].name;
-        if (name[0] == '\0' || name[1] != '\0') continue;
-        int index = -1;
-        switch (name[0]) {
-            case 'x': index = 0; break;
-            case 'y': index = 1; break;
-            case 'z': index = 2; break;
-            case 'w': index = 3; break;
-            default: break;
-        }
-        if (index >= 0 && index < wanted && texts[index] == nullptr) {
-            texts[index] = source->Attributes()[i].value;
-            ++found;
-        }
-    }
-    for (int i = 0; i < 4; ++i) {
-        components[i] = 0.0f;
-        ParseFloat(texts[i], components[i]);
-    }
-}
-
-}  // namespace
-
-Vector3 ReadVector3(const Element* element, const char* child) {
-    const Element* source = child != nullptr ? FirstChild(element, child) : element;
-    float c[4];
-    ReadElementComponents(source, 3, c);
-    return Vector3(c[0], c[1], c[2]);
-}
-
-Vector4 ReadVector4(const Element* element, const char* child) {
-    const Element* source = child != nullptr ? FirstChild(element, child) : element;
-    float c[4];
-    ReadElementComponents(source, 4, c);
-    return Vector4(c[0], c[1], c[2], c[3]);
-}
-
-namespace {
-constexpr const char* kControlPointNames[4] = {"ControlPointA", "ControlPointB", "ControlPointC", "ControlPointD"};
-}
-
-TiXmlElement* WriteCurve(TiXmlElement& parent, const BezierSegment& segment) {
-    TiXmlElement* curve = AddElement(parent, "Curve");
-    for (int i = 0; i < 4; ++i) WriteVector3(*curve, kControlPointNames[i], segment.m_controlPoints[i]);
-    return curve;
-}
-
-BezierSegment ReadCurve(const TiXmlElement* curve) {
-    BezierSegment segment;
-    segment.SetControlPoints(ReadVector3(curve, kControlPointNames[0]), ReadVector3(curve, kControlPointNames[1]),
-                             ReadVector3(curve, kControlPointNames[2]), ReadVector3(curve, kControlPointNames[3]));
-    return segment;
-}
-
-BezierSegment ReadCurve(const Element* curve) {
-    BezierSegment segment;
-    segment.SetControlPoints(ReadVector3(curve, kControlPointNames[0]), ReadVector3(curve, kControlPointNames[1]),
-                             ReadVector3(curve, kControlPointNames[2]), ReadVector3(curve, kControlPointNames[3]));
-    return segment;
-}
 
 namespace {
 
@@ -757,38 +744,26 @@ namespace {
 // What LoadDocument does with a file's bytes once read, for TinyXML.
 LoadResult LoadTinyXml(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes);
 
-}  // namespace
+bool ParsePlainInto(Document& document, std::string_view text, bool& declared) {
+    return document.ParsePlain(text, kMaxDepth, declared);
+}
+bool ParsePlainInto(TiXmlDocument& document, std::string_view text, bool& declared) {
+    return ParsePlainDocument(text, document, kMaxDepth, declared);
+}
 
-LoadResult LoadDocument(Document& document, const std::string& path) {
-    document.Clear();
-    const std::string file = NormalizePath(path);
-    std::vector<uint8_t> bytes;
-    std::string reason;
-    if (!regular_file::Read(file, regular_file::kXmlCap, bytes, reason)) {
-        std::string missing;
-        if (regular_file::CheckPath(file, regular_file::kXmlCap, missing) == regular_file::Check::kMissing) {
-            return LoadResult::kMissing;
-        }
-        ConsoleLine(file.c_str(), "the file %s", reason.c_str());
-        return LoadResult::kUnparsable;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    bool declared = false;
-    const bool plain = !bytes.empty() && document.ParsePlain(text, kMaxDepth, declared);
-    if (plain && !declared) return LoadResult::kLoaded;
-    if (plain) {
-        if (!NestsDeeperThan(text, kMaxDepth)) return LoadResult::kLoaded;
-        document.Clear();
-        ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
-        return LoadResult::kUnparsable;
-    }
+LoadResult LoadTinyXmlInto(Document& document, const std::string& file, const std::vector<uint8_t>& bytes) {
     TiXmlDocument tiny;
     const LoadResult result = LoadTinyXml(tiny, file, bytes);
     if (result == LoadResult::kLoaded) document.CopyFrom(tiny);
     return result;
 }
+LoadResult LoadTinyXmlInto(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes) {
+    return LoadTinyXml(document, file, bytes);
+}
 
-LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
+template <class D>
+LoadResult LoadInto(D& document, const std::string& path) {
+    if constexpr (std::is_same_v<D, Document>) document.Clear();
     const std::string file = NormalizePath(path);
     std::vector<uint8_t> bytes;
     std::string reason;
@@ -809,7 +784,7 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
     // nesting as the scan below does, so that scan is needed after it only
     // where a declaration (which TinyXML's reader read) may have hidden tags.
     bool declared = false;
-    const bool plain = !bytes.empty() && ParsePlainDocument(text, document, kMaxDepth, declared);
+    const bool plain = !bytes.empty() && ParsePlainInto(document, text, declared);
     if (plain && !declared) return LoadResult::kLoaded;
     if (plain) {
         // The declaration was TinyXML's to read and may hide tags from the
@@ -819,8 +794,14 @@ LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
         ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
         return LoadResult::kUnparsable;
     }
-    return LoadTinyXml(document, file, bytes);
+    return LoadTinyXmlInto(document, file, bytes);
 }
+
+}  // namespace
+
+LoadResult LoadDocument(Document& document, const std::string& path) { return LoadInto(document, path); }
+
+LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) { return LoadInto(document, path); }
 
 namespace {
 
