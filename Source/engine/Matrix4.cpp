@@ -258,3 +258,12 @@ Matrix4 Matrix4::Perspective(float fovDegrees, float aspect, float nearPlane, fl
     result(2, 3) = -2.0f * farPlane * nearPlane / depth;
     return result;
 }
+
+Matrix4 Matrix4::TurnAboutZ(float degrees) {
+    if (degrees == 0.0f) {
+        static const Matrix4 kByPlusZero = AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), 0.0f);
+        static const Matrix4 kByMinusZero = AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), -0.0f);
+        return std::signbit(degrees) ? kByMinusZero : kByPlusZero;
+    }
+    return AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
+}

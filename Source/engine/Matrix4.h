@@ -59,6 +59,9 @@ struct Matrix4
     // degrees. A zero axis names no rotation and gives the identity.
     static Matrix4 AxisAngle(const Vector4& axis, float degrees);
     static Matrix4 AxisAngle(const Vector3& axis, float degrees) { return AxisAngle(Vector4(axis), degrees); }
+    // AxisAngle about z. Physics turns every body every step, most of them by
+    // zero, so the turns by +0 and -0 are made once (the same matrices).
+    static Matrix4 TurnAboutZ(float degrees);
     // Column 0 = a x b, column 1 = a, column 2 = b, no translation.
     static Matrix4 FromAxes(const Vector3& a, const Vector3& b);
     // Orthographic projection. A box of zero width, height or depth has no

@@ -20,17 +20,6 @@ constexpr float kPickMargin = 1.0f;
 // acos of a dot product that rounding may have pushed just past +-1.
 float ClampedAcos(float value) { return std::acos(std::clamp(value, -1.0f, 1.0f)); }
 
-// Physics turns every body every step, most of them by zero: the turns by +0
-// and -0 are made once (the same matrices, not recomputed).
-Matrix4 TurnAboutZ(float degrees) {
-    if (degrees == 0.0f) {
-        static const Matrix4 kByPlusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), 0.0f);
-        static const Matrix4 kByMinusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), -0.0f);
-        return std::signbit(degrees) ? kByMinusZero : kByPlusZero;
-    }
-    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
-}
-
 }  // namespace
 
 Object::Object(GameEngine& engine) : m_engine(&engine) {}
@@ -128,7 +117,7 @@ void Object::CarryChild(Object* child, const Matrix4& matrix) {
 }
 
 void Object::Rotate(float degrees) {
-    Matrix4 rotation = TurnAboutZ(degrees);
+    Matrix4 rotation = Matrix4::TurnAboutZ(degrees);
     m_up = rotation * m_up;
     m_direction = rotation * m_direction;
     m_angle += degrees;

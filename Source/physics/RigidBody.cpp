@@ -28,17 +28,6 @@ constexpr float kExtentMaxStart = -10000000.0f;
 constexpr float kExtentMinStartY = 100000000.0f;
 constexpr float kExtentMinStartX = 1000000000.0f;
 
-Matrix4 TurnAboutZ(float degrees) {
-    // Integrate turns every body every step, most of them by zero: the turns
-    // by +0 and -0 are made once (the same matrices, not recomputed).
-    if (degrees == 0.0f) {
-        static const Matrix4 kByPlusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), 0.0f);
-        static const Matrix4 kByMinusZero = Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), -0.0f);
-        return std::signbit(degrees) ? kByMinusZero : kByPlusZero;
-    }
-    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
-}
-
 bool IsFinite(const Vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
 // The radius that covers a body of the larger extent L.
@@ -159,7 +148,7 @@ void RigidBody::Translate(float dx, float dy, float dz) {
 void RigidBody::Rotate(float degrees) {
     Model::Rotate(degrees);
     if (m_shapes.empty()) return;
-    Matrix4 rotation = TurnAboutZ(degrees);
+    Matrix4 rotation = Matrix4::TurnAboutZ(degrees);
     for (Shape* shape : m_shapes) {
         shape->Rotate(degrees);
         // Swing the shape's position about the body's position.
@@ -181,8 +170,8 @@ void RigidBody::FitShapesToSize(float oldWidth, float oldHeight, bool growX, boo
     float newHeight = GetHeight();
     float ex = growX ? (newWidth - oldWidth) / 2.0f : 0.0f;
     float ey = growY ? (newHeight - oldHeight) / 2.0f : 0.0f;
-    Matrix4 intoBody = TurnAboutZ(-m_angle);
-    Matrix4 outOfBody = TurnAboutZ(m_angle);
+    Matrix4 intoBody = Matrix4::TurnAboutZ(-m_angle);
+    Matrix4 outOfBody = Matrix4::TurnAboutZ(m_angle);
     for (Shape* shape : m_shapes) {
         float shapeWidth = shape->GetWidth();
         float shapeHeight = shape->GetHeight();
@@ -537,7 +526,7 @@ void RigidBody::ComputeBoundingRadius() {
 Vector4 RigidBody::PredictDirection(float dt) const {
     float degrees =
         (m_angularDamping * m_angularVelocity + dt * (m_torque * m_inverseInertia + m_angularAcceleration)) * dt;
-    return TurnAboutZ(degrees) * m_up;
+    return Matrix4::TurnAboutZ(degrees) * m_up;
 }
 
 void RigidBody::DrawShapes(Graphics& graphics) {

@@ -63,6 +63,19 @@ protected:
         if (Rope* rope = snake.GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
         Frames(90);
     }
+
+    // Coil started, the snake out of its pod and settled on the lower ground.
+    void StartOnLowerGround(Snake*& snake) {
+        engine.RunFrame();
+        Go("Coil");
+        engine.RunFrame();
+        ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
+        snake = dynamic_cast<Snake*>(Player());
+        ASSERT_NE(snake, nullptr);
+        ASSERT_TRUE(RunUntil([&] { return !snake->m_inPod; }, 300));
+        LayOnLowerGround(*snake);
+        ASSERT_FALSE(snake->m_inAir);
+    }
 };
 
 TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExitPod) {
@@ -260,15 +273,8 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExit
 // reset ends the flip: back in play the parts are not rolled on, and the
 // snake lies upright on the flat ground.
 TEST_F(SnakeLevel, AResetEndsAFlipUnderWay) {
-    engine.RunFrame();
-    Go("Coil");
-    engine.RunFrame();
-    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
-    auto* snake = dynamic_cast<Snake*>(Player());
-    ASSERT_NE(snake, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !snake->m_inPod; }, 300));
-    LayOnLowerGround(*snake);
-    ASSERT_FALSE(snake->m_inAir);
+    Snake* snake = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnLowerGround(snake));
     ASSERT_FALSE(snake->m_flipping) << "no flip on flat ground";
     snake->m_flipping = true;
     snake->m_flipFrames = 0;
@@ -294,15 +300,8 @@ TEST_F(SnakeLevel, AResetEndsAFlipUnderWay) {
 // as in the air (it slid from the rotator on to the magnet), and its trigger
 // jumps again.
 TEST_F(SnakeLevel, AMagnetCatchIsTheLandingThatFreesTheTriggerAfterARotator) {
-    engine.RunFrame();
-    Go("Coil");
-    engine.RunFrame();
-    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
-    auto* snake = dynamic_cast<Snake*>(Player());
-    ASSERT_NE(snake, nullptr);
-    ASSERT_TRUE(RunUntil([&] { return !snake->m_inPod; }, 300));
-    LayOnLowerGround(*snake);
-    ASSERT_FALSE(snake->m_inAir);
+    Snake* snake = nullptr;
+    ASSERT_NO_FATAL_FAILURE(StartOnLowerGround(snake));
     auto* magnet = FirstOf<MagnetPlanet>(ObjectType::MagnetPlanet);
     ASSERT_NE(magnet, nullptr);
     // How high the head rises over the frames after a press.
