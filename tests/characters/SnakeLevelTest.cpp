@@ -330,24 +330,11 @@ TEST_F(SnakeLevel, AMagnetCatchIsTheLandingThatFreesTheTriggerAfterARotator) {
 }
 
 // The snake in Hollow, where a hornet hovers over the tiger's floor.
-class SnakeInHollow : public PlayFixture {
+class SnakeInHollow : public HollowPlay {
 protected:
-    void SetUp() override {
-        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
-        StartOnScratch(engine, scratch, &pad);
-    }
-    void TearDown() override {
-        *engine.GetGameLogic().GetPlayerSlot() = nullptr;
-        PlayFixture::TearDown();
-    }
     template <class Kind>
     Kind* FirstOf(int32_t type) {
         return FirstLiveOf<Kind>(engine, type);
-    }
-    static void Hold(RigidBody& body, const Vector3& at) {
-        body.SetPosition(at.x, at.y, at.z, body.m_position.w);
-        body.m_velocity = Vector3();
-        body.ClearAccumulators();
     }
     // The snake's masses among the shapes the hornet's sensor lists.
     static int MassesTouching(const Hornet& hornet, const Snake& snake) {
@@ -389,7 +376,7 @@ TEST_F(SnakeInHollow, AfterEachLevelResetTheHornetStillMeetsTheSnake) {
         shield->m_isUp = true;
         int most = 0;
         for (int frame = 0; frame < 10; ++frame) {
-            Hold(*hornet, tail());
+            HoldAt(*hornet, tail());
             engine.RunFrame();
             most = std::max(most, MassesTouching(*hornet, *snake));
         }
@@ -397,7 +384,7 @@ TEST_F(SnakeInHollow, AfterEachLevelResetTheHornetStillMeetsTheSnake) {
         EXPECT_FALSE(shield->m_isUp) << "and its touch takes the shield";
         EXPECT_FALSE(engine.GetGameLogic().IsDeathPause());
         for (int frame = 0; frame < 10; ++frame) {
-            Hold(*hornet, Vector3(400.0f, 300.0f, -200.0f));
+            HoldAt(*hornet, Vector3(400.0f, 300.0f, -200.0f));
             engine.RunFrame();
         }
         EXPECT_EQ(MassesTouching(*hornet, *snake), 0) << "away from the snake it lists none";

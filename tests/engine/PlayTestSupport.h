@@ -8,7 +8,9 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "characters/Character.h"
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
@@ -18,6 +20,7 @@
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
+#include "physics/RigidBody.h"
 
 // The shipped folders a test plays with, copied into its scratch tree so the
 // files the game writes (saves, levels, records) never touch the sources.
@@ -106,4 +109,63 @@ protected:
     ScratchTree scratch;
     GameEngine engine;
     RawPadState pad{};
+};
+
+// Every live object of the kind in the running level, in the object list's
+// order.
+template <class Kind>
+std::vector<Kind*> LiveObjectsOf(GameEngine& engine) {
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    std::vector<Kind*> found;
+    for (int32_t i = 0; i < all.count; ++i) {
+        if (auto* object = dynamic_cast<Kind*>(all.objects[i]); object != nullptr && !object->IsDead()) {
+            found.push_back(object);
+        }
+    }
+    return found;
+}
+
+// The first of them, or null.
+template <class Kind>
+Kind* FirstLiveObjectOf(GameEngine& engine) {
+    std::vector<Kind*> found = LiveObjectsOf<Kind>(engine);
+    return found.empty() ? nullptr : found.front();
+}
+
+// A body put somewhere and stopped there, with nothing pushing it on.
+inline void HoldAt(RigidBody& body, const Vector3& at) {
+    body.SetPosition(at.x, at.y, at.z, body.m_position.w);
+    body.m_velocity = Vector3();
+    body.ClearAccumulators();
+}
+
+// The real engine on a scratch copy of the levels, enemies, models and data,
+// as the cases in Hollow play it. Models get their shape files only when the
+// case asks (the whole route stands on them). The player slot is emptied
+// before the engine shuts down: a case may have switched characters or
+// held one by hand.
+class HollowPlay : public PlayFixture {
+protected:
+    explicit HollowPlay(bool shapeFiles = false) : m_shapeFiles(shapeFiles) {}
+    void SetUp() override {
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
+        if (m_shapeFiles) CopyShippedShapeFiles(scratch);
+        StartOnScratch(engine, scratch, &pad);
+    }
+    void TearDown() override {
+        *engine.GetGameLogic().GetPlayerSlot() = nullptr;
+        PlayFixture::TearDown();
+    }
+    template <class Kind>
+    std::vector<Kind*> All() {
+        return LiveObjectsOf<Kind>(engine);
+    }
+    template <class Kind>
+    Kind* First() {
+        return FirstLiveObjectOf<Kind>(engine);
+    }
+
+private:
+    bool m_shapeFiles;
 };

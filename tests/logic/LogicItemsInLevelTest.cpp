@@ -11,6 +11,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LineMoverItem.h"
@@ -24,19 +25,8 @@
 
 namespace {
 
-std::vector<Interactable*> LiveInteractables(GameEngine& engine) {
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    std::vector<Interactable*> found;
-    for (int32_t i = 0; i < all.count; ++i) {
-        auto* interactable = dynamic_cast<Interactable*>(all.objects[i]);
-        if (interactable != nullptr && !interactable->IsDead()) found.push_back(interactable);
-    }
-    return found;
-}
-
 Interactable* FindWithItem(GameEngine& engine, int32_t kind) {
-    for (Interactable* object : LiveInteractables(engine)) {
+    for (Interactable* object : LiveObjectsOf<Interactable>(engine)) {
         if (object->FindItem(kind) != nullptr) return object;
     }
     return nullptr;

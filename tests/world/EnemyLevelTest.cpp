@@ -38,33 +38,8 @@ namespace {
 
 // The real engine in Hollow, the hazards level the Overworld leads to; the
 // frog is let out of its pod and then held where each case needs it.
-class EnemyLevel : public PlayFixture {
+class EnemyLevel : public HollowPlay {
 protected:
-    void SetUp() override {
-        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
-        StartOnScratch(engine, scratch, &pad);
-    }
-    void TearDown() override {
-        *engine.GetGameLogic().GetPlayerSlot() = nullptr;
-        PlayFixture::TearDown();
-    }
-
-    template <class Kind>
-    std::vector<Kind*> All() {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        std::vector<Kind*> found;
-        for (int32_t i = 0; i < all.count; ++i) {
-            auto* object = dynamic_cast<Kind*>(all.objects[i]);
-            if (object != nullptr && !object->IsDead()) found.push_back(object);
-        }
-        return found;
-    }
-    template <class Kind>
-    Kind* First() {
-        std::vector<Kind*> found = All<Kind>();
-        return found.empty() ? nullptr : found.front();
-    }
     // Into Hollow and out of its pod; the frog then floats where it is put.
     Frog* EnterHollow() {
         engine.RunFrame();
@@ -78,13 +53,8 @@ protected:
         auto* frog = dynamic_cast<Frog*>(Player());
         if (frog == nullptr) return nullptr;
         frog->m_inverseMass = 0.0f;
-        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
         return frog;
-    }
-    static void Hold(RigidBody& body, const Vector3& at) {
-        body.SetPosition(at.x, at.y, at.z, body.m_position.w);
-        body.m_velocity = Vector3();
-        body.ClearAccumulators();
     }
     Mass* MakeMass(const Vector3& at) {
         auto create = MakeMessage<MsgCreateObject>();
@@ -131,7 +101,7 @@ protected:
         Frames(10);
         return ClearOfProbes(BehindBody());
     }
-    void Place() { Hold(*m_pelican, Vector3(-700.0f, 1000.0f, -200.0f)); }
+    void Place() { HoldAt(*m_pelican, Vector3(-700.0f, 1000.0f, -200.0f)); }
     Vector3 ShapeAt(std::size_t j) const { return m_pelican->m_shapes[j]->m_position.Xyz(); }
     float ShapeRadius(std::size_t j) const {
         const auto* circle = dynamic_cast<const CircleShape*>(m_pelican->m_shapes[j]);
@@ -177,7 +147,7 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
     Mass* loose = MakeMass(hornetAt());
     ASSERT_NE(loose, nullptr);
     for (int frame = 0; frame < 10; ++frame) {
-        Hold(*loose, hornetAt());
+        HoldAt(*loose, hornetAt());
         engine.RunFrame();
     }
     EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
@@ -193,7 +163,7 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
         [&] {
             if (hornet->m_defeated) return true;
             defeatedAt = hornetAt();
-            Hold(*tip, defeatedAt);
+            HoldAt(*tip, defeatedAt);
             tip->m_velocity = Vector3(250.0f, 0.0f, 0.0f);
             return false;
         },
@@ -232,7 +202,7 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
     shield->m_isUp = true;
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, hornetAt());
+            HoldAt(*frog, hornetAt());
             return !shield->m_isUp;
         },
         30));
@@ -241,13 +211,13 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
 
     // Away for a while, so that the next touch is a new one.
     for (int frame = 0; frame < 5; ++frame) {
-        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
         engine.RunFrame();
     }
     EXPECT_FALSE(Logic().IsDeathPause());
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, hornetAt());
+            HoldAt(*frog, hornetAt());
             return Logic().IsDeathPause();
         },
         30));
@@ -276,7 +246,7 @@ TEST_F(EnemyLevel, SnailAndTigerPatrolTheirLand) {
     int framesToTurn = -1;
     Vector3 previous = snail->m_position.Xyz();
     for (int frame = 0; frame < 400 && framesToTurn < 0; ++frame) {
-        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
         engine.RunFrame();
         const Vector3 now = snail->m_position.Xyz();
         const float step = (now - previous).Length() / 0.016f;
@@ -291,7 +261,7 @@ TEST_F(EnemyLevel, SnailAndTigerPatrolTheirLand) {
     EXPECT_TRUE(snail->m_isTurning);
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+            HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
             return !snail->m_isTurning;
         },
         400));
@@ -312,7 +282,7 @@ TEST_F(EnemyLevel, SnailAndTigerPatrolTheirLand) {
     bool arrived = false;
     bool snapped = false;
     for (int frame = 0; frame < 600 && !snapped; ++frame) {
-        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
         const bool wasHissing = tiger->m_isHissing;
         engine.RunFrame();
         if (tiger->m_isReturning && tiger->m_isTurning) arrived = true;
@@ -343,7 +313,7 @@ TEST_F(EnemyLevel, TheVultureCannonFiresOnceItsTriggerIsPassed) {
     ASSERT_NE(trigger, nullptr);
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, trigger->m_position.Xyz());
+            HoldAt(*frog, trigger->m_position.Xyz());
             return cannon->m_isSpawning;
         },
         30));
@@ -352,7 +322,7 @@ TEST_F(EnemyLevel, TheVultureCannonFiresOnceItsTriggerIsPassed) {
     int spawnFrame = -1, deathFrame = -1;
     std::vector<int> shots;
     for (int frame = 0; frame < 500 && (deathFrame < 0 || shots.size() < 2); ++frame) {
-        Hold(*frog, safe);
+        HoldAt(*frog, safe);
         const int fired = cannon->m_vulturesFired;
         engine.RunFrame();
         if (cannon->m_vulturesFired != fired) shots.push_back(frame);
@@ -380,7 +350,7 @@ TEST_F(EnemyLevel, TheVultureCannonFiresOnceItsTriggerIsPassed) {
     const int fired = cannon->m_vulturesFired;
     EXPECT_TRUE(All<Vulture>().empty()) << "a reset removes the vultures in flight";
     for (int frame = 0; frame < 60; ++frame) {
-        Hold(*frog, safe);
+        HoldAt(*frog, safe);
         engine.RunFrame();
     }
     EXPECT_EQ(cannon->m_vulturesFired, fired);
@@ -412,8 +382,8 @@ TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
     ASSERT_NE(tip, nullptr);
     frog->m_tongueTip = tip;
     for (int frame = 0; frame < 10; ++frame) {
-        Hold(*frog, Vector3(-700.0f, 150.0f, -200.0f));
-        Hold(*tip, spike->m_position.Xyz() + Vector3(0.0f, 45.0f, 0.0f));
+        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
+        HoldAt(*tip, spike->m_position.Xyz() + Vector3(0.0f, 45.0f, 0.0f));
         engine.RunFrame();
     }
     EXPECT_FALSE(Logic().IsDeathPause());
@@ -424,7 +394,7 @@ TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
     const Vector3 near = home + Vector3(behaviour.m_attackRadius * 0.5f, 0.0f, 0.0f);
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, near);
+            HoldAt(*frog, near);
             return behaviour.m_engaged != 0;
         },
         30));
@@ -434,7 +404,7 @@ TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
     const Vector3 far = home + Vector3(-behaviour.m_attackRadius * 3.0f, 600.0f, 0.0f);
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, far);
+            HoldAt(*frog, far);
             return behaviour.m_atHome != 0 && behaviour.m_goingHome == 0;
         },
         400));
@@ -444,7 +414,7 @@ TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
     // The fall-out box.
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, fallOut->m_position.Xyz());
+            HoldAt(*frog, fallOut->m_position.Xyz());
             return Logic().IsPlayerKilled();
         },
         30));
@@ -464,7 +434,7 @@ TEST_F(EnemyLevel, TheSpikeBallKillsTheFrogsBody) {
     ASSERT_NE(spike, nullptr);
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*frog, spike->m_position.Xyz() + Vector3(0.0f, 60.0f, 0.0f));
+            HoldAt(*frog, spike->m_position.Xyz() + Vector3(0.0f, 60.0f, 0.0f));
             return Logic().IsDeathPause();
         },
         30));
@@ -491,7 +461,7 @@ TEST_F(EnemyLevel, TheSnakeDefeatsInTheAirAndDiesOnTheGround) {
     pad.rightTrigger = 255;
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*hornet, snake->m_inAir ? tail() : away);
+            HoldAt(*hornet, snake->m_inAir ? tail() : away);
             return hornet->m_defeated;
         },
         60));
@@ -511,19 +481,19 @@ TEST_F(EnemyLevel, TheSnakeDefeatsInTheAirAndDiesOnTheGround) {
     shield->m_isUp = true;
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*hornet, tail());
+            HoldAt(*hornet, tail());
             return !shield->m_isUp;
         },
         30));
     EXPECT_FALSE(hornet->m_defeated);
     EXPECT_FALSE(Logic().IsDeathPause());
     for (int frame = 0; frame < 5; ++frame) {
-        Hold(*hornet, away);
+        HoldAt(*hornet, away);
         engine.RunFrame();
     }
     ASSERT_TRUE(RunUntil(
         [&] {
-            Hold(*hornet, tail());
+            HoldAt(*hornet, tail());
             return Logic().IsDeathPause();
         },
         30));
@@ -542,7 +512,7 @@ TEST_F(EnemyLevel, ThePelicanBurstDefeatsItWithTheBody) {
         [&] {
             if (m_hornet->m_defeated) return true;
             EXPECT_TRUE(m_pelican->m_isBursting);
-            Hold(*m_hornet, BehindBody());
+            HoldAt(*m_hornet, BehindBody());
             return false;
         },
         30));
@@ -565,7 +535,7 @@ TEST_F(EnemyLevel, ThePelicanBodyCostsTheShield) {
         [&] {
             if (!shield->m_isUp) return true;
             Place();
-            Hold(*m_hornet, BehindBody());
+            HoldAt(*m_hornet, BehindBody());
             return false;
         },
         30));
@@ -582,7 +552,7 @@ TEST_F(EnemyLevel, ThePelicanBodyWithoutTheShieldIsDeadly) {
         [&] {
             if (Logic().IsDeathPause()) return true;
             Place();
-            Hold(*m_hornet, BehindBody());
+            HoldAt(*m_hornet, BehindBody());
             return false;
         },
         30));
@@ -600,7 +570,7 @@ TEST_F(EnemyLevel, ThePelicanFrontProbeDefeatsItAndBouncesThePelicanAway) {
             if (m_hornet->m_defeated) return true;
             Place();
             hornetAt = ShapeAt(0);
-            Hold(*m_hornet, hornetAt);
+            HoldAt(*m_hornet, hornetAt);
             return false;
         },
         30));

@@ -37,34 +37,9 @@ namespace {
 
 // The real engine in Hollow, played from its pod to its exit by a pad the
 // test holds, as a player would.
-class HollowRoute : public PlayFixture {
+class HollowRoute : public HollowPlay {
 protected:
-    void SetUp() override {
-        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Enemies", "Assets/GameObjects", "Data"});
-        CopyShippedShapeFiles(scratch);
-        StartOnScratch(engine, scratch, &pad);
-    }
-    template <class Kind>
-    std::vector<Kind*> All() {
-        std::vector<Kind*> found;
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (auto* object = dynamic_cast<Kind*>(all.objects[i]); object != nullptr && !object->IsDead()) {
-                found.push_back(object);
-            }
-        }
-        return found;
-    }
-    template <class Kind>
-    Kind* First() {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (auto* object = dynamic_cast<Kind*>(all.objects[i]); object != nullptr && !object->IsDead()) return object;
-        }
-        return nullptr;
-    }
+    HollowRoute() : HollowPlay(true) {}
 
     struct Threat {
         const Object* object;
