@@ -51,10 +51,6 @@ float Wrap180(float degrees) {
     return degrees;
 }
 
-Vector3 TurnAboutZ(const Vector3& v, float degrees) {
-    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees).RotateVector(v);
-}
-
 template <class T>
 T* CreateOwned(Object& owner, int32_t type) {
     auto create = MakeMessage<MsgCreateObject>();
@@ -709,7 +705,7 @@ Vector3 Frog::ComputeJumpDirection(float angle) {
         if (f >= 0.0f) angle += (m_highJumpAngle - angle) * f;
         if (n.y > 0.0f) angle -= std::fabs(n.x) * m_jumpHillFactor;
     }
-    return TurnAboutZ(t, angle);
+    return Matrix4::TurnAboutZ(t, angle);
 }
 
 void Frog::Jump() {
@@ -740,7 +736,7 @@ void Frog::Jump() {
             m_mouthOffset = MouthInWorld();
         } else {
             const float mirror = 2.0f * SafeAcosDegrees(n.Dot(d));
-            takeOff(TurnAboutZ(d, mirror) * (s * 150.0f));
+            takeOff(Matrix4::TurnAboutZ(d, mirror) * (s * 150.0f));
         }
     } else {
         // A high jump keeps the side it faces inside a dead zone on g.
@@ -959,11 +955,11 @@ bool Frog::PredictLanding(int frames, float& angle) {
         } else if (kind == ShapeKind::Box) {
             auto* box = static_cast<BoxShape*>(shape);
             const Vector3 centre = box->GetPosition().Xyz();
-            const Vector3 l = TurnAboutZ(Vector3(p.x - centre.x, p.y - centre.y, 0.0f), -box->m_angle);
+            const Vector3 l = Matrix4::TurnAboutZ(Vector3(p.x - centre.x, p.y - centre.y, 0.0f), -box->m_angle);
             if (std::fabs(l.x) <= box->m_halfWidth && std::fabs(l.y) <= box->m_halfHeight) {
                 Vector3 c(l.x > 0.0f ? box->m_halfWidth : -box->m_halfWidth,
                           l.y >= 0.0f ? box->m_halfHeight : -box->m_halfHeight, 0.0f);
-                c = TurnAboutZ(c, box->m_angle);
+                c = Matrix4::TurnAboutZ(c, box->m_angle);
                 float b = std::fabs(c.x) < 1e-6f ? 90.0f : std::atan(c.y / c.x) * kRadiansToDegrees;
                 if (b < 0.0f) b += 360.0f;
                 angle = b;

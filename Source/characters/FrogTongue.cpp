@@ -33,10 +33,6 @@ constexpr int32_t kSwingPoint = 2;
 
 float SafeAcosDegrees(float value) { return std::acos(std::clamp(value, -1.0f, 1.0f)) * kRadiansToDegrees; }
 
-Vector3 TurnAboutZ(const Vector3& v, float degrees) {
-    return Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees).RotateVector(v);
-}
-
 Vector3 TurnAbout(const Vector3& v, const Vector3& axis, float degrees) {
     return Matrix4::AxisAngle(Vector4(axis.x, axis.y, axis.z, 0.0f), degrees).RotateVector(v);
 }
@@ -743,7 +739,7 @@ void Frog::FollowSwingBody() {
     if (links == 0 || swing == nullptr) return;
     m_velocity = swing->m_velocity;
     const float a = AlignToSwingBody();
-    m_swingMouthOffset = TurnAboutZ(m_swingMouthOffset, a);
+    m_swingMouthOffset = Matrix4::TurnAboutZ(m_swingMouthOffset, a);
     if (Mass* point = swing->PointMass(kSwingPoint)) {
         const Vector4 at = point->m_position;
         SetPosition(at.x - m_swingMouthOffset.x, at.y - m_swingMouthOffset.y, at.z, at.w);
@@ -880,7 +876,7 @@ void Frog::UpdateGearRelease() {
     }
     const Vector3 across = Vector3(r.y, -r.x, r.z).Normalized();
     const Vector3 out = Vector3(-r.x, -r.y, 0.0f).Normalized();
-    const Vector3 turned = TurnAboutZ(across, -30.0f * m_rotatorSpeedFactor);
+    const Vector3 turned = Matrix4::TurnAboutZ(across, -30.0f * m_rotatorSpeedFactor);
     m_velocity = m_previousVelocity;
     m_torque += m_rotatorSpeed * turned.Dot(out);
     SetPosition(m_previousPosition.x, m_previousPosition.y, m_previousPosition.z, m_position.w);

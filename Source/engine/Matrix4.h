@@ -62,6 +62,8 @@ struct Matrix4
     // AxisAngle about z. Physics turns every body every step, most of them by
     // zero, so the turns by +0 and -0 are made once (the same matrices).
     static Matrix4 TurnAboutZ(float degrees);
+    // A vector turned so.
+    static Vector3 TurnAboutZ(const Vector3& v, float degrees) { return TurnAboutZ(degrees).RotateVector(v); }
     // Column 0 = a x b, column 1 = a, column 2 = b, no translation.
     static Matrix4 FromAxes(const Vector3& a, const Vector3& b);
     // Orthographic projection. A box of zero width, height or depth has no
