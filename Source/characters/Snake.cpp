@@ -33,6 +33,9 @@ constexpr int32_t kKeyQ = 113;
 // gets half a segment more than the body so that float rounding never drops
 // the last link.
 constexpr float kBuildSlack = 0.5f;
+// Masses closer than this lie on one point (far below any bone, far above
+// the rounding of a position).
+constexpr float kCoincident = 1e-3f;
 
 Vector3 RotateZ(const Vector3& v, float degrees) {
     const float a = degrees * kDegreesToRadians;
@@ -42,6 +45,12 @@ Vector3 RotateZ(const Vector3& v, float degrees) {
 }
 
 bool InContact(const RigidBody* mass) { return mass != nullptr && !mass->m_solidContacts.empty(); }
+
+// The mass lies against one of the body's shapes.
+bool RestsOn(const RigidBody& mass, const Object& body) {
+    return std::any_of(mass.m_solidContacts.begin(), mass.m_solidContacts.end(),
+                       [&](const Shape* shape) { return shape != nullptr && shape->m_owner == &body; });
+}
 
 // Rodrigues' turn of v about a unit axis.
 Vector3 RotateAbout(const Vector3& v, const Vector3& axis, float radians) {
@@ -174,9 +183,13 @@ void Snake::BuildBody(const Vector3& centre) {
     if (rope == nullptr) return;
     m_bodyLength = m_boneLength * static_cast<float>(m_bones);
     rope->m_segmentLength = m_boneLength;
-    // The head leads: mass 0 is at +x, the tail end at -x.
-    rope->Build(centre.x + m_bodyLength * 0.5f, centre.y, centre.z, -(m_bodyLength + kBuildSlack * m_boneLength),
-                0.0f, 0.0f);
+    // The head leads: mass 0 is at +x, the tail end at -x. The snake's
+    // position is its middle mass, so that mass is laid on the centre: with
+    // an odd count of bones the body's midpoint lies half a bone from it, and
+    // a body rebuilt on its own position every frame would walk that far
+    // each frame.
+    const float headAhead = static_cast<float>(m_bones / 2) * m_boneLength;
+    rope->Build(centre.x + headAhead, centre.y, centre.z, -(m_bodyLength + kBuildSlack * m_boneLength), 0.0f, 0.0f);
     rope->m_length = m_bodyLength;
     if (static_cast<int>(rope->LinkCount()) != m_bones) {
         ConsoleLine("Snake", "the body came out with %u links, not %d", rope->LinkCount(), m_bones);
@@ -447,7 +460,9 @@ void Snake::OrientPart(SnakePart& part, int a) {
     if (from == nullptr || to == nullptr) return;
     const Vector3 bone = to->m_position.Xyz() - from->m_position.Xyz();
     // Two masses on one point give no bone direction: the part keeps its turn.
-    if (bone.Length() == 0.0f) return;
+    // A mass put on another is off by a rounding of its position, whose
+    // direction is noise.
+    if (bone.Length() <= kCoincident) return;
     const Vector3 d = bone.Normalized();
     Vector3 up = part.m_up.Xyz();
     const Vector3 axis = up.Cross(d);
@@ -543,9 +558,18 @@ void Snake::Update(float) {
     RigidBody* head = MassAt(0);
     if (head == nullptr) return;
     if (m_inPod) {
+        // The pod closes on the snake's position, its middle mass, so the
+        // whole body is drawn in: a head pulled alone stops at the pod with
+        // the middle half a body behind it, and the door would never close.
         if (ZepaPod* pod = m_pod.Get()) {
-            const Vector3 pull = (pod->m_position.Xyz() - head->m_position.Xyz()).Normalized() * m_zepapodEntranceSpeed;
-            head->AddForce(pull.x, pull.y, pull.z);
+            for (int i = 0; i < MassCount(); ++i) {
+                RigidBody* mass = MassAt(i);
+                if (mass == nullptr) continue;
+                const Vector3 to = pod->m_position.Xyz() - mass->m_position.Xyz();
+                if (!(to.Length() > 0.0f)) continue;
+                const Vector3 pull = to.Normalized() * m_zepapodEntranceSpeed;
+                mass->AddForce(pull.x, pull.y, pull.z);
+            }
         }
         return;
     }
@@ -569,9 +593,11 @@ void Snake::Update(float) {
             }
         }
     }
-    // The ground is the nearest edge of the land the head last touched: a
-    // wall's side when the head is up against it.
-    if (Land* land = m_currentLand.Get()) {
+    // The ground is the nearest edge of the land the head rests on: a wall's
+    // side when the head is up against it. Off the land (on a planet, in the
+    // air) the nearest edge may be any wall of it, so the ground normal keeps
+    // the one the head last rested on.
+    if (Land* land = m_currentLand.Get(); land != nullptr && RestsOn(*head, *land)) {
         if (PolygonShape* polygon = land->GetPolygon()) {
             polygon->SignedDistance(head->m_position.Xyz());
             if (const LineShape* edge = polygon->GetNearestEdge(); edge != nullptr && edge->m_normal.Length() > 0.0f) {

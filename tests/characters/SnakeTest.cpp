@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <fstream>
 #include <regex>
 #include <sstream>
@@ -35,6 +36,7 @@
 #include "world/MagnetPlanet.h"
 #include "world/RotatorPlanet.h"
 #include "world/VacuumTube.h"
+#include "world/ZepaPod.h"
 #include "physics/CurveShape.h"
 
 namespace {
@@ -62,12 +64,18 @@ protected:
     void TearDown() override {
         if (booted) PlayFixture::TearDown();
     }
+    // Meadow's flat ground: its top is y = -80 from x = -1400 to 300, where
+    // the hill starts; the checkpoint pod stands at x = -800 and the start
+    // pod at x = 0, each reaching about 70 to either side. The snake's spot
+    // lays the whole body (384 long) on the flat between the two pods: a
+    // body laid over a pod's side or the hill's foot comes to rest folded
+    // over it, and how it folds hangs on the drop height to the unit.
+    static constexpr float kSpotX = -400.0f;
+    static constexpr float kGroundY = -80.0f;
+    static constexpr float kDrop = 60.0f;
     // The level starts with the frog out of its pod; the snake takes its
-    // place at a fixed spot over Meadow's flat ground (its top is y = -80
-    // from x = -1400 to 300; the start pod stands at x = 0), wherever the
-    // pod threw the frog, and settles. The spot is 40 above the height the
-    // frog rests at there: the magnet, part-turn and grow tests below come
-    // out differently when this drop changes by as little as a unit.
+    // place at the spot, its body's line the drop above the ground, wherever
+    // the pod threw the frog, and settles.
     Snake* PlaySnake() {
         if (!booted) Boot();
         engine.RunFrame();
@@ -76,7 +84,7 @@ protected:
         Logic().SwitchCharacter(ObjectType::Snake);
         auto* snake = dynamic_cast<Snake*>(Logic().GetCurrentCharacter());
         if (snake == nullptr) return nullptr;
-        snake->SetPosition(250.0f, -39.233921f + 40.0f, -200.0f, 0.0f);
+        snake->SetPosition(kSpotX, kGroundY + kDrop, -200.0f, 0.0f);
         Frames(120);
         return snake;
     }
@@ -98,6 +106,17 @@ protected:
         }
         planet->Init();
         return planet;
+    }
+    // A land whose outline runs through the points, clockwise.
+    Land* MakeLand(std::initializer_list<Vector3> outline) {
+        auto* land = dynamic_cast<Land*>(Make(ObjectType::Land));
+        if (land == nullptr) return nullptr;
+        land->BuildShapes();
+        for (const Vector3& p : outline) land->AddVertex(p.x, p.y, p.z);
+        land->ClosePolygon(false);
+        land->SetDepth(200.0f);
+        land->Init();
+        return land;
     }
     // A tube whose one segment starts at the point and runs along the way
     // (and up), with its entrance circle on the start.
@@ -179,6 +198,34 @@ TEST_F(SnakePlay, TheStickCrawlsItAlongTheGroundAndTurnsIt) {
     EXPECT_TRUE(turned) << "the head points to -x";
 }
 
+// A pod closes on the snake's position, its middle mass: the body lying
+// straight behind the head must be drawn in after it, or the door never
+// closes and the level never ends.
+TEST_F(SnakePlay, APodDrawsTheWholeBodyInAndClosesItsDoorOnIt) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    ZepaPod* pod = nullptr;
+    auto pods = MakeMessage<MsgGetObjectsOfType>();
+    pods.type = ObjectType::ZepaPod;
+    engine.Bus().Broadcast(pods);
+    for (int32_t i = 0; i < pods.count; ++i) {
+        auto* found = dynamic_cast<ZepaPod*>(pods.objects[i]);
+        if (found != nullptr && std::fabs(found->m_position.x + 800.0f) < 1.0f) pod = found;
+    }
+    ASSERT_NE(pod, nullptr) << "Meadow's checkpoint pod";
+    const float headToMiddle = (snake->MassAt(0)->m_position.Xyz() - snake->m_position.Xyz()).Length();
+    ASSERT_GT(headToMiddle, pod->m_coreRadius + 1.0f) << "a head at the core leaves the body lying outside it";
+    pad.leftStickX = -32767;
+    ASSERT_TRUE(RunUntil([&] { return pod->m_entering; }, 900)) << "the stick crawls the snake into the pod";
+    pad = RawPadState{};
+    const bool closed = RunUntil([&] { return pod->m_doorClosing; }, 300);
+    EXPECT_TRUE(closed) << "the middle stays " << (snake->m_position.Xyz() - pod->CoreCentre()).Length()
+                        << " from the core";
+    if (closed) {
+        EXPECT_FALSE(snake->HasFlag(ObjectFlags::Active)) << "the snake is shut in";
+    }
+}
+
 TEST_F(SnakePlay, AStickAwayFromTheGroundMakesItDance) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
@@ -204,7 +251,7 @@ TEST_F(SnakePlay, TheTriggerJumpsItOffTheGroundOncePerPress) {
         engine.RunFrame();
         peak = std::max(peak, HeadY(*snake));
     }
-    EXPECT_GT(peak - restY, 40.0f) << "the jump lifts the head clear of the ground";
+    EXPECT_GT(peak - restY, 30.0f) << "the jump lifts the head clear of the ground (the body is 33 thick)";
     // Held through the landing: no second jump until the trigger is let go.
     ASSERT_TRUE(RunUntil([&] { return !snake->m_inAir; }, 300));
     Frames(20);
@@ -414,6 +461,15 @@ TEST_F(SnakePlay, AVacuumTubeTakesTheHeadInFromItsConeAndCarriesItAlong) {
     Frames(2);
 
     // In front, the entrance facing the head: taken in and carried to the end.
+    // The start pod stands in the way of this tube's low first stretch; it is
+    // taken away, as the ride is the tube's and not the pod's.
+    auto pods = MakeMessage<MsgGetObjectsOfType>();
+    pods.type = ObjectType::ZepaPod;
+    engine.Bus().Broadcast(pods);
+    for (int32_t i = 0; i < pods.count; ++i) {
+        if (pods.objects[i] != nullptr && std::fabs(pods.objects[i]->m_position.x) < 1.0f) pods.objects[i]->Kill();
+    }
+    Frames(2);
     const Vector3 start = snake->MassAt(0)->m_position.Xyz() + Vector3(60.0f, 10.0f, 0.0f);
     VacuumTube* tube = MakeTube(start, Vector3(1.0f, 0.0f, 0.0f));
     ASSERT_NE(tube, nullptr);
@@ -625,9 +681,8 @@ TEST_F(SnakePlay, GrowSnakeRebuildsTheBodyAndEverythingThatRefersToIt) {
     ASSERT_NE(snake, nullptr);
     Bar* bar = snake->m_tweakBar.GetBar();
     ASSERT_NE(bar, nullptr);
-    // Well clear of the hill: a long body laid straight must not reach into it.
-    snake->Translate(-500.0f, 0.0f, 0.0f);
-    Frames(30);
+    // The spot leaves room between the pods for a body laid straight with
+    // 16 bones (512 long) on the snake's middle.
     RigidBody* oldHead = snake->MassAt(0);
     for (int bones : {16, 3, 1, 12}) {
         SCOPED_TRACE(bones);
@@ -670,6 +725,54 @@ TEST_F(SnakePlay, GrowSnakeRebuildsTheBodyAndEverythingThatRefersToIt) {
     EXPECT_GT(HeadX(*snake) - startX, 50.0f);
 }
 
+// Dropped on to the flat from any height, the body comes to rest lying on
+// the ground, every mass on it and the right way up; rebuilt there with an
+// odd count of bones it stays where it was and rests on the ground too.
+TEST_F(SnakePlay, FromEveryDropHeightTheBodyComesToRestLyingOnTheGround) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    Bar* bar = snake->m_tweakBar.GetBar();
+    ASSERT_NE(bar, nullptr);
+    const float restY = snake->MassAt(snake->m_bones / 2)->m_position.y;
+    ASSERT_NEAR(restY, kGroundY + snake->MassAt(0)->GetHeight() * 0.5f, 2.0f) << "the middle lies on the ground";
+    const auto liesOnTheGround = [&] {
+        for (int i = 0; i < snake->MassCount(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(snake->MassAt(i)->m_position.y, restY, 3.0f);
+            EXPECT_FALSE(snake->MassAt(i)->m_solidContacts.empty()) << "on the ground";
+        }
+        EXPECT_FALSE(snake->m_inAir);
+        EXPECT_GT(snake->m_parts.front()->m_up.y, 0.9f) << "the right way up";
+    };
+    for (float drop : {20.0f, 41.0f, 75.0f, 300.0f}) {
+        SCOPED_TRACE(drop);
+        if (Rope* rope = snake->GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+        snake->SetPosition(kSpotX, kGroundY + drop, -200.0f, 0.0f);
+        for (int frame = 0; frame < 120; ++frame) {
+            engine.RunFrame();
+            ASSERT_FALSE(snake->m_flipping) << "frame " << frame;
+        }
+        liesOnTheGround();
+        // Thirteen bones: the rebuilt body's middle mass is the snake's
+        // position, which stays put however many frames the rebuild runs.
+        snake->m_bones = 13;
+        const float before = snake->m_position.x;
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+        for (int frame = 0; frame < 4; ++frame) {
+            engine.RunFrame();
+            EXPECT_NEAR(snake->m_position.x, before, 4.0f) << "rebuild frame " << frame;
+        }
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+        Frames(45);
+        ASSERT_EQ(snake->MassCount(), 14);
+        liesOnTheGround();
+        snake->m_bones = 12;
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+        Frames(1);
+        ASSERT_TRUE(bars::PressButton(bar, "GrowSnake"));
+    }
+}
+
 TEST_F(SnakePlay, AJumpStrikesAtTheTargetTheLockOnFinds) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
@@ -710,22 +813,13 @@ TEST_F(SnakePlay, AJumpStrikesAtTheTargetTheLockOnFinds) {
 TEST_F(SnakePlay, AgainstASteepWallTheJumpLeavesTheWallUpAndAway) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
-    // On the flat, away from the hill, a wall right in front of the head:
-    // its left side faces the snake.
-    snake->Translate(-500.0f, 0.0f, 0.0f);
-    Frames(30);
+    // On the flat, a wall right in front of the head: its left side faces
+    // the snake.
     const Vector3 head = snake->MassAt(0)->m_position.Xyz();
-    auto* wall = dynamic_cast<Land*>(Make(ObjectType::Land));
-    ASSERT_NE(wall, nullptr);
-    wall->BuildShapes();
     const float left = head.x + 30.0f;
-    for (const Vector3& p : {Vector3(left, 500.0f, head.z), Vector3(left + 200.0f, 500.0f, head.z),
-                             Vector3(left + 200.0f, -150.0f, head.z), Vector3(left, -150.0f, head.z)}) {
-        wall->AddVertex(p.x, p.y, p.z);
-    }
-    wall->ClosePolygon(false);
-    wall->SetDepth(200.0f);
-    wall->Init();
+    Land* wall = MakeLand({Vector3(left, 500.0f, head.z), Vector3(left + 200.0f, 500.0f, head.z),
+                           Vector3(left + 200.0f, -150.0f, head.z), Vector3(left, -150.0f, head.z)});
+    ASSERT_NE(wall, nullptr);
     // Crawled up against it and raised by a dance up the wall, the head
     // touches the wall alone and takes its side as the ground.
     pad.leftStickX = 32767;
@@ -756,6 +850,77 @@ TEST_F(SnakePlay, AgainstASteepWallTheJumpLeavesTheWallUpAndAway) {
         EXPECT_LT(snake->MassAt(0)->m_position.x, left + 1.0f) << "never into the wall";
     }
     EXPECT_GT(peak - head.y, 40.0f);
+}
+
+// A shelf high over Meadow with a tall pillar at its right end, and a magnet
+// planet hanging over the shelf's floor, nearer the pillar's face than the
+// floor. The snake lies on the floor, turns to face left and is dropped
+// head first on to the planet's top, where the magnet holds it. The ground
+// is still the floor it rested on: the pillar's face, the shelf's nearest
+// edge, is no ground to a head that lies on the planet.
+TEST_F(SnakePlay, OnAMagnetBesideAWallTheGroundIsTheFloorItLastRestedOn) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    constexpr float kFloorY = 600.0f;
+    constexpr float kPillarX = 0.0f;
+    const float z = snake->m_position.z;
+    Land* shelf = MakeLand({Vector3(-1900.0f, kFloorY, z), Vector3(kPillarX, kFloorY, z),
+                            Vector3(kPillarX, kFloorY + 1200.0f, z), Vector3(kPillarX + 300.0f, kFloorY + 1200.0f, z),
+                            Vector3(kPillarX + 300.0f, kFloorY - 200.0f, z), Vector3(-1900.0f, kFloorY - 200.0f, z)});
+    ASSERT_NE(shelf, nullptr);
+    ASSERT_GT(shelf->GetWidth(), 50.0f * snake->m_boneLength) << "wide enough to tell the snake's facing";
+    // On to the shelf's floor, then the stick turns the snake to the left.
+    snake->Translate(0.0f, kFloorY - kGroundY, 0.0f);
+    Frames(60);
+    ASSERT_EQ(snake->m_currentLand, shelf);
+    pad.leftStickX = -32767;
+    ASSERT_TRUE(RunUntil([&] { return snake->GetHeadDirection().x < -0.9f; }, 240));
+    Frames(20);
+    pad = RawPadState{};
+    Frames(40);
+    ASSERT_TRUE(snake->m_facingLeft);
+    ASSERT_GT(snake->m_groundNormal.y, 0.99f) << "the floor's normal";
+
+    // The planet: 230 from the pillar and its top 570 over the floor.
+    const Vector3 centre(kPillarX - 400.0f, kFloorY + 400.0f, z);
+    auto* magnet = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, centre);
+    ASSERT_NE(magnet, nullptr);
+    const Vector3 drop = Vector3(centre.x - 40.0f, centre.y + Planet::kRadius + 80.0f, z) - snake->MassAt(0)->m_position.Xyz();
+    snake->Translate(drop.x, drop.y, 0.0f);
+    if (Rope* rope = snake->GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return snake->m_planetKind == ObjectType::MagnetPlanet && magnet->HeldCount() >= 3; }, 120));
+    Frames(20);
+    ASSERT_TRUE(magnet->Holds(snake->MassAt(0)));
+    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+    ASSERT_LT(kPillarX - head.x, head.y - kFloorY) << "the pillar's face is the shelf's edge nearest the head";
+    EXPECT_EQ(snake->m_currentLand, shelf);
+    EXPECT_GT(snake->m_groundNormal.y, 0.99f) << "on the planet the ground stays the floor";
+    EXPECT_TRUE(snake->m_facingLeft);
+
+    // The stick away from the pillar, the way the snake faces round the
+    // planet, crawls it: it never dances.
+    testing::internal::CaptureStdout();
+    pad.leftStickX = -32767;
+    for (int frame = 0; frame < 60; ++frame) {
+        engine.RunFrame();
+        ASSERT_FALSE(snake->m_dancing) << "frame " << frame;
+    }
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out.find("Dancing\n"), std::string::npos);
+    EXPECT_EQ(snake->m_planetKind, ObjectType::MagnetPlanet);
+    EXPECT_GT(snake->m_groundNormal.y, 0.99f);
+
+    // With the trigger the head leaps along the stick; no wall jump off a
+    // pillar it never touched.
+    pad.rightTrigger = 255;
+    Frames(2);
+    const Vector3 leap = snake->MassAt(0)->m_velocity;
+    pad = RawPadState{};
+    EXPECT_FALSE(snake->m_wallJump);
+    EXPECT_TRUE(snake->m_inAir);
+    EXPECT_EQ(magnet->HeldCount(), 0u) << "the magnet lets go at the leap";
+    EXPECT_GT(leap.Length(), 300.0f);
+    EXPECT_LT(leap.Normalized().x, -0.95f) << "the head leaps along the stick";
 }
 
 TEST_F(SnakePlay, APortalTouchedByAnotherBodyOrATunnelWithOnePortalMovesNobody) {
