@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "physics/RigidBody.h"
+#include "physics/SelectionTree.h"
 
 namespace {
 
@@ -35,89 +36,6 @@ inline void ApplyMovement(float& penetration, const ContactResolver::Link& k, co
         }
     }
 }
-
-// A tournament tree over keys: the root holds the index of the greatest key,
-// the first index among equal keys. Keys that must never win are -infinity.
-// Each node is one word that orders as its match does: the key's bits made
-// to order as the floats do (with -0 read as +0, which it equals) above the
-// index's complement, so that of two equal keys the lower index is the
-// greater word. A match is then the greater of the two children's words. The
-// leaves past the last key hold -infinity and no index, and lose every tie.
-class SelectionTree {
-public:
-    SelectionTree(const std::vector<float>& keys, std::vector<uint64_t>& nodes) : m_nodes(nodes) {
-        m_leaves = 1;
-        while (m_leaves < keys.size()) m_leaves <<= 1;
-        m_nodes.resize(2 * m_leaves);
-        for (std::size_t leaf = 0; leaf < m_leaves; ++leaf) {
-            bool real = leaf < keys.size();
-            m_nodes[m_leaves + leaf] = real ? Word(keys[leaf], static_cast<uint32_t>(leaf)) : Word(kNever, kNone);
-        }
-        for (std::size_t node = m_leaves - 1; node >= 1; --node) {
-            m_nodes[node] = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
-        }
-    }
-
-    uint32_t Best() const { return ~static_cast<uint32_t>(m_nodes[1]); }
-    // Whether the greatest key is one that may win (keys that may not are
-    // all -infinity, so it is enough to read the root's key bits).
-    bool HasWinner() const { return (m_nodes[1] >> 32) != (Word(kNever, kNone) >> 32); }
-
-    // The key of this index changed to Key(value, threshold), for a
-    // threshold of 0 or more. Only the matches on the leaf's way up
-    // can change, and only while the word changes them: a greater word
-    // climbs while it beats the winners above, a smaller one replays only
-    // the matches its old word won. Above the first match it leaves as it
-    // was, every match has the inputs it had, so the tree is what a full
-    // rebuild from the current keys would give and the choices stay the
-    // scan's.
-    void Changed(uint32_t index, float value, float threshold) {
-        std::size_t node = m_leaves + index;
-        const uint64_t old = m_nodes[node];
-        const uint64_t word = ClampedWord(value, threshold, index);
-        if (word == old) return;
-        m_nodes[node] = word;
-        if (word > old) {
-            // Every other leaf below a match that this word beats is below
-            // it, so the word is that match's new winner.
-            for (node >>= 1; node >= 1 && m_nodes[node] < word; node >>= 1) m_nodes[node] = word;
-        } else {
-            // A real leaf's word is its own (the index is part of it), so a
-            // match whose winner is not the old word was won by another
-            // leaf, which did not change.
-            for (node >>= 1; node >= 1 && m_nodes[node] == old; node >>= 1) {
-                m_nodes[node] = std::max(m_nodes[2 * node], m_nodes[2 * node + 1]);
-            }
-        }
-    }
-
-    static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
-
-private:
-    static constexpr float kNever = -std::numeric_limits<float>::infinity();
-    // Word(Key(value, threshold), index) for a threshold of 0 or more: a
-    // value beyond it is positive (not -0), so its bits only gain the sign
-    // bit, and every other value is -infinity's word.
-    static uint64_t ClampedWord(float value, float threshold, uint32_t index) {
-        const uint32_t bits = value > threshold ? std::bit_cast<uint32_t>(value) | 0x80000000u : kNeverBits;
-        return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(~index);
-    }
-    // -infinity's bits made to order as the floats do.
-    static constexpr uint32_t kNeverBits = ~std::bit_cast<uint32_t>(-std::numeric_limits<float>::infinity());
-
-    // Keys are never NaN here.
-    static uint64_t Word(float key, uint32_t index) {
-        uint32_t bits = std::bit_cast<uint32_t>(key + 0.0f);
-        // Negative floats order backwards as integers; flipping all their
-        // bits (and only the sign bit of the others) makes them order as the
-        // floats do.
-        bits = (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
-        return (static_cast<uint64_t>(bits) << 32) | static_cast<uint32_t>(~index);
-    }
-
-    std::vector<uint64_t>& m_nodes;
-    std::size_t m_leaves;
-};
 
 constexpr float kNever = -std::numeric_limits<float>::infinity();
 
