@@ -277,10 +277,7 @@ void Frog::Reset() {
     m_tongueTarget.Reset();
     if (Mass* tip = m_tongueTip.Get()) tip->SetNoCollide(true);
     ClearAccumulators();
-    if (RigidTriangle* swing = m_swingBody.Get()) {
-        swing->SetActive(false);
-        swing->SetVisible(false);
-    }
+    HideSwingBody();
     m_up = Vector4(0.0f, 1.0f, 0.0f, 0.0f);
     m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
     m_angularVelocity = 0.0f;
@@ -855,31 +852,14 @@ void Frog::UpdateJumpTurn() {
         Rotate(m_turnStep);
         return;
     }
-    if (std::fabs(m_slopeAngle - m_angle) > 0.01f) {
-        Rotate(m_turnStep);
-        if (m_turnTimer != nullptr && m_turnTimer->StopAtLimit()) {
-            m_turnStep = 0.0f;
-            m_rotating = false;
-        } else if (m_touched != 0) {
-            m_rotating = false;
-            m_turnStep = 0.0f;
-        }
-    }
+    if (std::fabs(m_slopeAngle - m_angle) > 0.01f) StepLandingTurn();
 }
 
 void Frog::UpdateFallingTurn() {
     if (!m_rotating && (m_turnTimer == nullptr || m_turnTimer->HasExpired() || m_turnTimer->IsIdle())) {
         StartLandingTurn(20, 5);
     }
-    if (!m_rotating) return;
-    Rotate(m_turnStep);
-    if (m_turnTimer != nullptr && m_turnTimer->StopAtLimit()) {
-        m_turnStep = 0.0f;
-        m_rotating = false;
-    } else if (m_touched != 0) {
-        m_rotating = false;
-        m_turnStep = 0.0f;
-    }
+    if (m_rotating) StepLandingTurn();
 }
 
 void Frog::UpdateTumble() {
@@ -888,17 +868,19 @@ void Frog::UpdateTumble() {
         StartLandingTurn(15, 5);
         return;
     }
+    if (StepLandingTurn()) {
+        m_tumbling = false;
+        HideSwingBody();
+    }
+}
+
+bool Frog::StepLandingTurn() {
     Rotate(m_turnStep);
     const bool counted = m_turnTimer != nullptr && m_turnTimer->StopAtLimit();
-    if (counted || m_touched != 0) {
-        m_turnStep = 0.0f;
-        m_rotating = false;
-        m_tumbling = false;
-        if (RigidTriangle* swing = m_swingBody.Get()) {
-            swing->SetActive(false);
-            swing->SetVisible(false);
-        }
-    }
+    if (!counted && m_touched == 0) return false;
+    m_turnStep = 0.0f;
+    m_rotating = false;
+    return true;
 }
 
 void Frog::StartLandingTurn(int lookAhead, int lead) {
@@ -1017,19 +999,25 @@ void Frog::RestoreWorldGravity() {
     }
 }
 
+void Frog::HideSwingBody() {
+    if (RigidTriangle* swing = m_swingBody.Get()) {
+        swing->SetActive(false);
+        swing->SetVisible(false);
+    }
+}
+
+void Frog::EndTumble() {
+    AlignToSwingBody();
+    HideSwingBody();
+    m_tumbling = false;
+}
+
 void Frog::ResetModes() {
     if (m_turning) {
         m_direction = Vector4(0.0f, 0.0f, m_facingRight ? 1.0f : -1.0f, 0.0f);
         m_turning = false;
     }
-    if (m_tumbling) {
-        AlignToSwingBody();
-        if (RigidTriangle* swing = m_swingBody.Get()) {
-            swing->SetActive(false);
-            swing->SetVisible(false);
-        }
-        m_tumbling = false;
-    }
+    if (m_tumbling) EndTumble();
     ClearTongueSegments();
     m_currentLand.Reset();
     StopTimer(m_spareTimer);
@@ -1108,10 +1096,7 @@ void Frog::ReleasePole() {
         m_swinging = m_reeling = m_attachedToPole = false;
         m_turnStep = 0.0f;
         m_rotating = m_tumbling = false;
-        if (RigidTriangle* swing = m_swingBody.Get()) {
-            swing->SetActive(false);
-            swing->SetVisible(false);
-        }
+        HideSwingBody();
     }
 }
 

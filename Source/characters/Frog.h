@@ -64,6 +64,9 @@ public:
     void UpdateFallingTurn();
     void UpdateTumble();
     void StartLandingTurn(int lookAhead, int lead);
+    // One step of a landing turn; true on the step it ends: its timer ran out
+    // or the frog touched something.
+    bool StepLandingTurn();
     bool PredictLanding(int frames, float& angle);
     void PlayLandingEffect();
     void PlayHopSound();
@@ -113,6 +116,10 @@ public:
     void ReleaseSwing();
     void AlignSwingBody();
     float AlignToSwingBody();
+    // The swing body out of the world, left where it is.
+    void HideSwingBody();
+    // A tumble ends: the frog takes the swing body's turn and the body goes.
+    void EndTumble();
     // Rotator poles.
     void GrabGear();
     void UpdateGearRide();

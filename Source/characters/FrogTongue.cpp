@@ -782,14 +782,7 @@ void Frog::GrabGear() {
     m_ridingGear = m_approachingGear = true;
     m_jumping = m_falling = m_rotating = m_jumpReleased = m_launchedFromPole = m_highJump = m_wallJump = false;
     if (!m_inMenu) PlaySound("FrogGearSpin");
-    if (m_tumbling) {
-        AlignToSwingBody();
-        if (RigidTriangle* swing = m_swingBody.Get()) {
-            swing->SetActive(false);
-            swing->SetVisible(false);
-        }
-        m_tumbling = false;
-    }
+    if (m_tumbling) EndTumble();
     m_angularVelocity = 0.0f;
     m_velocity = Vector3();
     RemoveGravity();

@@ -445,6 +445,16 @@ inline char* SkipPlainBlanks(char* p, const char* end) {
     return p;
 }
 
+// After "</": the open element's name, blanks and '>'. The place after the
+// '>', or null when the tag does not close that element.
+template <class Char>
+Char* SkipCloseTag(Char* p, const char* end, const char* name, std::size_t length) {
+    if (static_cast<std::size_t>(end - p) < length || std::memcmp(p, name, length) != 0) return nullptr;
+    p = SkipPlainBlanks(p + length, end);
+    if (p >= end || *p != '>') return nullptr;
+    return p + 1;
+}
+
 bool StartsWithXmlDeclaration(const char* p, const char* end) {
     static constexpr char kHeader[] = "<?xml";
     if (end - p < 5) return false;
@@ -523,13 +533,8 @@ bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document, int
         } else if (p[1] == '/') {
             if (open.size() < 2) return false;
             const std::string& tag = open.back()->ValueStr();
-            p += 2;
-            if (static_cast<std::size_t>(end - p) < tag.size() || std::memcmp(p, tag.data(), tag.size()) != 0) {
-                return false;
-            }
-            p = SkipPlainBlanks(p + tag.size(), end);
-            if (p >= end || *p != '>') return false;
-            ++p;
+            p = SkipCloseTag(p + 2, end, tag.data(), tag.size());
+            if (p == nullptr) return false;
             open.pop_back();
         } else {
             return false;
@@ -692,14 +697,8 @@ bool Document::ParsePlainInto(char* p, char* const end, int depthLimit, bool& de
         } else if (p[1] == '/') {
             if (open.size() < 2) return false;
             const Element& tag = *open.back().element;
-            p += 2;
-            if (static_cast<std::size_t>(end - p) < tag.m_nameLength ||
-                std::memcmp(p, tag.m_name, tag.m_nameLength) != 0) {
-                return false;
-            }
-            p = SkipPlainBlanks(p + tag.m_nameLength, end);
-            if (p >= end || *p != '>') return false;
-            ++p;
+            p = SkipCloseTag(p + 2, end, tag.m_name, tag.m_nameLength);
+            if (p == nullptr) return false;
             open.pop_back();
         } else {
             return false;

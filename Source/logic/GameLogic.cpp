@@ -376,29 +376,8 @@ void GameLogic::StepHeldInput(const HeldInput& input, bool isHeld) {
     }
 }
 
-Vector3 GameLogic::ReadLeftStick() {
-    if (m_inputDisabled) return Vector3();
-    int x = 0;
-    int y = 0;
-    if (const InputFrame* played = PlaybackFrame()) {
-        x = played->stickX;
-        y = played->stickY;
-    } else if (const PadState* pad = Pad()) {
-        x = pad->pad.leftStickX;
-        y = pad->pad.leftStickY;
-    }
-    if (m_recording) {
-        m_inputFrame.stickX = static_cast<int16_t>(x);
-        m_inputFrame.stickY = static_cast<int16_t>(y);
-    }
-    const bool held = OutsideDeadZone(x, y, kLeftStickDeadZone);
-    StepHeldInput({&Character::m_leftStickHeld, &Character::m_leftStickPressed, &Character::m_leftStickReleased},
-                  held);
-    if (!held) return Vector3();
-    return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
-}
-
-Vector3 GameLogic::ReadRightStick() {
+Vector3 GameLogic::ReadStick(int16_t RawPadState::*padX, int16_t RawPadState::*padY, int deadZone,
+                             const HeldInput& input, bool recorded) {
     if (m_inputDisabled) return Vector3();
     // A record keeps one stick: played back, it drives both.
     int x = 0;
@@ -407,42 +386,54 @@ Vector3 GameLogic::ReadRightStick() {
         x = played->stickX;
         y = played->stickY;
     } else if (const PadState* pad = Pad()) {
-        x = pad->pad.rightStickX;
-        y = pad->pad.rightStickY;
+        x = pad->pad.*padX;
+        y = pad->pad.*padY;
     }
-    const bool held = OutsideDeadZone(x, y, kRightStickDeadZone);
-    StepHeldInput({&Character::m_rightStickHeld, &Character::m_rightStickPressed, &Character::m_rightStickReleased},
-                  held);
+    if (recorded && m_recording) {
+        m_inputFrame.stickX = static_cast<int16_t>(x);
+        m_inputFrame.stickY = static_cast<int16_t>(y);
+    }
+    const bool held = OutsideDeadZone(x, y, deadZone);
+    StepHeldInput(input, held);
     if (!held) return Vector3();
     return Vector3(static_cast<float>(x), static_cast<float>(y), 0.0f).Normalized();
 }
 
-void GameLogic::ReadLeftTrigger() {
+void GameLogic::ReadTrigger(uint8_t RawPadState::*padValue, const HeldInput& input) {
     if (m_inputDisabled) return;
+    // A record keeps one trigger: played back, it drives both.
     int value = 0;
     if (const InputFrame* played = PlaybackFrame()) {
         value = played->trigger;
     } else if (const PadState* pad = Pad()) {
-        value = pad->pad.leftTrigger;
+        value = pad->pad.*padValue;
     }
     if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
-    StepHeldInput({&Character::m_leftTriggerHeld, &Character::m_leftTriggerPressed, &Character::m_leftTriggerReleased},
-                  value > kTriggerThreshold);
+    StepHeldInput(input, value > kTriggerThreshold);
+}
+
+Vector3 GameLogic::ReadLeftStick() {
+    return ReadStick(&RawPadState::leftStickX, &RawPadState::leftStickY, kLeftStickDeadZone,
+                     {&Character::m_leftStickHeld, &Character::m_leftStickPressed, &Character::m_leftStickReleased},
+                     true);
+}
+
+Vector3 GameLogic::ReadRightStick() {
+    // Read first and left unrecorded: the record's stick is the left one.
+    return ReadStick(&RawPadState::rightStickX, &RawPadState::rightStickY, kRightStickDeadZone,
+                     {&Character::m_rightStickHeld, &Character::m_rightStickPressed, &Character::m_rightStickReleased},
+                     false);
+}
+
+void GameLogic::ReadLeftTrigger() {
+    ReadTrigger(&RawPadState::leftTrigger,
+                {&Character::m_leftTriggerHeld, &Character::m_leftTriggerPressed, &Character::m_leftTriggerReleased});
 }
 
 void GameLogic::ReadRightTrigger() {
-    if (m_inputDisabled) return;
-    int value = 0;
-    if (const InputFrame* played = PlaybackFrame()) {
-        value = played->trigger;
-    } else if (const PadState* pad = Pad()) {
-        value = pad->pad.rightTrigger;
-    }
     // Read second, so a recorded frame keeps the right trigger's value.
-    if (m_recording) m_inputFrame.trigger = static_cast<uint8_t>(value);
-    StepHeldInput(
-        {&Character::m_rightTriggerHeld, &Character::m_rightTriggerPressed, &Character::m_rightTriggerReleased},
-        value > kTriggerThreshold);
+    ReadTrigger(&RawPadState::rightTrigger, {&Character::m_rightTriggerHeld, &Character::m_rightTriggerPressed,
+                                             &Character::m_rightTriggerReleased});
 }
 
 void GameLogic::UpdateCharacter(float dt) {

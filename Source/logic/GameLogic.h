@@ -26,6 +26,7 @@ class Overlay;
 class Record;
 class ZepaPod;
 struct FrameTimer;
+struct RawPadState;
 
 // A list of pointers that a handler may change while an update walks it: a
 // node removed under a walk moves the walk's cursor on first, so the walk
@@ -213,6 +214,11 @@ private:
     // Every character's flags of the input for this frame: pressed on the
     // frame it comes, released on the frame it goes.
     void StepHeldInput(const HeldInput& input, bool isHeld);
+    // One stick or trigger read from the playing record or the pad into the
+    // characters' flags; `recorded` writes the stick into the frame being recorded.
+    Vector3 ReadStick(int16_t RawPadState::*padX, int16_t RawPadState::*padY, int deadZone, const HeldInput& input,
+                      bool recorded);
+    void ReadTrigger(uint8_t RawPadState::*padValue, const HeldInput& input);
     int32_t LevelIdOfPod(const ZepaPod* pod);
     bool CurrentLevelIsMenu();
     // The recorder's messages; false for any other id.

@@ -636,27 +636,8 @@ void Graphics::DrawUiQuads() {
 
 void Graphics::DrawLine(float fromX, float fromY, float fromZ, float toX, float toY, float toZ, float width,
                         float r, float g, float b, float a) {
-    const ShaderProgram* program = FindProgram("primitive");
-    if (program == nullptr) return;
-    CheckError(__LINE__);
     const float points[6] = {fromX, fromY, fromZ, toX, toY, toZ};
-    // OpenGL refuses a width of zero or less; such a line draws one pixel wide.
-    glLineWidth(width > 0.0f ? width : 1.0f);
-    program->Use();
-    program->SetVector4(Uniform::Color, Vector4(r, g, b, a));
-    program->SetMatrix4(Uniform::ModelViewProjection, m_projection * m_modelView.Top());
-    program->SetMatrix4(Uniform::ModelView, m_modelView.Top());
-    program->SetFloat(Uniform::Near, m_near);
-    program->SetFloat(Uniform::Far, m_far);
-    m_cache.BindVertexArray(0);
-    m_cache.BindBuffer(GL_ARRAY_BUFFER, 0);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, points);
-    glDrawArrays(GL_LINES, 0, 2);
-    glDisableVertexAttribArray(0);
-    glUseProgram(0);
-    glLineWidth(1.0f);
-    CheckError(__LINE__);
+    DrawPrimitive(GL_LINES, points, 2, width, Vector4(r, g, b, a));
 }
 
 void Graphics::RebuildBatches() {

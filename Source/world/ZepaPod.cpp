@@ -462,6 +462,13 @@ void ZepaPod::ReleasePlayer() {
     }
 }
 
+bool ZepaPod::LeadsToAnUnfinishedLevel() {
+    if (!m_levelPod) return false;
+    auto completed = MakeMessage<MsgIsLevelCompleted>();
+    Broadcast(completed);
+    return completed.value == 0;
+}
+
 void ZepaPod::SwitchAndPlacePlayer() {
     int32_t kind = m_characterKind;
     if (m_shopPod || m_creditsPod) {
@@ -469,11 +476,7 @@ void ZepaPod::SwitchAndPlacePlayer() {
         Broadcast(back);
         kind = back.value;
     }
-    if (m_levelPod) {
-        auto completed = MakeMessage<MsgIsLevelCompleted>();
-        Broadcast(completed);
-        if (completed.value == 0) kind = m_failType;
-    }
+    if (LeadsToAnUnfinishedLevel()) kind = m_failType;
     auto change = MakeMessage<MsgSwitchCharacter>();
     change.value = kind;
     Broadcast(change);
@@ -519,11 +522,7 @@ void ZepaPod::MarkReached() {
 
 void ZepaPod::LaunchFrog() {
     float force = m_force;
-    if (m_levelPod) {
-        auto completed = MakeMessage<MsgIsLevelCompleted>();
-        Broadcast(completed);
-        if (completed.value == 0) force = m_failForce;
-    }
+    if (LeadsToAnUnfinishedLevel()) force = m_failForce;
     auto launch = MakeMessage<MsgFrogAttachToPole>();
     launch.launchForce = force;
     launch.launchDirectionX = m_up.y;
@@ -699,13 +698,9 @@ void ZepaPod::StartLevelHere() {
         Broadcast(fly);
     }
     if (m_challengePod && m_partner) m_partner->ShutDoor();
-    if (m_levelPod) {
-        auto completed = MakeMessage<MsgIsLevelCompleted>();
-        Broadcast(completed);
-        if (completed.value == 0) {
-            const Vector3& d = m_failDirection;
-            m_up = Vector4(-d.y, d.x, -d.z, 0.0f);
-        }
+    if (LeadsToAnUnfinishedLevel()) {
+        const Vector3& d = m_failDirection;
+        m_up = Vector4(-d.y, d.x, -d.z, 0.0f);
     }
     m_startedHere = true;
 }

@@ -74,6 +74,9 @@ public:
     // mesh has no such clip counts its door as moved at once.
     void TickDoor(float dt);
     bool IsDoorAnimationDone() const;
+    // A level pod whose level is not finished yet: it lets out and launches
+    // by its fail values.
+    bool LeadsToAnUnfinishedLevel();
 
     Vector3 EntranceCentre() const;
     Vector3 CoreCentre() const;

@@ -208,11 +208,7 @@ TEST_F(FrogPlay, ABallTouchedByTheFrogCountsOnceAndOneTouchedByAnotherBodyNot) {
     ASSERT_NE(frog, nullptr);
     ZepaBall* normal = nullptr;
     ZepaBall* gold = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        if (auto* ball = dynamic_cast<ZepaBall*>(all.objects[i])) (ball->m_ballKind == 1 ? gold : normal) = ball;
-    }
+    for (ZepaBall* ball : LiveObjectsOf<ZepaBall>(engine)) (ball->m_ballKind == 1 ? gold : normal) = ball;
     ASSERT_NE(normal, nullptr);
     ASSERT_NE(gold, nullptr);
     const int32_t before = Logic().Balls();
@@ -250,11 +246,7 @@ TEST_F(FrogPlay, HoldingRightTakesTheFrogAcrossMeadowCollectingEveryBallIntoTheE
     engine.RunFrame();
     ASSERT_EQ(LevelName(), "Meadow");
     int32_t total = 0;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        if (auto* ball = dynamic_cast<ZepaBall*>(all.objects[i])) total += ball->m_ballKind == 1 ? 5 : ball->m_ballKind == 0 ? 1 : 0;
-    }
+    for (ZepaBall* ball : LiveObjectsOf<ZepaBall>(engine)) total += ball->m_ballKind == 1 ? 5 : ball->m_ballKind == 0 ? 1 : 0;
     ASSERT_GT(total, 0);
     ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
     ASSERT_NE(exit, nullptr);

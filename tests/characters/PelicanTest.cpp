@@ -36,18 +36,12 @@ namespace {
 
 // The real engine on the shipped levels with the pelican in play, high above
 // the ground of the start level, flown by a pad the test holds.
-class PelicanPlay : public PlayFixture {
+class PelicanPlay : public MeadowPlay {
 protected:
     static constexpr float kSkyY = 4000.0f;
 
     void SetUp() override {
-        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Directives", "Data"});
-        StartOnScratch(engine, scratch, &pad);
-        // The game opens on its title; these tests begin in the first level.
-        auto first = MakeMessage<MsgGoToLevelNamed>();
-        first.name = "Meadow";
-        engine.Bus().Broadcast(first);
-        engine.RunFrame();
+        MeadowPlay::SetUp();
         ASSERT_TRUE(RunUntil([&] { return Logic().GetCurrentCharacter() != nullptr; }));
         auto change = MakeMessage<MsgSwitchCharacter>();
         change.value = ObjectType::Pelican;

@@ -199,12 +199,7 @@ TEST(BaseTools, ABoxShapeAddedToABodyIsSavedInItsShapeFileAndComesBackOnANewBody
     // The body floats in front of the camera while its shapes are edited.
     EXPECT_GT(std::fabs(prop->m_position.z - placed.z), 1.0f);
     ASSERT_TRUE(probe.Press("AddBoxShape"));
-    session.CursorAt(470, 290);
-    session.Press(1);
-    session.Frames(1);
-    session.CursorAt(500, 320);
-    session.Release(1);
-    session.Frames(1);
+    session.Drag({{470, 290}, {500, 320}});
     ASSERT_EQ(prop->m_shapes.size(), shapesBefore + 1);
     EXPECT_EQ(prop->m_shapes.back()->GetType(), kBoxKind);
     auto* box = static_cast<BoxShape*>(prop->m_shapes.back());

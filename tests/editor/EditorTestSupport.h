@@ -4,9 +4,11 @@
 
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -125,6 +127,22 @@ public:
         Press(button);
         Frames(1);
         Release(button);
+        Frames(1);
+    }
+    // A left-button drag from the first pixel through the rest, a frame at
+    // each: pressed on the first, released on the last.
+    void Drag(std::initializer_list<std::array<int, 2>> path) {
+        bool pressed = false;
+        for (const std::array<int, 2>& pixel : path) {
+            MoveMouse(pixel[0], pixel[1]);
+            Frames(1);
+            if (!pressed) {
+                Press(1);
+                Frames(1);
+                pressed = true;
+            }
+        }
+        Release(1);
         Frames(1);
     }
     // The editor cursor over a window pixel.

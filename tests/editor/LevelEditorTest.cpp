@@ -283,16 +283,7 @@ TEST(LevelEditorSession, ABoxGathersTwoBallsAndXTurnsThemAQuarter) {
         EXPECT_TRUE(Near(balls[i]->m_position, places[i]));
     }
     // Drag a box from above left of both to below right of both.
-    session.MoveMouse(320, 260);
-    session.Frames(1);
-    session.Press(1);
-    session.Frames(1);
-    session.MoveMouse(400, 300);
-    session.Frames(1);
-    session.MoveMouse(500, 340);
-    session.Frames(1);
-    session.Release(1);
-    session.Frames(1);
+    session.Drag({{320, 260}, {400, 300}, {500, 340}});
     EXPECT_GT(session.Box().GroupBox().m_halfWidth, 20.0f);
     ASSERT_TRUE(session.Box().IsGroupActive());
     const std::vector<Object*> members = session.Box().GroupMembers();
@@ -535,14 +526,7 @@ TEST(LevelEditorSession, GroupClonesFollowUntilARightClickAndDeleteKeepsTheBox) 
         session.Click(1);
     }
     const std::size_t placed = session.LiveOfType(ObjectType::ZepaBall).size();
-    session.MoveMouse(320, 260);
-    session.Frames(1);
-    session.Press(1);
-    session.Frames(1);
-    session.MoveMouse(500, 340);
-    session.Frames(1);
-    session.Release(1);
-    session.Frames(1);
+    session.Drag({{320, 260}, {500, 340}});
     ASSERT_EQ(session.Box().GroupMembers().size(), 2u);
 
     session.KeyDown(224);
@@ -563,14 +547,7 @@ TEST(LevelEditorSession, GroupClonesFollowUntilARightClickAndDeleteKeepsTheBox) 
     EXPECT_FALSE(session.Box().IsGroupActive());
 
     // Gather again and delete: the box outlives its members.
-    session.MoveMouse(320, 260);
-    session.Frames(1);
-    session.Press(1);
-    session.Frames(1);
-    session.MoveMouse(500, 340);
-    session.Frames(1);
-    session.Release(1);
-    session.Frames(1);
+    session.Drag({{320, 260}, {500, 340}});
     ASSERT_EQ(session.Box().GroupMembers().size(), 2u);
     const float halfWidth = session.Box().GroupBox().m_halfWidth;
     session.KeyDown(127);

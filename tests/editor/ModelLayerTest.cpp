@@ -302,12 +302,7 @@ TEST(RigidBodyLayer, TheCollisionToolOpensFromAPropsPanelAndWritesTheShapeFileOf
 
     // A box drawn on the floating body, written by 'q' into the mesh's folder.
     ASSERT_TRUE(bars::PressButton(collision->Bars()[2]->GetBar(), "AddBoxShape"));
-    session.CursorAt(940, 520);
-    session.Press(1);
-    session.Frames(1);
-    session.CursorAt(990, 560);
-    session.Release(1);
-    session.Frames(1);
+    session.Drag({{940, 520}, {990, 560}});
     ASSERT_EQ(body->m_shapes.size(), shapesBefore + 1);
     EXPECT_EQ(body->m_shapes.back()->GetType(), ShapeKind::Box);
     session.Tap(kKeyQ);

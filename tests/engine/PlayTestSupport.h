@@ -59,6 +59,19 @@ inline void StartOnScratch(GameEngine& engine, const ScratchTree& scratch, RawPa
     engine.Bus().Broadcast(small);
 }
 
+// The real engine on the shipped files, every frame 16 ms, one frame into the
+// level: the game opens on its title. Call it under ASSERT_NO_FATAL_FAILURE.
+inline void StartInShippedLevel(GameEngine& engine, const char* level) {
+    engine.Init();
+    engine.SetFixedFrameDt(0.016f);
+    auto go = MakeMessage<MsgGoToLevelNamed>();
+    go.name = level;
+    engine.Bus().Broadcast(go);
+    engine.RunFrame();
+    ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
+    ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), level);
+}
+
 // The fixture of a play test: the real engine, its scratch tree and the pad
 // the test holds, with the ways a test runs the game. The test's SetUp copies
 // what it plays with and starts the engine (StartOnScratch).
@@ -139,6 +152,19 @@ inline void HoldAt(RigidBody& body, const Vector3& at) {
     body.m_velocity = Vector3();
     body.ClearAccumulators();
 }
+
+// The real engine on a scratch copy of the levels, directives and data, one
+// frame into Meadow: the game opens on its title and these tests begin in the
+// first level. A test's SetUp calls this one first, then waits for what it needs.
+class MeadowPlay : public PlayFixture {
+protected:
+    void SetUp() override {
+        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Directives", "Data"});
+        StartOnScratch(engine, scratch, &pad);
+        Go("Meadow");
+        engine.RunFrame();
+    }
+};
 
 // The real engine on a scratch copy of the levels, enemies, models and data,
 // as the cases in Hollow play it. Models get their shape files only when the

@@ -272,11 +272,8 @@ TEST_F(GameFlow, ADeathRunsTheGameOverAndRestartsAtTheCheckpoint) {
 TEST_F(GameFlow, APodOnTheWayBecomesTheCheckpointAndAFallOutRespawnsThere) {
     StartAndRelease();
     ZepaPod* waypoint = nullptr;
-    auto pods = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(pods);
-    for (int32_t i = 0; i < pods.count; ++i) {
-        auto* pod = dynamic_cast<ZepaPod*>(pods.objects[i]);
-        if (pod != nullptr && !pod->m_entryPod && !pod->m_exitPod) waypoint = pod;
+    for (ZepaPod* pod : LiveObjectsOf<ZepaPod>(engine)) {
+        if (!pod->m_entryPod && !pod->m_exitPod) waypoint = pod;
     }
     ASSERT_NE(waypoint, nullptr);
     auto balls = MakeMessage<MsgAddBalls>();
@@ -355,11 +352,8 @@ TEST_F(GameFlow, LeavingALevelPutsThePlayerBackInItsOverworldPod) {
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
 
     ZepaPod* hollowPod = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        auto* pod = dynamic_cast<ZepaPod*>(all.objects[i]);
-        if (pod != nullptr && pod->m_levelPod && pod->m_nextLevel == "Hollow") hollowPod = pod;
+    for (ZepaPod* pod : LiveObjectsOf<ZepaPod>(engine)) {
+        if (pod->m_levelPod && pod->m_nextLevel == "Hollow") hollowPod = pod;
     }
     ASSERT_NE(hollowPod, nullptr);
     const float podX = hollowPod->m_position.x;

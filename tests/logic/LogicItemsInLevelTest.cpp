@@ -76,15 +76,7 @@ void StepWorld(GameEngine& engine, int frames) {
 TEST(LogicItemsInLevel, MeadowPlatformShuttlesStumpSwingsAndStoneBobs) {
     ScopedFatalHandler fatal;
     GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
-    // The game opens on its title; this test begins in the first level.
-    auto first = MakeMessage<MsgGoToLevelNamed>();
-    first.name = "Meadow";
-    engine.Bus().Broadcast(first);
-    engine.RunFrame();
-    ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
-    ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), "Meadow");
+    ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
     // The items start with the level, once the start pod has opened.
     for (int frame = 0; frame < 600 && !engine.GetGameLogic().IsLevelStarted(); ++frame) engine.RunFrame();
     ASSERT_TRUE(engine.GetGameLogic().IsLevelStarted());

@@ -118,11 +118,8 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     engine.RunFrame();
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }));
     ZepaPod* shopPod = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        auto* pod = dynamic_cast<ZepaPod*>(all.objects[i]);
-        if (pod != nullptr && pod->m_shopPod) shopPod = pod;
+    for (ZepaPod* pod : LiveObjectsOf<ZepaPod>(engine)) {
+        if (pod->m_shopPod) shopPod = pod;
     }
     ASSERT_NE(shopPod, nullptr);
     Player()->SetPosition(shopPod->m_position.x - 60.0f, shopPod->m_position.y, -200.0f, Player()->m_position.w);

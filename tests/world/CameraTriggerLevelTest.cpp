@@ -13,6 +13,7 @@
 #include "characters/Frog.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/CameraType.h"
 #include "logic/TargetCamera.h"
@@ -56,23 +57,10 @@ bool ViewIsFinite(const Camera& camera) {
 TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     ScopedFatalHandler fatal;
     GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
-    // The game opens on its title; this test begins in the first level.
-    auto first = MakeMessage<MsgGoToLevelNamed>();
-    first.name = "Meadow";
-    engine.Bus().Broadcast(first);
-    engine.RunFrame();
-    ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
-    ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), "Meadow");
+    ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
 
     // Both level triggers were read with their poses and got their areas.
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    std::vector<CameraTrigger*> triggers;
-    for (int32_t i = 0; i < all.count; ++i) {
-        if (auto* trigger = dynamic_cast<CameraTrigger*>(all.objects[i])) triggers.push_back(trigger);
-    }
+    const std::vector<CameraTrigger*> triggers = LiveObjectsOf<CameraTrigger>(engine);
     ASSERT_EQ(triggers.size(), 2u);
     for (CameraTrigger* trigger : triggers) EXPECT_EQ(trigger->m_shapes.size(), 1u);
 

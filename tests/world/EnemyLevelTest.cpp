@@ -56,6 +56,34 @@ protected:
         HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
         return frog;
     }
+    // The shield up, and a body held where it touches each frame until the
+    // touch takes the shield down; false when thirty frames pass first.
+    template <class Where>
+    bool ShieldTakesTheTouch(Shield& shield, RigidBody& body, Where where) {
+        shield.m_isUp = true;
+        return RunUntil(
+            [&] {
+                HoldAt(body, where());
+                return !shield.m_isUp;
+            },
+            30);
+    }
+    // A body held away for five frames, so that the next touch is a new one.
+    void HoldAway(RigidBody& body, const Vector3& at) {
+        for (int frame = 0; frame < 5; ++frame) {
+            HoldAt(body, at);
+            engine.RunFrame();
+        }
+    }
+    // The spike: the last death trigger of the plain kind, not one of the
+    // kinds built on it.
+    DeathTrigger* Spike() {
+        DeathTrigger* spike = nullptr;
+        for (DeathTrigger* trigger : All<DeathTrigger>()) {
+            if (trigger->GetType() == ObjectType::DeathTrigger) spike = trigger;
+        }
+        return spike;
+    }
     Mass* MakeMass(const Vector3& at) {
         auto create = MakeMessage<MsgCreateObject>();
         create.type = ObjectType::Mass;
@@ -199,21 +227,11 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
 
     Shield* shield = frog->GetShield();
     ASSERT_NE(shield, nullptr);
-    shield->m_isUp = true;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            HoldAt(*frog, hornetAt());
-            return !shield->m_isUp;
-        },
-        30));
+    ASSERT_TRUE(ShieldTakesTheTouch(*shield, *frog, hornetAt));
     EXPECT_FALSE(Logic().IsDeathPause());
     EXPECT_TRUE(hornet->HasFlag(ObjectFlags::Visible));
 
-    // Away for a while, so that the next touch is a new one.
-    for (int frame = 0; frame < 5; ++frame) {
-        HoldAt(*frog, Vector3(-700.0f, 150.0f, -200.0f));
-        engine.RunFrame();
-    }
+    HoldAway(*frog, Vector3(-700.0f, 150.0f, -200.0f));
     EXPECT_FALSE(Logic().IsDeathPause());
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -362,10 +380,7 @@ TEST_F(EnemyLevel, TheVultureCannonFiresOnceItsTriggerIsPassed) {
 TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
     Frog* frog = EnterHollow();
     ASSERT_NE(frog, nullptr);
-    DeathTrigger* spike = nullptr;
-    for (DeathTrigger* trigger : All<DeathTrigger>()) {
-        if (trigger->GetType() == ObjectType::DeathTrigger) spike = trigger;
-    }
+    DeathTrigger* spike = Spike();
     ASSERT_NE(spike, nullptr);
     LogicalDeathTrigger* fallOut = First<LogicalDeathTrigger>();
     ASSERT_NE(fallOut, nullptr);
@@ -427,10 +442,7 @@ TEST_F(EnemyLevel, DeathTrapsEndALifeTheirWay) {
 TEST_F(EnemyLevel, TheSpikeBallKillsTheFrogsBody) {
     Frog* frog = EnterHollow();
     ASSERT_NE(frog, nullptr);
-    DeathTrigger* spike = nullptr;
-    for (DeathTrigger* trigger : All<DeathTrigger>()) {
-        if (trigger->GetType() == ObjectType::DeathTrigger) spike = trigger;
-    }
+    DeathTrigger* spike = Spike();
     ASSERT_NE(spike, nullptr);
     ASSERT_TRUE(RunUntil(
         [&] {
@@ -478,19 +490,10 @@ TEST_F(EnemyLevel, TheSnakeDefeatsInTheAirAndDiesOnTheGround) {
 
     Shield* shield = snake->GetShield();
     ASSERT_NE(shield, nullptr);
-    shield->m_isUp = true;
-    ASSERT_TRUE(RunUntil(
-        [&] {
-            HoldAt(*hornet, tail());
-            return !shield->m_isUp;
-        },
-        30));
+    ASSERT_TRUE(ShieldTakesTheTouch(*shield, *hornet, tail));
     EXPECT_FALSE(hornet->m_defeated);
     EXPECT_FALSE(Logic().IsDeathPause());
-    for (int frame = 0; frame < 5; ++frame) {
-        HoldAt(*hornet, away);
-        engine.RunFrame();
-    }
+    HoldAway(*hornet, away);
     ASSERT_TRUE(RunUntil(
         [&] {
             HoldAt(*hornet, tail());

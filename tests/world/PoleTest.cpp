@@ -47,15 +47,6 @@ protected:
     }
 
     Frog* TheFrog() { return dynamic_cast<Frog*>(Player()); }
-    template <class T>
-    T* Find(int32_t type) {
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        for (int32_t i = 0; i < all.count; ++i) {
-            if (all.objects[i]->GetType() == type && !all.objects[i]->IsDead()) return dynamic_cast<T*>(all.objects[i]);
-        }
-        return nullptr;
-    }
     // The pad's right trigger all the way down, or up.
     void Trigger(bool down) { pad.rightTrigger = down ? 255 : 0; }
 
@@ -115,8 +106,8 @@ protected:
         released.velocity = frog->m_velocity;
         ASSERT_TRUE(RunUntil([&] { return frog->FeetTouching() && !frog->IsJumping() && !frog->m_falling; }, 300));
         Frames(20);
-        trampoline = Find<Trampoline>(ObjectType::Trampoline);
-        cannon = Find<LaunchPole>(ObjectType::LaunchPole);
+        trampoline = FirstLiveObjectOf<Trampoline>(engine);
+        cannon = FirstLiveObjectOf<LaunchPole>(engine);
         ASSERT_NE(trampoline, nullptr);
         ASSERT_NE(cannon, nullptr);
     }
@@ -365,7 +356,7 @@ TEST_F(PoleYard, PolesEaseBackUprightFromTiltedAndFromUpsideDown) {
 // its pieces lying on the rope until the last link goes; the pole, leant
 // toward the tongue, eases back upright.
 TEST_F(PoleYard, AFlickAtATargetReachesItAndRetracts) {
-    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* pole = FirstLiveObjectOf<SwingerPole>(engine);
     ASSERT_NE(pole, nullptr);
     ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
     testing::internal::CaptureStdout();
@@ -458,7 +449,7 @@ TEST_F(PoleYard, AFreeFlickAfterACannonLaunchIsBlockedByTheWall) {
 // blocked and comes back from where it got; a tongue too short for a link
 // leaves none of its flight's pieces behind.
 TEST_F(PoleYard, ATargetDyingInFlightBlocksTheTongue) {
-    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* pole = FirstLiveObjectOf<SwingerPole>(engine);
     ASSERT_NE(pole, nullptr);
     ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
     Flick();
@@ -476,7 +467,7 @@ TEST_F(PoleYard, ATargetDyingInFlightBlocksTheTongue) {
 // end stays within it of the pole), and pumping the stick with the swing
 // raises the swing's amplitude. Letting go of the trigger lets go.
 TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
-    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* pole = FirstLiveObjectOf<SwingerPole>(engine);
     ASSERT_NE(pole, nullptr);
     ASSERT_NO_FATAL_FAILURE(StandAt(pole->m_position.x - 60.0f));
     Trigger(true);
@@ -534,7 +525,7 @@ TEST_F(PoleYard, TheSwingHoldsTheRopeLengthAndPumpingRaisesTheAmplitude) {
 // orbit and rides around it within 5 units of the radius, also with an
 // approach speed of 0 or less (taken as 1, no step past the orbit).
 TEST_F(PoleYard, ARotatorRideSettlesOnTheOrbit) {
-    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    auto* gear = FirstLiveObjectOf<RotatorPole>(engine);
     ASSERT_NE(gear, nullptr);
     for (float pace : {10.0f, 0.0f, -3.0f}) {
         SCOPED_TRACE(pace);
@@ -555,7 +546,7 @@ TEST_F(PoleYard, ARotatorRideSettlesOnTheOrbit) {
 // attach without the trigger does, the reel never takes the last link, and
 // rope ends on one spot give no push.
 TEST_F(PoleYard, SwingEdgeCases) {
-    auto* pole = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* pole = FirstLiveObjectOf<SwingerPole>(engine);
     ASSERT_NE(pole, nullptr);
     const Vector3 p = pole->m_position.Xyz();
     auto hangBelow = [&](float flown, float maxLength) {
@@ -628,9 +619,9 @@ protected:
 // on into the exit pod.
 TEST_F(MeadowPoles, TheFrogCrossesTheGapThroughTheLaunchPoleAndReachesTheExit) {
     ASSERT_EQ(LevelName(), "Meadow");
-    auto* cannon = Find<LaunchPole>(ObjectType::LaunchPole);
-    auto* swinger = Find<SwingerPole>(ObjectType::SwingerPole);
-    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    auto* cannon = FirstLiveObjectOf<LaunchPole>(engine);
+    auto* swinger = FirstLiveObjectOf<SwingerPole>(engine);
+    auto* gear = FirstLiveObjectOf<RotatorPole>(engine);
     ASSERT_NE(cannon, nullptr);
     ASSERT_NE(swinger, nullptr);
     ASSERT_NE(gear, nullptr);
@@ -673,7 +664,7 @@ TEST_F(MeadowPoles, TheFrogCrossesTheGapThroughTheLaunchPoleAndReachesTheExit) {
 // its orbit, then lets go with the trigger.
 TEST_F(MeadowPoles, TheTongueCatchesTheGearAboveTheHillAndTheFrogRidesItsOrbit) {
     ASSERT_EQ(LevelName(), "Meadow");
-    auto* gear = Find<RotatorPole>(ObjectType::RotatorPole);
+    auto* gear = FirstLiveObjectOf<RotatorPole>(engine);
     ASSERT_NE(gear, nullptr);
     ASSERT_GT(gear->m_radius, 0.0f);
     ASSERT_TRUE(RunUntil([&] { return TheFrog() != nullptr && TheFrog()->HasFlag(ObjectFlags::Active); }));
@@ -700,15 +691,12 @@ TEST_F(MeadowPoles, TheTongueCatchesTheGearAboveTheHillAndTheFrogRidesItsOrbit) 
 // the exit pod, and the win screen comes up.
 TEST_F(MeadowPoles, FromItsPodThePadTakesTheFrogThroughTheCannonAndOverTheGapOnTheSwingerPoleToTheExit) {
     ASSERT_EQ(LevelName(), "Meadow");
-    auto* trampoline = Find<Trampoline>(ObjectType::Trampoline);
-    auto* cannon = Find<LaunchPole>(ObjectType::LaunchPole);
+    auto* trampoline = FirstLiveObjectOf<Trampoline>(engine);
+    auto* cannon = FirstLiveObjectOf<LaunchPole>(engine);
     // The higher of the two swinger poles over the gap, above the throw.
     SwingerPole* swinger = nullptr;
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    for (int32_t i = 0; i < all.count; ++i) {
-        auto* pole = dynamic_cast<SwingerPole*>(all.objects[i]);
-        if (pole != nullptr && (swinger == nullptr || pole->m_position.y > swinger->m_position.y)) swinger = pole;
+    for (SwingerPole* pole : LiveObjectsOf<SwingerPole>(engine)) {
+        if (swinger == nullptr || pole->m_position.y > swinger->m_position.y) swinger = pole;
     }
     ASSERT_NE(trampoline, nullptr);
     ASSERT_NE(cannon, nullptr);
@@ -806,7 +794,7 @@ TEST_F(MeadowPoles, FromItsPodThePadTakesTheFrogThroughTheCannonAndOverTheGapOnT
 // ground between the trampoline and the brink.
 TEST_F(MeadowPoles, TheFrogSwingsOverTheGapOnTheSwingerPoleAndReachesTheExit) {
     ASSERT_EQ(LevelName(), "Meadow");
-    auto* swinger = Find<SwingerPole>(ObjectType::SwingerPole);
+    auto* swinger = FirstLiveObjectOf<SwingerPole>(engine);
     ASSERT_NE(swinger, nullptr);
     ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
     ASSERT_NE(exit, nullptr);

@@ -7,6 +7,7 @@
 
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "objects/ObjectType.h"
 #include "physics/RigidBody.h"
 #include "rendering/MeshRenderable.h"
@@ -31,15 +32,7 @@ std::vector<Object*> ObjectsOfType(GameEngine& engine, int32_t type) {
 TEST(SceneryRoad, MeadowsEdgesLightsAndAPinnedVineThatSwings) {
     ScopedFatalHandler fatal;
     GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
-    // The game opens on its title; this test begins in the first level.
-    auto first = MakeMessage<MsgGoToLevelNamed>();
-    first.name = "Meadow";
-    engine.Bus().Broadcast(first);
-    engine.RunFrame();
-    ASSERT_NE(engine.GetGameStateManager().CurrentState(), nullptr);
-    ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), "Meadow");
+    ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
 
     std::map<std::string, int> shown;
     for (Object* object : ObjectsOfType(engine, ObjectType::Edge)) {

@@ -32,18 +32,12 @@ namespace {
 
 // The real engine on the shipped levels, the current character placed high
 // above the start level where the test builds its triggers.
-class ScriptedEvents : public PlayFixture {
+class ScriptedEvents : public MeadowPlay {
 protected:
     static constexpr float kSkyY = 4000.0f;
 
     void SetUp() override {
-        CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Directives", "Data"});
-        StartOnScratch(engine, scratch, &pad);
-        // The game opens on its title; these tests begin in the first level.
-        auto first = MakeMessage<MsgGoToLevelNamed>();
-        first.name = "Meadow";
-        engine.Bus().Broadcast(first);
-        engine.RunFrame();
+        MeadowPlay::SetUp();
         ASSERT_TRUE(RunUntil([&] {
             Character* current = Logic().GetCurrentCharacter();
             return current != nullptr && current->HasFlag(ObjectFlags::Active) && Logic().IsLevelStarted();
