@@ -19,22 +19,19 @@ bool CanResolve(const Contact& contact) {
     return contact.TotalInverseMass() > 0.0f;
 }
 
-// The penetration change that resolving contact r makes to contact k,
-// whose links name the bodies by their numbers.
-inline void ApplyMovement(float& penetration, const ContactResolver::Link& k, const ContactResolver::Link& r,
-                          const Contact& resolved) {
-    if (k.a == r.a) {
-        penetration -= resolved.movementA.Dot(k.normal);
-    } else if (r.b != ContactResolver::kNoBody && k.a == r.b) {
-        penetration -= resolved.movementB.Dot(k.normal);
-    }
-    if (k.b != ContactResolver::kNoBody) {
-        if (k.b == r.a) {
-            penetration += resolved.movementA.Dot(k.normal);
-        } else if (k.b == r.b) {
-            penetration += resolved.movementB.Dot(k.normal);
-        }
-    }
+// The penetration change that resolving a contact makes to contact k: k's
+// first body takes away the movement of the resolved contact's side it is
+// (if any), then k's second body adds that of its side. A side that does not
+// apply gives an operand that leaves every float as it is, -0 and NaN
+// included: x - (+0) and x + (-0) are x.
+inline void ApplyMovement(float& penetration, const Vector3& normal, const Vector3& movementA,
+                          const Vector3& movementB, uint32_t sides) {
+    const float dotA = movementA.Dot(normal);
+    const float dotB = movementB.Dot(normal);
+    const float taken[3] = {dotA, dotB, 0.0f};
+    const float added[3] = {dotA, dotB, -0.0f};
+    penetration -= taken[sides & 0xffu];
+    penetration += added[sides >> 8];
 }
 
 constexpr float kNever = -std::numeric_limits<float>::infinity();
@@ -44,9 +41,12 @@ constexpr float kNever = -std::numeric_limits<float>::infinity();
 uint32_t g_lastIndexMark = 0;
 
 // Contact::SeparatingVelocity's sum over the pass's copies of the velocities.
-inline float Separating(const ContactResolver::Link& link, const std::vector<Vector3>& velocities) {
-    Vector3 relative = velocities[link.a];
-    if (link.b != ContactResolver::kNoBody) relative -= velocities[link.b];
+// A contact without a second body reads the zero slot: v - (+0) is v for
+// every float, -0 included, so the sum is the one without the subtraction.
+template <class Bodies>
+inline float Separating(const ContactResolver::Link& link, const Bodies& bodies) {
+    Vector3 relative = bodies[link.a].velocity;
+    relative -= bodies[link.bSlot].velocity;
     return relative.Dot(link.normal);
 }
 
@@ -56,6 +56,15 @@ inline float Separating(const ContactResolver::Link& link, const std::vector<Vec
 // first index are then as before, and a contact whose value moves about
 // below the threshold leaves its leaf, and the tree, as they were.
 inline float Key(float value, float threshold) { return value > threshold ? value : kNever; }
+
+// Which movements of resolved contact r apply to contact k's sides: its
+// first body takes A's when it is r's A, else B's when it is r's B, else
+// none; its second body the same (none when it has none).
+inline uint32_t Sides(const ContactResolver::Link& k, const ContactResolver::Link& r) {
+    const uint32_t first = k.a == r.a ? 0u : 2u - (k.a == r.b ? 1u : 0u);
+    const uint32_t second = k.b == r.a ? 0u : 2u - (k.b == r.b && k.b != ContactResolver::kNoBody ? 1u : 0u);
+    return first | (second << 8);
+}
 
 }  // namespace
 
@@ -124,12 +133,54 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     m_links.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
         const Contact& contact = contacts[i];
+        const uint32_t b = contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody;
         m_links[i] = {contact.bodyA->m_resolverNumber,
-                      contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody,
+                      b,
                       contact.normal,
                       contact.penetration,
-                      CanResolve(contact) ? 1u : 0u};
+                      CanResolve(contact) ? 1u : 0u,
+                      b != kNoBody ? b : bodies};
     }
+
+    // Each contact's refresh list: the contacts that share a body with it,
+    // once each: all of A's run, then those of B's run whose other body is
+    // not A (every contact sits once in each run that names it, and no
+    // entry's other body is kNoBody). The order does not change a result:
+    // the penetration update of one contact reads only that contact and the
+    // resolved one, and the tree after a set of changes is the rebuild of
+    // the current keys.
+    // The second run walked for a contact is its B's, or the empty run of
+    // the number past the bodies when it has no other body.
+    m_bodyStarts.push_back(m_bodyStarts[bodies]);
+    const uint32_t* starts = m_bodyStarts.data();
+    auto secondRun = [&](const Link& r) { return r.b != kNoBody && r.b != r.a ? r.b : bodies; };
+    std::size_t bound = 0;
+    for (const Link& r : m_links) {
+        const uint32_t b = secondRun(r);
+        bound += (starts[r.a + 1] - starts[r.a]) + (starts[b + 1] - starts[b]);
+    }
+    // Grown only, never filled: every entry read is written first.
+    if (m_refreshes.size() < bound) m_refreshes.resize(bound);
+    m_refreshStarts.resize(contacts.size() + 1);
+    const RunEntry* runs = m_bodyContacts.data();
+    const Link* links = m_links.data();
+    Refresh* const first = m_refreshes.data();
+    Refresh* out = first;
+    for (uint32_t i = 0; i < contacts.size(); ++i) {
+        const Link r = links[i];
+        const uint32_t b = secondRun(r);
+        m_refreshStarts[i] = static_cast<uint32_t>(out - first);
+        for (uint32_t e = starts[r.a]; e < starts[r.a + 1]; ++e) {
+            const uint32_t k = runs[e].contact;
+            *out++ = {k, Sides(links[k], r)};
+        }
+        for (uint32_t e = starts[b]; e < starts[b + 1]; ++e) {
+            const RunEntry here = runs[e];
+            *out = {here.contact, Sides(links[here.contact], r)};
+            out += here.other != r.a ? 1 : 0;
+        }
+    }
+    m_refreshStarts[contacts.size()] = static_cast<uint32_t>(out - first);
 }
 
 template <class Visit>
@@ -144,31 +195,6 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
             m_visitStamp[index] = m_stamp;
             visit(index);
         }
-    }
-}
-
-template <class Visit>
-void ContactResolver::ForContactsOfNumbers(uint32_t a, uint32_t b, Visit visit) {
-    // Every contact sits once in each run that names it, so the contacts of
-    // a are all of a's run and those of b not met there are the ones of b's
-    // run whose other body is not a (no entry's other body is kNoBody). One
-    // loop walks both runs, so that visit is placed once.
-    if (b == a) b = kNoBody;
-    const RunEntry* entry = m_bodyContacts.data() + m_bodyStarts[a];
-    const RunEntry* end = m_bodyContacts.data() + m_bodyStarts[a + 1];
-    const RunEntry* bEnd = b != kNoBody ? m_bodyContacts.data() + m_bodyStarts[b + 1] : nullptr;
-    uint32_t skip = kNoBody;
-    for (;;) {
-        if (entry == end) {
-            if (bEnd == nullptr) return;
-            entry = m_bodyContacts.data() + m_bodyStarts[b];
-            end = bEnd;
-            bEnd = nullptr;
-            skip = a;
-            continue;
-        }
-        const RunEntry here = *entry++;
-        if (here.other != skip) visit(here.contact);
     }
 }
 
@@ -192,12 +218,14 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
         Contact& resolved = contacts[selected];
         resolved.penetration = m_links[selected].penetration;
         resolved.ResolveInterpenetration();
-        const Link r = m_links[selected];
-        ForContactsOfNumbers(r.a, r.b, [&](uint32_t k) {
-            Link& link = m_links[k];
-            ApplyMovement(link.penetration, link, r, resolved);
-            if (link.usable != 0) tree.Changed(k, link.penetration, kPenetrationSlop);
-        });
+        const Vector3 movementA = resolved.movementA;
+        const Vector3 movementB = resolved.movementB;
+        const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
+        for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
+            Link& link = m_links[entry->contact];
+            ApplyMovement(link.penetration, link.normal, movementA, movementB, entry->sides);
+            if (link.usable != 0) tree.Changed(entry->contact, link.penetration, kPenetrationSlop);
+        }
         ++m_iterationsUsed;
     }
     for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_links[i].penetration;
@@ -207,20 +235,28 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
     m_iterationsUsed = 0;
     if (m_iterationLimit == 0 || contacts.empty()) return;
 
-    m_velocities.resize(m_bodyCount);
+    // One slot past the bodies is the second body of contacts that have
+    // none: zero velocity and acceleration (v - (+0) is v, -0 included) and
+    // an inverse mass of -0 (m + (-0) is m), and no rod partners.
+    m_passBodies.resize(m_bodyCount + 1);
+    m_passBodies[m_bodyCount] = {Vector3(), Vector3(), -0.0f, 0};
+    auto copy = [&](uint32_t n, const RigidBody& body) {
+        m_passBodies[n] = {body.m_velocity, body.m_acceleration, body.m_inverseMass,
+                           body.m_rodPartners.empty() ? 0u : 1u};
+    };
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_velocities[m_links[i].a] = contacts[i].bodyA->m_velocity;
-        if (m_links[i].b != kNoBody) m_velocities[m_links[i].b] = contacts[i].bodyB->m_velocity;
+        copy(m_links[i].a, *contacts[i].bodyA);
+        if (m_links[i].b != kNoBody) copy(m_links[i].b, *contacts[i].bodyB);
     }
     // The tree picks the greatest key, so the key is the closing speed.
     m_keys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_keys[i] = m_links[i].usable != 0 ? Key(-Separating(m_links[i], m_velocities), 0.0f) : kNever;
+        m_keys[i] = m_links[i].usable != 0 ? Key(-Separating(m_links[i], m_passBodies), 0.0f) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
     auto refresh = [&](uint32_t k) {
         const Link& link = m_links[k];
-        if (link.usable != 0) tree.Changed(k, -Separating(link, m_velocities), 0.0f);
+        if (link.usable != 0) tree.Changed(k, -Separating(link, m_passBodies), 0.0f);
     };
 
     while (m_iterationsUsed < m_iterationLimit) {
@@ -228,18 +264,27 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
         if (!tree.HasWinner()) break;
         uint32_t selected = tree.Best();
         Contact& resolved = contacts[selected];
-        resolved.ResolveVelocity(dt);
-
-        // The resolution changes the velocities of its bodies and of their
-        // rod partners, and no others.
         const Link r = m_links[selected];
-        m_velocities[r.a] = resolved.bodyA->m_velocity;
-        if (r.b != kNoBody) m_velocities[r.b] = resolved.bodyB->m_velocity;
-        bool partners = !resolved.bodyA->m_rodPartners.empty() ||
-                        (resolved.bodyB != nullptr && !resolved.bodyB->m_rodPartners.empty());
-        if (!partners) {
-            ForContactsOfNumbers(r.a, r.b, refresh);
+        PassBody& a = m_passBodies[r.a];
+        PassBody& b = m_passBodies[r.bSlot];
+        if ((a.partners | b.partners) == 0) {
+            // The resolution changes the velocities of its bodies and no
+            // others.
+            ResolvePacked(resolved, r, a, b, dt);
+            resolved.bodyA->m_velocity = a.velocity;
+            resolved.bodyA->m_acceleration = a.acceleration;
+            if (r.b != kNoBody) {
+                resolved.bodyB->m_velocity = b.velocity;
+                resolved.bodyB->m_acceleration = b.acceleration;
+            }
+            const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
+            for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
+                refresh(entry->contact);
+            }
         } else {
+            // The general resolution also changes the velocities of the
+            // bodies' rod partners.
+            resolved.ResolveVelocity(dt);
             m_touched.clear();
             m_touched.push_back(resolved.bodyA);
             for (RigidBody* partner : resolved.bodyA->m_rodPartners) m_touched.push_back(partner);
@@ -248,12 +293,52 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
                 for (RigidBody* partner : resolved.bodyB->m_rodPartners) m_touched.push_back(partner);
             }
             for (const RigidBody* body : m_touched) {
-                if (body != nullptr && body->m_resolverMark == m_indexMark) {
-                    m_velocities[body->m_resolverNumber] = body->m_velocity;
-                }
+                if (body != nullptr && body->m_resolverMark == m_indexMark) copy(body->m_resolverNumber, *body);
             }
             ForContactsOf(m_touched, refresh);
         }
         ++m_iterationsUsed;
     }
+}
+
+void ContactResolver::ResolvePacked(const Contact& contact, const Link& link, PassBody& a, PassBody& b, float dt) {
+    // Contact::ResolveVelocity for bodies without rod partners, on the
+    // pass's copies, with the same floats in the same order; b is the zero
+    // slot when the contact has no second body, which leaves every sum as
+    // the one without it.
+    const Vector3& normal = link.normal;
+    Vector3 relative = a.velocity;
+    relative -= b.velocity;
+    const float separating = relative.Dot(normal);
+    if (separating > 0.0f) return;
+    const float restitution = contact.restitution;
+    float newSeparating = -separating * restitution;
+
+    Vector3 acceleration = a.acceleration;
+    acceleration -= b.acceleration;
+    const float accelerationSeparating = acceleration.Dot(normal) * dt;
+    if (accelerationSeparating < 0.0f) {
+        newSeparating += restitution * accelerationSeparating;
+        if (newSeparating < 0.0f) newSeparating = 0.0f;
+        a.acceleration.x = 0.0f;
+        a.acceleration.y = 0.0f;
+        // The zero slot's stay +0.
+        b.acceleration.x = 0.0f;
+        b.acceleration.y = 0.0f;
+    }
+
+    const float deltaVelocity = newSeparating - separating;
+    const float total = a.inverseMass + b.inverseMass;
+    if (total <= 0.0f) return;
+    const Vector3 impulse = normal * (deltaVelocity / total);
+    a.velocity += impulse * a.inverseMass;
+
+    if (contact.friction != 0.0f && !(a.velocity == Vector3())) {
+        Vector3 tangent(normal.y, -normal.x, normal.z);
+        float along = std::fabs(a.velocity.Normalized().Dot(tangent));
+        a.velocity -= a.velocity * (contact.friction * along);
+    }
+
+    if (link.b == kNoBody) return;
+    b.velocity += impulse * -b.inverseMass;
 }

@@ -37,19 +37,25 @@ public:
     // What a pass reads of a contact to refresh its key, packed: its bodies'
     // numbers (b kNoBody when it has no second body), its normal, in the
     // position pass its penetration (written back to the contact when the
-    // pass ends), and whether it may be chosen at all.
+    // pass ends), whether it may be chosen at all, and the velocity slot of
+    // its second body (b, or the pass's zero slot when b is kNoBody).
     struct Link {
         uint32_t a;
         uint32_t b;
         Vector3 normal;
         float penetration;
         uint32_t usable;
+        uint32_t bSlot;
     };
 
 private:
     // The passes over a list whose bodies IndexBodies numbered.
     void InterpenetrationPass(std::vector<Contact>& contacts);
     void VelocityPass(std::vector<Contact>& contacts, float dt);
+    struct PassBody;
+    // Contact::ResolveVelocity on the pass's copies of bodies a and b (b
+    // the zero slot when the contact has none) that have no rod partners.
+    static void ResolvePacked(const Contact& contact, const Link& link, PassBody& a, PassBody& b, float dt);
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order.
@@ -57,14 +63,12 @@ private:
     // Calls visit once for every contact that names one of the bodies.
     template <class Visit>
     void ForContactsOf(const std::vector<const RigidBody*>& bodies, Visit visit);
-    // The same for the two numbered bodies of a contact (b may be kNoBody).
-    template <class Visit>
-    void ForContactsOfNumbers(uint32_t a, uint32_t b, Visit visit);
 
     // The pass's mark on the bodies it numbered; unique over every resolver.
     uint32_t m_indexMark = 0;
     // Body number n's contacts are m_bodyContacts[m_bodyStarts[n]] up to
-    // m_bodyContacts[m_bodyStarts[n + 1]].
+    // m_bodyContacts[m_bodyStarts[n + 1]]; the number past the bodies has
+    // an empty run.
     std::vector<uint32_t> m_bodyStarts;
     // A contact in a body's run, and its other body's number (the body's
     // own when the contact has no other body or names this one twice).
@@ -73,12 +77,32 @@ private:
         uint32_t other;
     };
     std::vector<RunEntry> m_bodyContacts;
+    // A contact that resolving another refreshes, and which of the resolved
+    // contact's movements its first side (low byte) and its second side
+    // (next byte) take: 0 A's, 1 B's, 2 none.
+    struct Refresh {
+        uint32_t contact;
+        uint32_t sides;
+    };
+    // Contact i's refreshes are m_refreshes[m_refreshStarts[i]] up to
+    // m_refreshes[m_refreshStarts[i + 1]]: every contact that shares a body
+    // with it, once. Only grown: entries past the last start are stale.
+    std::vector<uint32_t> m_refreshStarts;
+    std::vector<Refresh> m_refreshes;
     std::vector<uint32_t> m_visitStamp;
     // How many bodies the pass numbered.
     uint32_t m_bodyCount = 0;
-    // By body number, in the velocity pass: a copy of the body's velocity,
-    // refreshed whenever a resolution may have changed it.
-    std::vector<Vector3> m_velocities;
+    // By body number, in the velocity pass: what a resolution reads of the
+    // body, copied from it whenever it may have changed, and whether it has
+    // rod partners. Resolutions of contacts whose bodies have none work on
+    // these copies and write the changes through to the bodies.
+    struct PassBody {
+        Vector3 velocity;
+        Vector3 acceleration;
+        float inverseMass;
+        uint32_t partners;
+    };
+    std::vector<PassBody> m_passBodies;
     // By contact: the packed links.
     std::vector<Link> m_links;
     uint32_t m_stamp = 0;

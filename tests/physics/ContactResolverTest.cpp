@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "PhysicsTestSupport.h"
+#include "physics/StepHash.h"
 
 namespace {
 
@@ -214,15 +215,20 @@ void ReferencePasses(std::vector<Contact>& contacts, float dt) {
 
 TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
     constexpr int kBodies = 40;
-    // The third scene also has contacts that name one body twice.
-    for (int scene = 0; scene < 3; ++scene) {
+    // The third scene also has contacts that name one body twice. The
+    // fourth has accelerations (resting contacts), -0 in velocities,
+    // normals and depths, and fewer bodies with rod partners, so most
+    // resolutions take the resolver's copies of the bodies and some the
+    // general path.
+    for (int scene = 0; scene < 4; ++scene) {
+        const bool signedZeros = scene == 3;
         std::vector<PlainBody*> left, right;
         for (int i = 0; i < kBodies; ++i) {
             float inverseMass = i % 7 == 0 ? 0.0f : 1.0f + (i % 3);
             left.push_back(&AddCircleBody(0, 0, 5, inverseMass));
             right.push_back(&AddCircleBody(0, 0, 5, inverseMass));
         }
-        for (int i = 0; i < kBodies; i += 5) {
+        for (int i = 0; i < kBodies; i += signedZeros ? 13 : 5) {
             left[i]->m_rodPartners = {left[(i + 1) % kBodies]};
             right[i]->m_rodPartners = {right[(i + 1) % kBodies]};
         }
@@ -231,28 +237,42 @@ TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
             seed = seed * 1103515245u + 12345u;
             return static_cast<float>((seed >> 8) & 0xffff) / 65535.0f;
         };
+        // In the fourth scene about one value in four is -0.
+        auto maybeZero = [&](float value) { return signedZeros && next() < 0.25f ? -0.0f : value; };
+        if (signedZeros) {
+            for (int i = 0; i < kBodies; ++i) {
+                Vector3 acceleration(maybeZero(next() * 4 - 2), maybeZero(-9.81f * next()), maybeZero(0.0f));
+                left[i]->m_acceleration = acceleration;
+                right[i]->m_acceleration = acceleration;
+            }
+        }
         std::vector<Contact> a, b;
         for (int i = 0; i < 150; ++i) {
             int first = static_cast<int>(next() * (kBodies - 1));
             int second = static_cast<int>(next() * (kBodies - 1));
             bool withB = next() < 0.7f && (second != first || scene == 2);
             float angle = next() * 6.2831853f;
-            Vector3 normal(std::cos(angle), std::sin(angle), 0);
+            Vector3 normal(maybeZero(std::cos(angle)), maybeZero(std::sin(angle)), maybeZero(0));
             // Repeated depths make ties, which must go to the first contact.
-            float penetration = std::floor(next() * 8.0f) * 0.25f;
+            float penetration = maybeZero(std::floor(next() * 8.0f) * 0.25f);
             float restitution = next() < 0.5f ? 0.0f : 0.5f;
             float friction = next() < 0.5f ? 0.0f : 0.3f;
             a.push_back(Touch(left[first], withB ? left[second] : nullptr, penetration, normal, restitution, friction));
             b.push_back(Touch(right[first], withB ? right[second] : nullptr, penetration, normal, restitution, friction));
-            Vector3 velocity(next() * 20 - 10, next() * 20 - 10, 0);
+            Vector3 velocity(maybeZero(next() * 20 - 10), maybeZero(next() * 20 - 10), maybeZero(0));
             left[first]->m_velocity = velocity;
             right[first]->m_velocity = velocity;
         }
         ReferencePasses(a, Physics::kStep);
-        resolver.Resolve(b, Physics::kStep);
+        resolver.ResolveInterpenetrations(b);
+        resolver.ResolveVelocities(b, Physics::kStep);
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(StateBits().Add(a[i].penetration).Bits(), StateBits().Add(b[i].penetration).Bits())
+                << "scene " << scene << " contact " << i;
+        }
         for (int i = 0; i < kBodies; ++i) {
-            EXPECT_TRUE(left[i]->m_position == right[i]->m_position) << "scene " << scene << " body " << i;
-            EXPECT_TRUE(left[i]->m_velocity == right[i]->m_velocity) << "scene " << scene << " body " << i;
+            EXPECT_EQ(StateBits().AddMotion(*left[i]).Bits(), StateBits().AddMotion(*right[i]).Bits())
+                << "scene " << scene << " body " << i;
         }
     }
 }
