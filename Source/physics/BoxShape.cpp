@@ -31,8 +31,6 @@ void BoxShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     DebugShapes::Box(graphics, m_halfWidth, m_halfHeight, m_angle, m_position.Xyz(), colour, kDebugLineWidth);
 }
 
-int32_t BoxShape::GetType() const { return ShapeKind::Box; }
-
 void BoxShape::CopyFrom(Shape& other) {
     Shape::CopyFrom(other);
     if (other.GetType() != ShapeKind::Box) return;

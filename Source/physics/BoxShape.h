@@ -3,11 +3,11 @@
 #include "physics/Shape.h"
 
 // The rectangle of two half extents centred on the position and turned by the
-// angle about z.
-class BoxShape : public Shape {
+// angle about z. Final: a body moves its boxes in place, as Shape::Move does.
+class BoxShape final : public Shape {
 public:
-    BoxShape() = default;
-    explicit BoxShape(RigidBody* owner) : Shape(owner) {}
+    BoxShape() : Shape(ShapeKind::Box) {}
+    explicit BoxShape(RigidBody* owner) : Shape(ShapeKind::Box, owner) {}
 
     // Inside the box grown by a margin of one unit.
     bool ContainsPoint(const Vector4& point) override;
@@ -18,7 +18,6 @@ public:
     float GetWidth() override;
     float GetHeight() override;
     void DebugDraw(Graphics& graphics, const Vector4& colour) override;
-    int32_t GetType() const override;
     void CopyFrom(Shape& other) override;
 
     static constexpr float kMinimumHalfExtent = 1.0f;

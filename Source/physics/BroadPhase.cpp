@@ -23,6 +23,15 @@ inline bool Overlap(const BroadPhase::Box& a, const BroadPhase::Box& b) {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
+// Overlap, and j after i, as 1 or 0 without a branch: the grid's walk keeps
+// a partner by advancing its count, since whether a neighbour overlaps is
+// close to a coin toss.
+inline uint32_t LaterOverlap(uint32_t i, const BroadPhase::Box& a, uint32_t j, const BroadPhase::Box& b) {
+    return static_cast<uint32_t>(j > i) & static_cast<uint32_t>(a.minX <= b.maxX) &
+           static_cast<uint32_t>(b.minX <= a.maxX) & static_cast<uint32_t>(a.minY <= b.maxY) &
+           static_cast<uint32_t>(b.minY <= a.maxY);
+}
+
 inline uint64_t PairOf(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
 
 }  // namespace
@@ -182,6 +191,9 @@ bool BroadPhase::Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>
         if (m_kind[i] == kSmall) m_cellEntries[m_cellStarts[m_cellOf[i]]++] = i;
     }
 
+    // Each entry is at most once a partner of a party, so count slots hold
+    // them all.
+    m_partners.resize(count);
     const uint32_t parties = std::min<uint32_t>(firstStatic, static_cast<uint32_t>(count));
     pairs.reserve(pairs.size() + count * 4);
     for (uint32_t i = 0; i < parties; ++i) {
@@ -197,7 +209,10 @@ bool BroadPhase::Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>
             }
             continue;
         }
-        m_partners.clear();
+        // Room for every entry, so that each one is written and kept or
+        // overwritten by the next.
+        uint32_t* partners = m_partners.data();
+        uint32_t found = 0;
         const int32_t cx = static_cast<int32_t>(m_cellOf[i] % static_cast<uint32_t>(width));
         const int32_t cy = static_cast<int32_t>(m_cellOf[i] / static_cast<uint32_t>(width));
         const int32_t x0 = std::max(cx - 1, 0), x1 = std::min(cx + 1, width - 1);
@@ -211,26 +226,27 @@ bool BroadPhase::Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>
             const uint32_t end = m_cellStarts[row + static_cast<std::size_t>(x1)];
             for (uint32_t k = begin; k < end; ++k) {
                 const uint32_t j = m_cellEntries[k];
-                if (j > i && Overlap(box, boxes[j])) m_partners.push_back(j);
+                partners[found] = j;
+                found += LaterOverlap(i, box, j, boxes[j]);
             }
         }
         for (uint32_t j : m_big) {
-            if (j > i && Overlap(box, boxes[j])) m_partners.push_back(j);
+            partners[found] = j;
+            found += LaterOverlap(i, box, j, boxes[j]);
         }
         for (uint32_t j : wild) {
-            if (j > i) m_partners.push_back(j);
+            partners[found] = j;
+            found += static_cast<uint32_t>(j > i);
         }
         // A few partners are sorted by insertion, many by the library.
-        if (m_partners.size() > kMostInsertionSorted) {
-            std::sort(m_partners.begin(), m_partners.end());
+        if (found > kMostInsertionSorted) std::sort(partners, partners + found);
+        for (uint32_t a = 1; a < found; ++a) {
+            const uint32_t moving = partners[a];
+            uint32_t b = a;
+            for (; b > 0 && partners[b - 1] > moving; --b) partners[b] = partners[b - 1];
+            partners[b] = moving;
         }
-        for (std::size_t a = 1; a < m_partners.size(); ++a) {
-            const uint32_t moving = m_partners[a];
-            std::size_t b = a;
-            for (; b > 0 && m_partners[b - 1] > moving; --b) m_partners[b] = m_partners[b - 1];
-            m_partners[b] = moving;
-        }
-        for (uint32_t j : m_partners) pairs.push_back(PairOf(i, j));
+        for (uint32_t a = 0; a < found; ++a) pairs.push_back(PairOf(i, partners[a]));
     }
     return true;
 }

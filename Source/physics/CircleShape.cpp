@@ -27,8 +27,6 @@ void CircleShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     DebugShapes::Circle(graphics, m_position.Xyz(), m_radius, m_radius, kDebugLineWidth, colour);
 }
 
-int32_t CircleShape::GetType() const { return ShapeKind::Circle; }
-
 void CircleShape::CopyFrom(Shape& other) {
     Shape::CopyFrom(other);
     if (other.GetType() == ShapeKind::Circle) m_radius = static_cast<CircleShape&>(other).m_radius;

@@ -3,10 +3,11 @@
 #include "physics/Shape.h"
 
 // A circle (a sphere in the depth-blind tests) of a radius about its position.
-class CircleShape : public Shape {
+// Final: a body moves its circles in place, as Shape::Move does.
+class CircleShape final : public Shape {
 public:
-    CircleShape() = default;
-    explicit CircleShape(RigidBody* owner) : Shape(owner) {}
+    CircleShape() : Shape(ShapeKind::Circle) {}
+    explicit CircleShape(RigidBody* owner) : Shape(ShapeKind::Circle, owner) {}
 
     bool ContainsPoint(const Vector4& point) override;
     void Rotate(float degrees) override;
@@ -15,7 +16,6 @@ public:
     float GetWidth() override;
     float GetHeight() override;
     void DebugDraw(Graphics& graphics, const Vector4& colour) override;
-    int32_t GetType() const override;
     void CopyFrom(Shape& other) override;
 
     static constexpr float kMinimumRadius = 1.0f;

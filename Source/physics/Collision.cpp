@@ -17,8 +17,10 @@ namespace {
 // The line test looks one fixed step ahead along the moving body's velocity.
 constexpr float kLookAhead = 0.016f;
 
+// Most bodies are in no group: that is seen here, without the call.
 bool ShareGroup(const RigidBody* a, const RigidBody* b) {
-    return a != nullptr && b != nullptr && a->SharesNoCollideGroup(*b);
+    return a != nullptr && b != nullptr && !a->m_noCollideGroups.empty() && !b->m_noCollideGroups.empty() &&
+           a->SharesNoCollideGroup(*b);
 }
 
 bool IsActive(const RigidBody* body) { return body == nullptr || body->HasFlag(ObjectFlags::Active); }

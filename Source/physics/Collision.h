@@ -47,11 +47,3 @@ bool CircleNearLine(const LineShape& line, const Vector4& point, float margin);
 bool CircleNearCircle(const CircleShape& circle, float margin, const Vector3& point);
 bool PointNearBox(const BoxShape& box, float margin, const Vector3& point);
 
-// Inline: the broad phase calls it once for every ordered pair of bodies.
-inline bool BoundingCirclesOverlap(const BoundingCircle& a, const BoundingCircle& b) {
-    const Vector4& p = *a.centre;
-    const Vector4& q = *b.centre;
-    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-    float reach = a.radius + b.radius;
-    return dx * dx + dy * dy + dz * dz < reach * reach;
-}

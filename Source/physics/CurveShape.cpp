@@ -131,8 +131,6 @@ void CurveShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     }
 }
 
-int32_t CurveShape::GetType() const { return ShapeKind::Curve; }
-
 void CurveShape::CopyFrom(Shape& other) {
     if (other.GetType() != ShapeKind::Curve) return;
     auto& curve = static_cast<CurveShape&>(other);

@@ -9,8 +9,8 @@
 // tubes and movers use them.
 class CurveShape : public Shape {
 public:
-    CurveShape() = default;
-    explicit CurveShape(RigidBody* owner) : Shape(owner) {}
+    CurveShape() : Shape(ShapeKind::Curve) {}
+    explicit CurveShape(RigidBody* owner) : Shape(ShapeKind::Curve, owner) {}
 
     // Appends the segment and its control points (all four for the first
     // segment, P1 to P3 after that). Bounds are left to ComputeBounds.
@@ -29,7 +29,6 @@ public:
     float GetWidth() override;
     float GetHeight() override;
     void DebugDraw(Graphics& graphics, const Vector4& colour) override;
-    int32_t GetType() const override;
     // Appends copies of the other curve's segments; this curve is not cleared.
     void CopyFrom(Shape& other) override;
 

@@ -10,7 +10,7 @@ namespace {
 constexpr float kDebugLineWidth = 2.0f;
 }
 
-LineShape::LineShape(const Vector3& begin, const Vector3& end) { SetEndPoints(begin, end); }
+LineShape::LineShape(const Vector3& begin, const Vector3& end) : Shape(ShapeKind::Line) { SetEndPoints(begin, end); }
 
 void LineShape::SetEndPoints(const Vector3& begin, const Vector3& end) {
     m_begin = begin;
@@ -58,8 +58,6 @@ float LineShape::GetHeight() { return std::fabs(m_end.y - m_begin.y); }
 void LineShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     DebugShapes::Line(graphics, m_begin, m_end, kDebugLineWidth, colour);
 }
-
-int32_t LineShape::GetType() const { return ShapeKind::Line; }
 
 void LineShape::CopyFrom(Shape& other) {
     if (other.GetType() != ShapeKind::Line) return;

@@ -9,8 +9,8 @@
 // and so sees every line at z = 0.
 class LineShape : public Shape {
 public:
-    LineShape() = default;
-    explicit LineShape(RigidBody* owner) : Shape(owner) {}
+    LineShape() : Shape(ShapeKind::Line) {}
+    explicit LineShape(RigidBody* owner) : Shape(ShapeKind::Line, owner) {}
     LineShape(const Vector3& begin, const Vector3& end);
 
     void Recompute();
@@ -27,7 +27,6 @@ public:
     float GetWidth() override;
     float GetHeight() override;
     void DebugDraw(Graphics& graphics, const Vector4& colour) override;
-    int32_t GetType() const override;
     void CopyFrom(Shape& other) override;
     bool IsFinite() override;
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
-#include <typeinfo>
 
 #include "engine/Console.h"
 #include "engine/Matrix4.h"
@@ -69,15 +68,9 @@ struct RodOfTheStep {
 
 // A body of a kind registered as moving plainly (its translation, turn and
 // placing are RigidBody's own), with no children and only circle shapes.
-bool MovesPlainly(const RigidBody& body) {
-    if (!body.HasPlainMotion() || !body.m_children.empty()) return false;
-    // The type records are compared by address: a circle whose record sits
-    // elsewhere (another module's copy) only takes the general path.
-    const std::type_info* circle = &typeid(CircleShape);
-    for (const Shape* shape : body.m_shapes) {
-        if (shape == nullptr || &typeid(*shape) != circle) return false;
-    }
-    return true;
+// A circle is exactly a CircleShape: that kind is final.
+inline bool MovesPlainly(const RigidBody& body) {
+    return body.HasPlainMotion() && body.m_children.empty() && body.HasOnlyCircles();
 }
 
 // What RigidBody::Translate does for a plain mass.
@@ -554,6 +547,7 @@ Shape* Physics::BuildShape(int32_t kind, RigidBody* body) {
     }
     m_liveShapes.insert(shape);
     body->m_shapes.push_back(shape);
+    body->NoteShapesChanged();
     return shape;
 }
 
@@ -562,6 +556,7 @@ void Physics::DestroyShape(RigidBody& body, int index) {
     Shape* shape = body.m_shapes[index];
     if (!m_suppressShapeForget) ForgetShapesEverywhere({shape});
     body.m_shapes.erase(body.m_shapes.begin() + index);
+    body.NoteShapesChanged();
     // A shape that is not one of the pool's (put in the list by hand) is only
     // taken off the list.
     if (m_liveShapes.erase(shape) == 0) return;
@@ -690,7 +685,7 @@ void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
             RigidBody* other = ordered[static_cast<uint32_t>(m_candidates[next])];
             if (other == nullptr) continue;
             // A plain kind's pair test is RigidBody's own: called without the dispatch.
-            bool collides = other->HasPlainMotion() ? other->RigidBody::Collides(*first) : other->Collides(*first);
+            bool collides = other->HasPlainMotion() ? other->PairTest(*first) : other->Collides(*first);
             if (collides) m_pairs.emplace_back(first, other);
         }
     }
@@ -734,6 +729,10 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
     // The moving party is put at the other's depth for each test and back:
     // for a plain body that is Object::SetPosition's move done in place.
     const bool plain = MovesPlainly(a);
+    if (plain && a.m_shapes.size() == 1) {
+        CollideOneCircle(a, b);
+        return;
+    }
     auto placeAtDepth = [&a, plain](float z) {
         if (plain) {
             TranslatePlainly(a, a.m_position.x - a.m_position.x, a.m_position.y - a.m_position.y, z - a.m_position.z);
@@ -757,6 +756,35 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
             placeAtDepth(savedZ);
             if (hit) break;
         }
+    }
+}
+
+void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
+    // CollideBodies' walk for a plain body of one circle, with its moves to
+    // the other's depth and back done on the body and the circle here: the
+    // same sums as TranslatePlainly's, without the walk over the shapes.
+    Shape& shapeA = *a.m_shapes.front();
+    auto placeAtDepth = [&a, &shapeA](float z) {
+        const float dx = a.m_position.x - a.m_position.x;
+        const float dy = a.m_position.y - a.m_position.y;
+        const float dz = z - a.m_position.z;
+        a.m_position.x += dx;
+        a.m_position.y += dy;
+        a.m_position.z += dz;
+        shapeA.m_position.x += dx;
+        shapeA.m_position.y += dy;
+        shapeA.m_position.z += dz;
+    };
+    for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
+        if (a.IsDead() || b.IsDead()) return;
+        Shape& shapeB = *b.m_shapes[j];
+        if (shapeA.m_position.z > shapeB.m_position.z) continue;
+        float savedZ = a.m_position.z;
+        placeAtDepth(b.m_position.z);
+        bool hit = TestShapes(a, shapeA, b, shapeB);
+        if (a.IsDead()) return;
+        placeAtDepth(savedZ);
+        if (hit) return;
     }
 }
 
@@ -883,6 +911,8 @@ void Physics::CheckFiniteBodies() {
     auto check = [this](RigidBody* body) {
         if (body == nullptr || body->IsDead() || body->m_finiteCheckMark == m_finiteCheckMark) return;
         body->m_finiteCheckMark = m_finiteCheckMark;
+        // Every listed body is fully built by the time a step runs.
+        body->SettlePlainMotion();
         if (!body->HasFiniteState()) ResetNonFiniteBody(*body);
     };
     for (RigidBody* body : m_bodies) check(body);

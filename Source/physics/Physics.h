@@ -86,6 +86,7 @@ private:
     // (low << 32 | high, ascending) whose circles may overlap; low is moving.
     void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
     void CollideBodies(RigidBody& a, RigidBody& b);
+    void CollideOneCircle(RigidBody& a, RigidBody& b);
     // The constraint passes of one step, in list order as SolveConstraints
     // runs them.
     void SolveConstraintPasses(float dt);

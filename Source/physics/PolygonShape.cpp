@@ -83,8 +83,6 @@ void PolygonShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
     if (!m_openPath) DebugShapes::Line(graphics, m_points.back(), m_points.front(), kDebugLineWidth, colour);
 }
 
-int32_t PolygonShape::GetType() const { return ShapeKind::Polygon; }
-
 void PolygonShape::CopyFrom(Shape& other) {
     if (other.GetType() != ShapeKind::Polygon) return;
     auto& polygon = static_cast<PolygonShape&>(other);

@@ -15,8 +15,8 @@ class MessageBus;
 // edge's normal points out of the polygon.
 class PolygonShape : public Shape {
 public:
-    PolygonShape() = default;
-    explicit PolygonShape(RigidBody* owner) : Shape(owner) {}
+    PolygonShape() : Shape(ShapeKind::Polygon) {}
+    explicit PolygonShape(RigidBody* owner) : Shape(ShapeKind::Polygon, owner) {}
     PolygonShape(const PolygonShape& other) = default;
     PolygonShape& operator=(const PolygonShape& other) = default;
 
@@ -28,7 +28,6 @@ public:
     float GetWidth() override;
     float GetHeight() override;
     void DebugDraw(Graphics& graphics, const Vector4& colour) override;
-    int32_t GetType() const override;
     // Appends the other polygon's points and closes without the orientation
     // fix; this polygon is not cleared first.
     void CopyFrom(Shape& other) override;

@@ -140,9 +140,18 @@ void RigidBody::SetDisabled(bool disabled) {
     SetNoCollide(disabled);
 }
 
-void RigidBody::Translate(float dx, float dy, float dz) {
-    Model::Translate(dx, dy, dz);
-    for (Shape* shape : m_shapes) shape->Move(dx, dy, dz);
+// The kinds RigidBody::Translate moves by their position keep Shape's Move,
+// and no kind extends them.
+static_assert(std::is_final_v<CircleShape> && std::is_final_v<BoxShape>);
+static_assert(std::is_same_v<decltype(&CircleShape::Move), void (Shape::*)(float, float, float)>);
+static_assert(std::is_same_v<decltype(&BoxShape::Move), void (Shape::*)(float, float, float)>);
+
+void RigidBody::NoteShapesChanged() {
+    m_onlyCircles = 1;
+    for (const Shape* shape : m_shapes) {
+        if (shape == nullptr || shape->GetType() != ShapeKind::Circle) m_onlyCircles = 0;
+    }
+    m_checkedShapeCount = m_shapes.size();
 }
 
 void RigidBody::Rotate(float degrees) {
@@ -224,25 +233,7 @@ void RigidBody::BuildShapes() {
     Broadcast(read);
 }
 
-bool RigidBody::Collides(RigidBody& other) {
-    bool bothSolid = HasFlag(ObjectFlags::Solid) && other.HasFlag(ObjectFlags::Solid);
-    bool bothSensors = HasFlag(ObjectFlags::Sensor) && other.HasFlag(ObjectFlags::Sensor);
-    if (!bothSolid && !bothSensors) return false;
-    float savedZ = other.m_position.z;
-    other.m_position.z = m_position.z;
-    bool overlap = BoundingCirclesOverlap(m_boundingCircle, other.m_boundingCircle);
-    other.m_position.z = savedZ;
-    if (!overlap) return false;
-    if (bothSolid) {
-        // Most bodies have one shape.
-        if (m_shapes.size() == 1) {
-            other.m_candidateShapes.push_back(m_shapes.front());
-        } else {
-            other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
-        }
-    }
-    return true;
-}
+bool RigidBody::Collides(RigidBody& other) { return PairTest(other); }
 
 void RigidBody::Integrate(float dt) {
     if (m_disabled || HasFlag(ObjectFlags::Frozen)) return;
@@ -320,6 +311,7 @@ void RigidBody::RemoveAllShapes() {
         // still end empty rather than ask forever.
         if (m_shapes.size() >= before) {
             m_shapes.clear();
+            NoteShapesChanged();
             break;
         }
     }

@@ -10,9 +10,8 @@
 #include "engine/Vector4.h"
 #include "objects/Model.h"
 #include "physics/BoundingCircle.h"
+#include "physics/Shape.h"
 #include "physics/ShapeBasis.h"
-
-class Shape;
 
 // The base of every object that moves or collides under Physics: linear and
 // angular motion in the xy plane, force and torque accumulators, the body's
@@ -44,6 +43,9 @@ public:
     // candidates) or both sensors, with overlapping bounding circles, at this
     // body's depth.
     virtual bool Collides(RigidBody& other);
+    // RigidBody's own Collides, inline for the callers that know the kind
+    // keeps it.
+    bool PairTest(RigidBody& other);
 
     // One semi-implicit Euler step.
     void Integrate(float dt);
@@ -99,10 +101,23 @@ public:
         AddPlainMotionType(typeid(T));
     }
     // True when this body's own type (not a base of it) was registered.
+    // Until the answer is settled it is asked of the type the object has at
+    // the moment, which inside a constructor is the part built so far.
     bool HasPlainMotion() const {
-        if (m_plainMotion == kMotionUnknown) m_plainMotion = IsPlainMotionType(typeid(*this)) ? kMotionPlain : kMotionOwn;
-        return m_plainMotion == kMotionPlain;
+        if (m_plainMotion != kMotionUnknown) return m_plainMotion == kMotionPlain;
+        return IsPlainMotionType(typeid(*this));
     }
+    // Keeps the answer for the body's complete type. Physics calls it from a
+    // step, when every body it lists is fully built (kinds register before
+    // main, so a kept answer does not go stale).
+    void SettlePlainMotion() {
+        if (m_plainMotion == kMotionUnknown) m_plainMotion = IsPlainMotionType(typeid(*this)) ? kMotionPlain : kMotionOwn;
+    }
+    // True when every shape is a circle, as of the latest change Physics made
+    // to the shape list (NoteShapesChanged); a list changed some other way
+    // answers false until the next such change.
+    bool HasOnlyCircles() const { return m_onlyCircles != 0 && m_shapes.size() == m_checkedShapeCount; }
+    void NoteShapesChanged();
 
     bool SharesNoCollideGroup(const RigidBody& other) const;
     // Drops the given shapes (and the edges of given polygons) from the
@@ -164,12 +179,54 @@ public:
 private:
     static void AddPlainMotionType(const std::type_info& type);
     static bool IsPlainMotionType(const std::type_info& type);
-    // Asked once, at the first step that needs it: the type is complete by then.
     enum : uint8_t { kMotionUnknown = 0, kMotionPlain = 1, kMotionOwn = 2 };
-    mutable uint8_t m_plainMotion = kMotionUnknown;
+    uint8_t m_plainMotion = kMotionUnknown;
+    uint8_t m_onlyCircles = 0;
+    std::size_t m_checkedShapeCount = 0;
 
     // A model whose size comes from its mesh keeps its shapes when resized.
     bool IsMeshModel() const;
     // Moves and resizes every shape after the body's size changed.
     void FitShapesToSize(float oldWidth, float oldHeight, bool growX, bool growY);
 };
+
+// Object::Translate (which Model keeps), then every shape's Move: circles and
+// boxes are moved here, as Shape::Move moves them. Inline, so that a caller
+// that knows the body moves plainly calls it without the dispatch.
+inline void RigidBody::Translate(float dx, float dy, float dz) {
+    static_assert(std::is_same_v<decltype(&Model::Translate), void (Object::*)(float, float, float)>,
+                  "a body's translation adds Object's own");
+    m_position.x += dx;
+    m_position.y += dy;
+    m_position.z += dz;
+    for (Object* child : m_children) child->Translate(dx, dy, dz);
+    for (Shape* shape : m_shapes) {
+        if (shape->MovesByPosition()) {
+            shape->m_position.x += dx;
+            shape->m_position.y += dy;
+            shape->m_position.z += dz;
+        } else {
+            shape->Move(dx, dy, dz);
+        }
+    }
+}
+
+inline bool RigidBody::PairTest(RigidBody& other) {
+    bool bothSolid = HasFlag(ObjectFlags::Solid) && other.HasFlag(ObjectFlags::Solid);
+    bool bothSensors = HasFlag(ObjectFlags::Sensor) && other.HasFlag(ObjectFlags::Sensor);
+    if (!bothSolid && !bothSensors) return false;
+    float savedZ = other.m_position.z;
+    other.m_position.z = m_position.z;
+    bool overlap = BoundingCirclesOverlap(m_boundingCircle, other.m_boundingCircle);
+    other.m_position.z = savedZ;
+    if (!overlap) return false;
+    if (bothSolid) {
+        // Most bodies have one shape.
+        if (m_shapes.size() == 1) {
+            other.m_candidateShapes.push_back(m_shapes.front());
+        } else {
+            other.m_candidateShapes.insert(other.m_candidateShapes.end(), m_shapes.begin(), m_shapes.end());
+        }
+    }
+    return true;
+}

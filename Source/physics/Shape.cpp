@@ -22,8 +22,6 @@ void Shape::SetAngle(float degrees) { m_angle = degrees; }
 
 void Shape::Resize(float, float) {}
 
-int32_t Shape::GetType() const { return ShapeKind::None; }
-
 void Shape::CopyFrom(Shape& other) { SetPosition(other.GetPosition()); }
 
 Shape::~Shape() = default;

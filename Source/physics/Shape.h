@@ -18,10 +18,6 @@ struct ShapeKind {
 // outlines) are members of the object that uses them and have no owner.
 class Shape {
 public:
-    Shape() = default;
-    explicit Shape(RigidBody* owner) : m_owner(owner) {}
-    Shape(const Shape&) = default;
-    Shape& operator=(const Shape&) = default;
 
     virtual bool ContainsPoint(const Vector4& point) = 0;
     virtual void Move(float dx, float dy, float dz);
@@ -36,7 +32,12 @@ public:
     virtual float GetWidth() = 0;
     virtual float GetHeight() = 0;
     virtual void DebugDraw(Graphics& graphics, const Vector4& colour) = 0;
-    virtual int32_t GetType() const;
+    // Fixed by the kind's constructor, so the collision pass reads it
+    // without a call.
+    int32_t GetType() const { return m_kind; }
+    // The kinds whose Move is Shape's own (RigidBody.cpp checks it), which a
+    // body may move by adding to the position.
+    bool MovesByPosition() const { return m_kind == ShapeKind::Circle || m_kind == ShapeKind::Box; }
     // The other shape is of the same kind.
     virtual void CopyFrom(Shape& other);
     virtual ~Shape();
@@ -54,4 +55,14 @@ public:
     uint8_t m_hit = 0;
     // Degrees about z; only boxes and polygons keep it up to date.
     float m_angle = 0.0f;
+
+protected:
+    explicit Shape(int32_t kind, RigidBody* owner = nullptr) : m_owner(owner), m_kind(kind) {}
+    // Only a kind copies its own shapes, so a copy never carries another
+    // kind's number.
+    Shape(const Shape&) = default;
+    Shape& operator=(const Shape&) = default;
+
+private:
+    int32_t m_kind;
 };

@@ -14,6 +14,7 @@
 #include "physics/CircleShape.h"
 #include "physics/LineShape.h"
 #include "physics/Physics.h"
+#include "physics/PolygonShape.h"
 #include "physics/RigidBody.h"
 #include "physics/StepHash.h"
 
@@ -41,6 +42,22 @@ public:
     }
     int m_moves = 0;
 };
+
+// A base that asks the question while it is being built, under a registered
+// kind: the answer then is the base's, and must not stick to the finished body.
+class AskingBase : public RigidBody {
+public:
+    AskingBase(GameEngine& engine, uint32_t flags) : RigidBody(engine) {
+        m_flags |= flags;
+        m_askedWhileBuilding = HasPlainMotion();
+    }
+    bool m_askedWhileBuilding = true;
+};
+class AskedBody : public AskingBase {
+public:
+    using AskingBase::AskingBase;
+};
+[[maybe_unused]] const bool kAskedRegistered = (RigidBody::RegisterPlainMotion<AskedBody>(), true);
 
 template <class Body>
 class FallWorld {
@@ -175,6 +192,72 @@ TEST(PlainMotionStep, OnlyTheRegisteredTypeItselfMovesPlainly) {
     EXPECT_TRUE(registered.HasPlainMotion());
     EXPECT_FALSE(twin.HasPlainMotion());
     EXPECT_FALSE(derived.HasPlainMotion());
+}
+
+TEST(PlainMotionStep, AnAnswerAskedWhileTheBodyIsBuiltDoesNotStick) {
+    GameEngine engine;
+    Physics& physics = engine.GetPhysics();
+    physics.Init();
+    AskedBody body(engine, ObjectFlags::Solid);
+    EXPECT_FALSE(body.m_askedWhileBuilding);
+    EXPECT_TRUE(body.HasPlainMotion());
+    auto created = MakeMessage<MsgObjectCreated>();
+    created.object = &body;
+    engine.Bus().Broadcast(created);
+    physics.Update(Physics::kStep);
+    EXPECT_TRUE(body.HasPlainMotion()) << "once a step has kept the answer";
+    auto killed = MakeMessage<MsgObjectKilled>();
+    killed.object = &body;
+    engine.Bus().Broadcast(killed);
+}
+
+// A body's Translate moves circles and boxes itself; every shape must end
+// where its own Move would have put it.
+TEST(PlainMotionStep, TranslationMovesEachShapeAsItsOwnMoveDoes) {
+    GameEngine engine;
+    engine.GetPhysics().Init();
+    VirtualBody body(engine, ObjectFlags::Solid);
+    VirtualBody reference(engine, ObjectFlags::Solid);
+    auto build = [](RigidBody& into) {
+        into.SetPosition(-0.0f, 3.25f, -1.5f, 0.0f);
+        static_cast<CircleShape*>(into.AddShape(ShapeKind::Circle))->m_radius = 2.0f;
+        into.m_shapes.back()->SetPosition(Vector4(-0.0f, 3.25f, -0.0f, 0.0f));
+        auto* box = static_cast<BoxShape*>(into.AddShape(ShapeKind::Box));
+        box->SetPosition(Vector4(1.0f, 1e7f, 0.0f, 0.0f));
+        static_cast<LineShape*>(into.AddShape(ShapeKind::Line))->SetEndPoints(Vector3(-4, 1, 0), Vector3(6, 2, 0));
+        auto* polygon = static_cast<PolygonShape*>(into.AddShape(ShapeKind::Polygon));
+        for (const Vector3& p : {Vector3(0, 0, 0), Vector3(5, 0, 0), Vector3(5, 4, 0)}) polygon->AddPoint(p);
+        polygon->Close(false);
+    };
+    build(body);
+    build(reference);
+    for (const Vector3& move : {Vector3(0.1f, -0.0f, 0.0f), Vector3(-1e-3f, 7.5f, -2.0f), Vector3(3e5f, 1e-8f, 0.25f)}) {
+        body.Translate(move.x, move.y, move.z);
+        reference.m_position.x += move.x;
+        reference.m_position.y += move.y;
+        reference.m_position.z += move.z;
+        for (Shape* shape : reference.m_shapes) shape->Move(move.x, move.y, move.z);
+    }
+    StateBits moved, expected;
+    moved.Add(body.m_position);
+    expected.Add(reference.m_position);
+    for (std::size_t i = 0; i < body.m_shapes.size(); ++i) {
+        moved.AddPose(*body.m_shapes[i]);
+        expected.AddPose(*reference.m_shapes[i]);
+    }
+    auto& lineA = static_cast<LineShape&>(*body.m_shapes[2]);
+    auto& lineB = static_cast<LineShape&>(*reference.m_shapes[2]);
+    moved.Add(lineA.m_begin).Add(lineA.m_end);
+    expected.Add(lineB.m_begin).Add(lineB.m_end);
+    auto& polygonA = static_cast<PolygonShape&>(*body.m_shapes[3]);
+    auto& polygonB = static_cast<PolygonShape&>(*reference.m_shapes[3]);
+    for (std::size_t i = 0; i < polygonA.m_points.size(); ++i) {
+        moved.Add(polygonA.m_points[i]);
+        expected.Add(polygonB.m_points[i]);
+    }
+    EXPECT_EQ(moved.Bits(), expected.Bits());
+    body.RemoveAllShapes();
+    reference.RemoveAllShapes();
 }
 
 }  // namespace
