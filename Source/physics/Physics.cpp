@@ -741,22 +741,27 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
         }
     };
     for (std::size_t i = 0; i < a.m_shapes.size(); ++i) {
-        for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
-            if (a.IsDead() || b.IsDead()) return;
-            Shape& shapeA = *a.m_shapes[i];
-            Shape& shapeB = *b.m_shapes[j];
-            // The stored field is compared, so a line (which keeps z = 0 in
-            // it) is never skipped at the negative depths of a level.
-            if (shapeA.m_position.z > shapeB.m_position.z) continue;
-
-            float savedZ = a.m_position.z;
-            placeAtDepth(b.m_position.z);
-            bool hit = TestShapes(a, shapeA, b, shapeB);
-            if (a.IsDead()) return;
-            placeAtDepth(savedZ);
-            if (hit) break;
-        }
+        if (!CollideShapeWithBody(a, *a.m_shapes[i], b, placeAtDepth)) return;
     }
+}
+
+template <class PlaceAtDepth>
+bool Physics::CollideShapeWithBody(RigidBody& a, Shape& shapeA, RigidBody& b, PlaceAtDepth placeAtDepth) {
+    for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
+        if (a.IsDead() || b.IsDead()) return false;
+        Shape& shapeB = *b.m_shapes[j];
+        // The stored field is compared, so a line (which keeps z = 0 in
+        // it) is never skipped at the negative depths of a level.
+        if (shapeA.m_position.z > shapeB.m_position.z) continue;
+
+        float savedZ = a.m_position.z;
+        placeAtDepth(b.m_position.z);
+        bool hit = TestShapes(a, shapeA, b, shapeB);
+        if (a.IsDead()) return false;
+        placeAtDepth(savedZ);
+        if (hit) return true;
+    }
+    return true;
 }
 
 void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
@@ -775,17 +780,7 @@ void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
         shapeA.m_position.y += dy;
         shapeA.m_position.z += dz;
     };
-    for (std::size_t j = 0; j < b.m_shapes.size(); ++j) {
-        if (a.IsDead() || b.IsDead()) return;
-        Shape& shapeB = *b.m_shapes[j];
-        if (shapeA.m_position.z > shapeB.m_position.z) continue;
-        float savedZ = a.m_position.z;
-        placeAtDepth(b.m_position.z);
-        bool hit = TestShapes(a, shapeA, b, shapeB);
-        if (a.IsDead()) return;
-        placeAtDepth(savedZ);
-        if (hit) return;
-    }
+    CollideShapeWithBody(a, shapeA, b, placeAtDepth);
 }
 
 bool Physics::TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shapeB) {

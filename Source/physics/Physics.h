@@ -87,6 +87,11 @@ private:
     void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
     void CollideBodies(RigidBody& a, RigidBody& b);
     void CollideOneCircle(RigidBody& a, RigidBody& b);
+    // One of a's shapes against each of b's in turn, a put at the other's
+    // depth for each test and back after, up to the first solid hit. False
+    // once either body is dead, when the pair's tests end.
+    template <class PlaceAtDepth>
+    bool CollideShapeWithBody(RigidBody& a, Shape& shapeA, RigidBody& b, PlaceAtDepth placeAtDepth);
     // The constraint passes of one step, in list order as SolveConstraints
     // runs them.
     void SolveConstraintPasses(float dt);

@@ -85,12 +85,8 @@ TEST_F(SnakeLevel, FromItsPodTheSnakeRidesTheTubePortalRotatorAndMagnetToTheExit
     ASSERT_EQ(LevelName(), "Overworld");
     ASSERT_TRUE(RunUntil([&] { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }, 600));
     ZepaPod* snakePod = nullptr;
-    auto pods = MakeMessage<MsgGetObjectsOfType>();
-    pods.type = ObjectType::ZepaPod;
-    engine.Bus().Broadcast(pods);
-    for (int32_t i = 0; i < pods.count; ++i) {
-        auto* pod = dynamic_cast<ZepaPod*>(pods.objects[i]);
-        if (pod != nullptr && pod->m_levelPod && pod->m_nextLevel == "Coil") snakePod = pod;
+    for (ZepaPod* pod : LiveObjectsOf<ZepaPod>(engine)) {
+        if (pod->m_levelPod && pod->m_nextLevel == "Coil") snakePod = pod;
     }
     ASSERT_NE(snakePod, nullptr) << "the Overworld has a pod into the snake's level";
     EXPECT_EQ(snakePod->m_characterKind, ObjectType::Snake);

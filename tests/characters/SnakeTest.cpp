@@ -205,12 +205,8 @@ TEST_F(SnakePlay, APodDrawsTheWholeBodyInAndClosesItsDoorOnIt) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
     ZepaPod* pod = nullptr;
-    auto pods = MakeMessage<MsgGetObjectsOfType>();
-    pods.type = ObjectType::ZepaPod;
-    engine.Bus().Broadcast(pods);
-    for (int32_t i = 0; i < pods.count; ++i) {
-        auto* found = dynamic_cast<ZepaPod*>(pods.objects[i]);
-        if (found != nullptr && std::fabs(found->m_position.x + 800.0f) < 1.0f) pod = found;
+    for (ZepaPod* found : LiveObjectsOf<ZepaPod>(engine)) {
+        if (std::fabs(found->m_position.x + 800.0f) < 1.0f) pod = found;
     }
     ASSERT_NE(pod, nullptr) << "Meadow's checkpoint pod";
     const float headToMiddle = (snake->MassAt(0)->m_position.Xyz() - snake->m_position.Xyz()).Length();
