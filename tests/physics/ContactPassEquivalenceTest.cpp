@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "PhysicsTestSupport.h"
 #include "objects/ObjectType.h"
 #include "physics/CircleShape.h"
 #include "physics/LineShape.h"
@@ -33,14 +34,7 @@ constexpr float kDepth = -200.0f;
 class ContactPassEquivalence : public OwnedBodiesFixture {
 protected:
     void AddLine(const Vector3& begin, const Vector3& end) {
-        auto& line = Own<SolidBody>();
-        line.m_static = true;
-        Vector3 middle = (begin + end) * 0.5f;
-        line.SetPosition(middle.x, middle.y, kDepth, 0.0f);
-        line.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
-        static_cast<LineShape*>(line.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
-        line.Init();
-        line.RemoveGravity();
+        SetUpStaticLine(Own<SolidBody>(), begin, end, kDepth);
     }
 
     void AddCircle(float x, float y, float radius, float inverseMass) {

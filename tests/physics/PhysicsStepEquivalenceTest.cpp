@@ -21,13 +21,7 @@ class StepEquivalence : public PhysicsFixture {
 protected:
     PlainBody& AddStaticLine(const Vector3& begin, const Vector3& end) {
         PlainBody& body = AddBody(ObjectFlags::Solid);
-        body.m_static = true;
-        Vector3 middle = (begin + end) * 0.5f;
-        body.SetPosition(middle.x, middle.y, 0, 0);
-        body.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
-        static_cast<LineShape*>(body.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
-        body.Init();
-        body.RemoveGravity();
+        SetUpStaticLine(body, begin, end);
         return body;
     }
 

@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <vector>
 
 #include "engine/GameEngine.h"
 #include "physics/CircleShape.h"
+#include "physics/LineShape.h"
 #include "physics/Physics.h"
 #include "physics/RigidBody.h"
 
@@ -21,6 +23,18 @@ public:
 // stored hashes were taken through the virtual calls, so they hold the steps
 // in place to the same bits.
 [[maybe_unused]] inline const bool kPlainBodyMovesPlainly = (RigidBody::RegisterPlainMotion<PlainBody>(), true);
+
+// A body the caller made and announced, set up as a static line from begin
+// to end at the depth, sized to the line and out of gravity's reach.
+inline void SetUpStaticLine(RigidBody& body, const Vector3& begin, const Vector3& end, float z = 0.0f) {
+    body.m_static = true;
+    Vector3 middle = (begin + end) * 0.5f;
+    body.SetPosition(middle.x, middle.y, z, 0.0f);
+    body.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
+    static_cast<LineShape*>(body.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
+    body.Init();
+    body.RemoveGravity();
+}
 
 class PhysicsFixture : public ::testing::Test {
 protected:

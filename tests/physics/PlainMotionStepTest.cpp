@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "PhysicsTestSupport.h"
 #include "engine/GameEngine.h"
 #include "physics/BoxShape.h"
 #include "physics/CircleShape.h"
@@ -146,14 +147,7 @@ private:
     }
 
     void AddLine(const Vector3& begin, const Vector3& end) {
-        Body& body = Announce(ObjectFlags::Solid);
-        body.m_static = true;
-        Vector3 middle = (begin + end) * 0.5f;
-        body.SetPosition(middle.x, middle.y, 0, 0);
-        body.SetSize(std::fabs(end.x - begin.x) * 0.5f + 1.0f, std::fabs(end.y - begin.y) * 0.5f + 1.0f, 1.0f);
-        static_cast<LineShape*>(body.AddShape(ShapeKind::Line))->SetEndPoints(begin, end);
-        body.Init();
-        body.RemoveGravity();
+        SetUpStaticLine(Announce(ObjectFlags::Solid), begin, end);
     }
 
     Body& AddCircle(float x, float y, float z, float radius, uint32_t flags) {
