@@ -209,17 +209,39 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
         m_keys[i] = m_links[i].usable != 0 ? Key(m_links[i].penetration, kPenetrationSlop) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
+    // The bodies and their inverse masses by number, with the slot past
+    // them standing for a missing second body (m + (-0) is m): neither pass
+    // changes a mass, so the chosen contact is resolved from its link and
+    // these, and its own record is only written.
+    m_positionBodies.resize(m_bodyCount + 1);
+    m_positionBodies[m_bodyCount] = {nullptr, -0.0f};
+    for (std::size_t i = 0; i < contacts.size(); ++i) {
+        m_positionBodies[m_links[i].a] = {contacts[i].bodyA, contacts[i].bodyA->m_inverseMass};
+        if (m_links[i].b != kNoBody) m_positionBodies[m_links[i].b] = {contacts[i].bodyB, contacts[i].bodyB->m_inverseMass};
+    }
 
     while (m_iterationsUsed < m_iterationLimit) {
         // Keys at or below the slop never win, so a tree without a winner
         // is a pass with nothing deep enough left.
         if (!tree.HasWinner()) break;
         uint32_t selected = tree.Best();
+        const Link& r = m_links[selected];
+        // Contact::ResolveInterpenetration's sums. A contact is chosen only
+        // when it can move a body, so the total is above zero. Without a
+        // second body no contact's side takes B's movement.
+        const PositionBody& a = m_positionBodies[r.a];
+        const PositionBody& b = m_positionBodies[r.bSlot];
+        const float share = r.penetration / (a.inverseMass + b.inverseMass);
+        const Vector3 movementA = r.normal * (share * a.inverseMass);
+        const Vector3 movementB = r.b != kNoBody ? r.normal * (share * -b.inverseMass) : Vector3();
         Contact& resolved = contacts[selected];
-        resolved.penetration = m_links[selected].penetration;
-        resolved.ResolveInterpenetration();
-        const Vector3 movementA = resolved.movementA;
-        const Vector3 movementB = resolved.movementB;
+        resolved.penetration = r.penetration;
+        resolved.movementA = movementA;
+        a.body->Translate(movementA.x, movementA.y, movementA.z);
+        if (r.b != kNoBody) {
+            resolved.movementB = movementB;
+            b.body->Translate(movementB.x, movementB.y, movementB.z);
+        }
         const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
         for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
             Link& link = m_links[entry->contact];

@@ -103,6 +103,12 @@ private:
         uint32_t partners;
     };
     std::vector<PassBody> m_passBodies;
+    // By body number, in the position pass.
+    struct PositionBody {
+        RigidBody* body;
+        float inverseMass;
+    };
+    std::vector<PositionBody> m_positionBodies;
     // By contact: the packed links.
     std::vector<Link> m_links;
     uint32_t m_stamp = 0;
