@@ -65,6 +65,7 @@ const std::set<std::string> kAllowed = {
     "physics/Contact.h: bodyA",
     "physics/Contact.h: bodyB",
     "physics/ContactResolver.h: m_touched",
+    "physics/ContactResolver.h: body",
     "physics/Shape.h: m_owner",
     "rendering/Renderable.h: m_owner",
     "data/Serializer.h: m_snapshot",
