@@ -166,21 +166,52 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     const Link* links = m_links.data();
     Refresh* const first = m_refreshes.data();
     Refresh* out = first;
+
+    // With them, each contact's tree groups: the groups of the keys of its
+    // refreshes that a pass changes (those of contacts that may be chosen),
+    // once each, so that the tree settles them without noting every change.
+    // A group's stamp is the contact (+ 1) that last listed it, so a
+    // refresh walked twice lists its group once.
+    m_groupStamp.assign(SelectionTree::GroupOf(static_cast<uint32_t>(contacts.size() - 1)) + 1, 0);
+    m_planStarts.resize(contacts.size() + 1);
+    if (m_plans.size() < bound) m_plans.resize(bound);
+    uint64_t* const plans = m_plans.data();
+    uint64_t* plan = plans;
+    uint32_t* const stamps = m_groupStamp.data();
+    auto list = [&](uint32_t k, uint32_t stamp) {
+        // Bit arithmetic, not branches: which entries are fresh is a coin
+        // toss. usable is 0 or 1, and (d | -d) >> 31 is whether d is not 0.
+        const uint32_t group = SelectionTree::GroupOf(k);
+        const uint32_t differs = stamps[group] ^ stamp;
+        const uint32_t fresh = links[k].usable & ((differs | (0u - differs)) >> 31);
+        *plan = group;
+        stamps[group] ^= differs & (0u - fresh);
+        plan += fresh;
+    };
     for (uint32_t i = 0; i < contacts.size(); ++i) {
         const Link r = links[i];
         const uint32_t b = secondRun(r);
         m_refreshStarts[i] = static_cast<uint32_t>(out - first);
+        m_planStarts[i] = static_cast<uint32_t>(plan - plans);
         for (uint32_t e = starts[r.a]; e < starts[r.a + 1]; ++e) {
             const uint32_t k = runs[e].contact;
             *out++ = {k, Sides(links[k], r)};
+            list(k, i + 1);
         }
         for (uint32_t e = starts[b]; e < starts[b + 1]; ++e) {
             const RunEntry here = runs[e];
             *out = {here.contact, Sides(links[here.contact], r)};
             out += here.other != r.a ? 1 : 0;
+            list(here.contact, i + 1);
         }
     }
     m_refreshStarts[contacts.size()] = static_cast<uint32_t>(out - first);
+    m_planStarts[contacts.size()] = static_cast<uint32_t>(plan - plans);
+}
+
+void ContactResolver::SettlePlanned(SelectionTree& tree, uint32_t resolved) const {
+    const uint32_t start = m_planStarts[resolved];
+    tree.SettleListed(m_plans.data() + start, m_planStarts[resolved + 1] - start);
 }
 
 template <class Visit>
@@ -246,8 +277,9 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
         for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
             Link& link = m_links[entry->contact];
             ApplyMovement(link.penetration, link.normal, movementA, movementB, entry->sides);
-            if (link.usable != 0) tree.Changed(entry->contact, link.penetration, kPenetrationSlop);
+            tree.Set(entry->contact, link.penetration, kPenetrationSlop, link.usable);
         }
+        SettlePlanned(tree, selected);
         ++m_iterationsUsed;
     }
     for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_links[i].penetration;
@@ -301,8 +333,10 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
             }
             const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
             for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
-                refresh(entry->contact);
+                const Link& link = m_links[entry->contact];
+                tree.Set(entry->contact, -Separating(link, m_passBodies), 0.0f, link.usable);
             }
+            SettlePlanned(tree, selected);
         } else {
             // The general resolution also changes the velocities of the
             // bodies' rod partners.

@@ -7,6 +7,7 @@
 #include "physics/Contact.h"
 
 class RigidBody;
+class SelectionTree;
 
 // Separates the bodies of a step's contacts: first the position pass, always
 // taking the deepest contact next, then the velocity pass, always taking the
@@ -37,8 +38,8 @@ public:
     // What a pass reads of a contact to refresh its key, packed: its bodies'
     // numbers (b kNoBody when it has no second body), its normal, in the
     // position pass its penetration (written back to the contact when the
-    // pass ends), whether it may be chosen at all, and the velocity slot of
-    // its second body (b, or the pass's zero slot when b is kNoBody).
+    // pass ends), whether it may be chosen at all (1 or 0), and the velocity
+    // slot of its second body (b, or the pass's zero slot when b is kNoBody).
     struct Link {
         uint32_t a;
         uint32_t b;
@@ -60,6 +61,9 @@ private:
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order.
     void IndexBodies(const std::vector<Contact>& contacts);
+    // Settles the tree after the keys of a resolved contact's refreshes
+    // were set.
+    void SettlePlanned(SelectionTree& tree, uint32_t resolved) const;
     // Calls visit once for every contact that names one of the bodies.
     template <class Visit>
     void ForContactsOf(const std::vector<const RigidBody*>& bodies, Visit visit);
@@ -90,6 +94,13 @@ private:
     std::vector<uint32_t> m_refreshStarts;
     std::vector<Refresh> m_refreshes;
     std::vector<uint32_t> m_visitStamp;
+    // Contact i's tree groups are m_plans[m_planStarts[i]] up to
+    // m_plans[m_planStarts[i + 1]]: those of its refreshes that may be
+    // chosen, once each. A group's stamp is the contact (+ 1) that last
+    // listed it.
+    std::vector<uint32_t> m_planStarts;
+    std::vector<uint64_t> m_plans;
+    std::vector<uint32_t> m_groupStamp;
     // How many bodies the pass numbered.
     uint32_t m_bodyCount = 0;
     // By body number, in the velocity pass: what a resolution reads of the

@@ -93,10 +93,25 @@ public:
     // threshold of 0 or more.
     void Changed(uint32_t index, float value, float threshold) {
         // The leaf's index bits stay; only its key bits change.
-        uint64_t& leaf = m_words[index];
-        leaf = (leaf & kIndexPart) | (static_cast<uint64_t>(ClampedBits(value, threshold)) << 29);
+        Set(index, value, threshold);
         Note(m_leafLists, m_leafMarks, m_leafListSize, index / kGroup);
     }
+
+    // Changed without noting the leaf's group, for a caller that knows the
+    // groups a batch of changes falls in: it names them to SettleListed.
+    // A key that may not win (may is 0; else 1) is set to -infinity.
+    void Set(uint32_t index, float value, float threshold, uint32_t may = 1) {
+        uint64_t& leaf = m_words[index];
+        leaf = (leaf & kIndexPart) | (static_cast<uint64_t>(ClampedBits(value, threshold, may)) << 29);
+    }
+    // Settles after Set calls, given every group (index / 16) they changed,
+    // once each.
+    void SettleListed(const uint64_t* groups, uint32_t count) {
+        Settle();
+        SettleFrom(groups, count);
+    }
+    // The group of a leaf, as SettleListed names it.
+    static uint32_t GroupOf(uint32_t index) { return index / kGroup; }
 
     static constexpr uint32_t kNone = std::numeric_limits<uint32_t>::max();
 
@@ -119,10 +134,16 @@ private:
     // taken whenever anything changed, so its own list is not read.
     void Settle() {
         if (m_leafListSize == 0) return;
-        uint32_t size = m_leafListSize;
+        const uint32_t size = m_leafListSize;
         m_leafListSize = 0;
+        // The leaves' own list is read before any group is noted anew.
+        SettleFrom(m_leafLists, size);
+    }
+    // Settle's walk from the given list of the leaves' groups, which it
+    // need not mark: every group in it is distinct.
+    void SettleFrom(const uint64_t* leafGroups, uint32_t size) {
         for (uint32_t level = 1; level < m_levels; ++level) {
-            const uint64_t* list = m_lists + m_start[level];
+            const uint64_t* list = level == 1 ? leafGroups : m_lists + m_start[level];
             const uint64_t* below = m_words + m_start[level - 1];
             uint64_t* here = m_words + m_start[level];
             uint64_t* marks = m_marks + m_start[level];
@@ -175,10 +196,10 @@ private:
     // Word(Key(value, threshold), index)'s key bits for a threshold of 0 or
     // more: a value beyond it is positive (not -0), so its bits only gain the
     // sign bit, and every other value is -infinity's bits.
-    static uint32_t ClampedBits(float value, float threshold) {
+    static uint32_t ClampedBits(float value, float threshold, uint32_t may) {
         // A select, not a branch: whether a contact is beyond the threshold
         // is no more predictable than its key.
-        const uint32_t beyond = 0u - static_cast<uint32_t>(value > threshold);
+        const uint32_t beyond = 0u - (static_cast<uint32_t>(value > threshold) & may);
         return ((std::bit_cast<uint32_t>(value) | 0x80000000u) & beyond) | (kNeverBits & ~beyond);
     }
     // -infinity's bits made to order as the floats do.

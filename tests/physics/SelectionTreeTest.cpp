@@ -78,7 +78,8 @@ TEST(SelectionTreeTest, BuildsFromKeysAsAScanChooses) {
 // pass makes them: a few near one another and the winner's own, now and
 // then one alone, now and then more than there are leaves. One buffer serves
 // every tree, large and small, so a tree built on a longer one's leftovers
-// would show.
+// would show. Half the batches are set without notes and settled from their
+// list of groups, as the passes settle a resolved contact's refreshes.
 TEST(SelectionTreeTest, ChangesChooseAsAScanDoes) {
     const uint32_t sizes[] = {1, 2, 3, 4, 5, 64, 65, 1000, 1377, 16, 17, 256, 257, 4097};
     const float thresholds[] = {0.0f, 0.01f};
@@ -118,6 +119,11 @@ TEST(SelectionTreeTest, ChangesChooseAsAScanDoes) {
                 const uint32_t batch = pick < 2 ? 1 : pick < 9 ? 1 + random() % 12 : 2 * size + 20;
                 const uint32_t near = random() % size;
                 Scan scan = ScanOf(keys);
+                // Every other batch is set without notes and settled from
+                // the list of its groups, now and then with keys that may
+                // not win.
+                const bool listed = random() % 2 == 0;
+                std::vector<uint64_t> groups;
                 for (uint32_t change = 0; change < batch; ++change) {
                     uint32_t index = (near + random() % 40) % size;
                     if (random() % 4 == 0) index = random() % size;
@@ -125,9 +131,18 @@ TEST(SelectionTreeTest, ChangesChooseAsAScanDoes) {
                     // next best must be found.
                     if (change == 0 && scan.hasWinner && random() % 2 == 0) index = scan.best;
                     float value = draw();
-                    keys[index] = Clamped(value, threshold);
-                    tree.Changed(index, value, threshold);
+                    if (!listed) {
+                        keys[index] = Clamped(value, threshold);
+                        tree.Changed(index, value, threshold);
+                        continue;
+                    }
+                    const uint32_t may = random() % 5 == 0 ? 0u : 1u;
+                    keys[index] = may != 0 ? Clamped(value, threshold) : -kInf;
+                    tree.Set(index, value, threshold, may);
+                    const uint64_t group = SelectionTree::GroupOf(index);
+                    if (std::find(groups.begin(), groups.end(), group) == groups.end()) groups.push_back(group);
                 }
+                if (listed) tree.SettleListed(groups.data(), static_cast<uint32_t>(groups.size()));
                 SCOPED_TRACE(testing::Message() << "size " << size << " threshold " << threshold << " round "
                                                 << round << " batch " << batch);
                 ExpectAsScan(tree, keys, "changed");
