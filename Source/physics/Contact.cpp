@@ -34,39 +34,18 @@ void Contact::ResolveInterpenetration() {
 }
 
 void Contact::ResolveVelocity(float dt) {
-    float separating = SeparatingVelocity();
-    if (separating > 0.0f) return;
-    float newSeparating = -separating * restitution;
-
-    // A resting contact: what the accelerations alone would build up in one
-    // step is taken back out of the bounce.
-    Vector3 acceleration = bodyA->m_acceleration;
-    if (bodyB != nullptr) acceleration -= bodyB->m_acceleration;
-    float accelerationSeparating = acceleration.Dot(normal) * dt;
-    if (accelerationSeparating < 0.0f) {
-        newSeparating += restitution * accelerationSeparating;
-        if (newSeparating < 0.0f) newSeparating = 0.0f;
-        bodyA->m_acceleration.x = 0.0f;
-        bodyA->m_acceleration.y = 0.0f;
-        if (bodyB != nullptr) {
-            bodyB->m_acceleration.x = 0.0f;
-            bodyB->m_acceleration.y = 0.0f;
-        }
+    Vector3 zeroVelocity;
+    Vector3 zeroAcceleration;
+    const VelocityView b = bodyB != nullptr ? VelocityView{bodyB->m_velocity, bodyB->m_acceleration, bodyB->m_inverseMass}
+                                            : VelocityView{zeroVelocity, zeroAcceleration, -0.0f};
+    VelocityChange change;
+    if (!ResolveVelocityUpToFriction(normal, restitution, friction,
+                                     {bodyA->m_velocity, bodyA->m_acceleration, bodyA->m_inverseMass}, b, dt, change)) {
+        return;
     }
-
-    float deltaVelocity = newSeparating - separating;
-    float total = TotalInverseMass();
-    if (total <= 0.0f) return;
-    Vector3 impulse = normal * (deltaVelocity / total);
-    Vector3 changeA = impulse * bodyA->m_inverseMass;
-    bodyA->m_velocity += changeA;
-
-    // Friction slows only A, by how much its motion runs along the surface.
-    if (friction != 0.0f && !(bodyA->m_velocity == Vector3())) {
-        Vector3 tangent(normal.y, -normal.x, normal.z);
-        float along = std::fabs(bodyA->m_velocity.Normalized().Dot(tangent));
-        bodyA->m_velocity -= bodyA->m_velocity * (friction * along);
-    }
+    const Vector3& impulse = change.impulse;
+    const Vector3& changeA = change.changeA;
+    const float deltaVelocity = change.deltaVelocity;
 
     for (RigidBody* partner : bodyA->m_rodPartners) {
         if (partner == nullptr) continue;

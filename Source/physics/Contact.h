@@ -1,8 +1,69 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/Vector3.h"
 
 class RigidBody;
+
+// What a velocity resolution reads and changes of a body: a body's own
+// fields, or a pass's copies of them. A missing second body is one of zero
+// velocity and acceleration and an inverse mass of -0, which leaves every
+// sum as the one without it (v - (+0) is v, m + (-0) is m, -0 included).
+struct VelocityView {
+    Vector3& velocity;
+    Vector3& acceleration;
+    float inverseMass;
+};
+
+// The velocity change of a resolution.
+struct VelocityChange {
+    Vector3 impulse;
+    Vector3 changeA;
+    float deltaVelocity;
+};
+
+// A contact's velocity resolution up to A's friction: the bounce less what
+// the accelerations alone would build up in one step (a resting contact),
+// the impulse split by inverse mass, A's share of it, then friction slowing
+// A by how much its motion runs along the surface. B's share is the
+// caller's to add (-impulse * B's inverse mass), after whatever it does
+// with A's. False when the bodies separate already or nothing can move.
+inline bool ResolveVelocityUpToFriction(const Vector3& normal, float restitution, float friction, VelocityView a,
+                                        VelocityView b, float dt, VelocityChange& change) {
+    Vector3 relative = a.velocity;
+    relative -= b.velocity;
+    const float separating = relative.Dot(normal);
+    if (separating > 0.0f) return false;
+    float newSeparating = -separating * restitution;
+
+    Vector3 acceleration = a.acceleration;
+    acceleration -= b.acceleration;
+    const float accelerationSeparating = acceleration.Dot(normal) * dt;
+    if (accelerationSeparating < 0.0f) {
+        newSeparating += restitution * accelerationSeparating;
+        if (newSeparating < 0.0f) newSeparating = 0.0f;
+        a.acceleration.x = 0.0f;
+        a.acceleration.y = 0.0f;
+        // A missing body's stay +0.
+        b.acceleration.x = 0.0f;
+        b.acceleration.y = 0.0f;
+    }
+
+    change.deltaVelocity = newSeparating - separating;
+    const float total = a.inverseMass + b.inverseMass;
+    if (total <= 0.0f) return false;
+    change.impulse = normal * (change.deltaVelocity / total);
+    change.changeA = change.impulse * a.inverseMass;
+    a.velocity += change.changeA;
+
+    if (friction != 0.0f && !(a.velocity == Vector3())) {
+        Vector3 tangent(normal.y, -normal.x, normal.z);
+        float along = std::fabs(a.velocity.Normalized().Dot(tangent));
+        a.velocity -= a.velocity * (friction * along);
+    }
+    return true;
+}
 
 // One solid touch found by the collision pass; it lives until the resolver
 // empties the contact list at the end of the same step.

@@ -358,43 +358,13 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
 }
 
 void ContactResolver::ResolvePacked(const Contact& contact, const Link& link, PassBody& a, PassBody& b, float dt) {
-    // Contact::ResolveVelocity for bodies without rod partners, on the
-    // pass's copies, with the same floats in the same order; b is the zero
-    // slot when the contact has no second body, which leaves every sum as
-    // the one without it.
-    const Vector3& normal = link.normal;
-    Vector3 relative = a.velocity;
-    relative -= b.velocity;
-    const float separating = relative.Dot(normal);
-    if (separating > 0.0f) return;
-    const float restitution = contact.restitution;
-    float newSeparating = -separating * restitution;
-
-    Vector3 acceleration = a.acceleration;
-    acceleration -= b.acceleration;
-    const float accelerationSeparating = acceleration.Dot(normal) * dt;
-    if (accelerationSeparating < 0.0f) {
-        newSeparating += restitution * accelerationSeparating;
-        if (newSeparating < 0.0f) newSeparating = 0.0f;
-        a.acceleration.x = 0.0f;
-        a.acceleration.y = 0.0f;
-        // The zero slot's stay +0.
-        b.acceleration.x = 0.0f;
-        b.acceleration.y = 0.0f;
+    // b is the zero slot when the contact has no second body.
+    VelocityChange change;
+    if (!ResolveVelocityUpToFriction(link.normal, contact.restitution, contact.friction,
+                                     {a.velocity, a.acceleration, a.inverseMass},
+                                     {b.velocity, b.acceleration, b.inverseMass}, dt, change)) {
+        return;
     }
-
-    const float deltaVelocity = newSeparating - separating;
-    const float total = a.inverseMass + b.inverseMass;
-    if (total <= 0.0f) return;
-    const Vector3 impulse = normal * (deltaVelocity / total);
-    a.velocity += impulse * a.inverseMass;
-
-    if (contact.friction != 0.0f && !(a.velocity == Vector3())) {
-        Vector3 tangent(normal.y, -normal.x, normal.z);
-        float along = std::fabs(a.velocity.Normalized().Dot(tangent));
-        a.velocity -= a.velocity * (contact.friction * along);
-    }
-
     if (link.b == kNoBody) return;
-    b.velocity += impulse * -b.inverseMass;
+    b.velocity += change.impulse * -b.inverseMass;
 }
