@@ -10,6 +10,13 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// Where the processor has AVX2, a group's greatest word is taken with
+// 256-bit maxima; the walk is built for it beside the SSE2 one and chosen
+// when the program starts.
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define ZEPALUNE_SELECTION_WIDE 1
+#endif
 
 // Picks the greatest of a list of keys, the first index among equal keys,
 // while single keys change. Keys that must never win are -infinity.
@@ -72,6 +79,9 @@ public:
             }
         }
         std::fill(m_marks + m_start[1], m_marks + words + 1, 0);
+#if defined(ZEPALUNE_SELECTION_WIDE)
+        m_wide = WideGroups();
+#endif
         m_top = m_words + m_start[m_levels];
         m_leafMarks = m_marks + m_start[1];
         m_leafLists = m_lists + m_start[1];
@@ -142,6 +152,52 @@ private:
     // Settle's walk from the given list of the leaves' groups, which it
     // need not mark: every group in it is distinct.
     void SettleFrom(const uint64_t* leafGroups, uint32_t size) {
+#if defined(ZEPALUNE_SELECTION_WIDE)
+        if (m_wide) {
+            SettleFromWide(leafGroups, size);
+            return;
+        }
+#endif
+        Walk<Narrow>(leafGroups, size);
+    }
+
+    struct Narrow {
+        [[gnu::always_inline]] static uint64_t Greatest(const uint64_t* group) { return SelectionTree::Greatest(group); }
+    };
+#if defined(ZEPALUNE_SELECTION_WIDE)
+    struct Wide {
+        // Not always_inline: it may only be inlined where AVX2 is on, which
+        // is inside SettleFromWide once the walk is inlined there.
+        [[gnu::target("avx2")]] static uint64_t Greatest(const uint64_t* group) {
+            // No lambda for the loads: it would not take the target.
+            const double* words = reinterpret_cast<const double*>(group);
+            __m256d a = _mm256_max_pd(_mm256_max_pd(_mm256_loadu_pd(words), _mm256_loadu_pd(words + 4)),
+                                      _mm256_max_pd(_mm256_loadu_pd(words + 8), _mm256_loadu_pd(words + 12)));
+            __m128d b = _mm_max_pd(_mm256_castpd256_pd128(a), _mm256_extractf128_pd(a, 1));
+            b = _mm_max_sd(b, _mm_unpackhi_pd(b, b));
+            return static_cast<uint64_t>(_mm_cvtsi128_si64(_mm_castpd_si128(b)));
+        }
+    };
+    [[gnu::target("avx2")]] void SettleFromWide(const uint64_t* leafGroups, uint32_t size) {
+        Walk<Wide>(leafGroups, size);
+    }
+
+public:
+    // Whether the walk takes groups with AVX2: the processor's answer,
+    // unless a test asks for the SSE2 walk to compare the two.
+    static bool& WideGroups() {
+        static bool wide = [] {
+            __builtin_cpu_init();
+            return __builtin_cpu_supports("avx2") != 0;
+        }();
+        return wide;
+    }
+
+private:
+#endif
+
+    template <class Max>
+    [[gnu::always_inline]] void Walk(const uint64_t* leafGroups, uint32_t size) {
         for (uint32_t level = 1; level < m_levels; ++level) {
             const uint64_t* list = level == 1 ? leafGroups : m_lists + m_start[level];
             const uint64_t* below = m_words + m_start[level - 1];
@@ -155,13 +211,13 @@ private:
             for (uint32_t k = 0; k < size; ++k) {
                 const uint32_t group = static_cast<uint32_t>(list[k]);
                 marks[group] = 0;
-                here[group] = Greatest(below + group * kGroup);
+                here[group] = Max::Greatest(below + group * kGroup);
                 Note(upList, upMarks, upSize, group / kGroup);
             }
             size = upSize;
         }
         m_marks[m_start[m_levels]] = 0;
-        *m_top = Greatest(m_words + m_start[m_levels - 1]);
+        *m_top = Max::Greatest(m_words + m_start[m_levels - 1]);
     }
 
     [[gnu::always_inline]] static uint64_t Greatest(const uint64_t* group) {
@@ -238,6 +294,9 @@ private:
     uint32_t m_start[kMaxLevels + 1];
     uint32_t m_levels;
     uint64_t* m_top;
+#if defined(ZEPALUNE_SELECTION_WIDE)
+    bool m_wide;
+#endif
     // The leaves' level's marks and list, and the list's length.
     uint64_t* m_leafMarks;
     uint64_t* m_leafLists;

@@ -80,7 +80,28 @@ TEST(SelectionTreeTest, BuildsFromKeysAsAScanChooses) {
 // every tree, large and small, so a tree built on a longer one's leftovers
 // would show. Half the batches are set without notes and settled from their
 // list of groups, as the passes settle a resolved contact's refreshes.
-TEST(SelectionTreeTest, ChangesChooseAsAScanDoes) {
+// The walk a tree settles with, AVX2's or SSE2's, where there is a choice.
+class SelectionWalkTest : public testing::TestWithParam<bool> {
+protected:
+#if defined(ZEPALUNE_SELECTION_WIDE)
+    void SetUp() override {
+        m_processorWide = SelectionTree::WideGroups();
+        if (GetParam() && !m_processorWide) GTEST_SKIP() << "the processor has no AVX2";
+        SelectionTree::WideGroups() = GetParam();
+    }
+    void TearDown() override { SelectionTree::WideGroups() = m_processorWide; }
+    bool m_processorWide = false;
+#else
+    void SetUp() override {
+        if (GetParam()) GTEST_SKIP() << "only the SSE2 walk is built here";
+    }
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Walks, SelectionWalkTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& walk) { return walk.param ? "Wide" : "Narrow"; });
+
+TEST_P(SelectionWalkTest, ChangesChooseAsAScanDoes) {
     const uint32_t sizes[] = {1, 2, 3, 4, 5, 64, 65, 1000, 1377, 16, 17, 256, 257, 4097};
     const float thresholds[] = {0.0f, 0.01f};
     std::vector<uint64_t> nodes;
