@@ -18,6 +18,7 @@
 #include <box2d/box2d.h>
 #endif
 
+#include "BenchClock.h"
 #include "RopeBench.h"
 
 // N circles of radius 5 dropped in a grid onto a static ground line between two
@@ -238,6 +239,54 @@ void Pile(benchmark::State& state, int count) {
     state.counters["steps"] = static_cast<double>(steps);
 }
 
+#ifdef ZEPALUNE_HAVE_BOX2D
+// Time per step of one engine over a pair run's blocks.
+struct PairSide {
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+    double contacts = 0.0;
+};
+struct PairResult {
+    PairSide ours;
+    PairSide box2d;
+    double steps = 0.0;
+};
+// N -> the last pair run's result.
+std::map<int, PairResult>& PairResults() {
+    static std::map<int, PairResult> results;
+    return results;
+}
+
+template <class World>
+void StepBlock(World& world, PairSide& side) {
+    auto start = std::chrono::steady_clock::now();
+    double cpuStart = ThreadSeconds();
+    for (int i = 0; i < kPileSteps; ++i) world.Step();
+    side.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    side.cpuSeconds += ThreadSeconds() - cpuStart;
+    side.contacts = static_cast<double>(world.Contacts());
+}
+
+// Both engines' resting piles stepped in alternate blocks of the same
+// length. This machine's speed changes from one second to the next, and a
+// change falls on both engines alike here, where the separate runs above
+// can each catch a different speed; the pile rows' ratios come from these
+// blocks.
+void PilePair(benchmark::State& state, int count) {
+    OurWorld& ours = RestingWorld<OurWorld>(count);
+    Box2DWorld& box2d = RestingWorld<Box2DWorld>(count);
+    PairResult result;
+    for (auto _ : state) {
+        StepBlock(ours, result.ours);
+        StepBlock(box2d, result.box2d);
+        result.steps += kPileSteps;
+    }
+    state.counters["ours_ms_per_step"] = result.ours.seconds / result.steps * 1e3;
+    state.counters["box2d_ms_per_step"] = result.box2d.seconds / result.steps * 1e3;
+    PairResults()[count] = result;
+}
+#endif
+
 // Collects the time per step of every run and prints, after the usual table,
 // our step time as a multiple of Box2D's for each phase and N.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -264,6 +313,22 @@ public:
                 std::string key = std::string("/") + phase + "/" + std::to_string(count) + "/";
                 auto ours = Find("/Zepalune" + key);
                 auto box2d = Find("/Box2D" + key);
+#ifdef ZEPALUNE_HAVE_BOX2D
+                // A pile measured in alternate blocks is shown as measured so.
+                auto pair = PairResults().find(count);
+                Result pairOurs, pairBox2D;
+                if (std::string(phase) == "Pile" && pair != PairResults().end() && pair->second.steps > 0.0) {
+                    const PairResult& blocks = pair->second;
+                    auto side = [&blocks](const PairSide& measured) {
+                        return Result{measured.seconds / blocks.steps * 1e3, measured.cpuSeconds / blocks.steps * 1e3,
+                                      measured.contacts};
+                    };
+                    pairOurs = side(blocks.ours);
+                    pairBox2D = side(blocks.box2d);
+                    ours = &pairOurs;
+                    box2d = &pairBox2D;
+                }
+#endif
                 if (ours == nullptr) continue;
                 if (box2d == nullptr) {
                     std::printf("%-9s %6d %12.4f %12s %10.0f %10s %8s\n", phase, count, ours->msPerStep, "-",
@@ -310,6 +375,10 @@ void RegisterAll() {
 #ifdef ZEPALUNE_HAVE_BOX2D
         benchmark::RegisterBenchmark(("Step/Box2D/Pile/" + std::to_string(count)).c_str(), Pile<Box2DWorld>, count)
             ->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
+        // More blocks than the separate runs' iterations: each pair of
+        // blocks is one sample of the ratio.
+        benchmark::RegisterBenchmark(("Step/Pair/Pile/" + std::to_string(count)).c_str(), PilePair, count)
+            ->Iterations(count >= 1000 ? 4 : 10)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
     }
 }

@@ -22,6 +22,7 @@
 #include <string>
 #include <utility>
 
+#include "BenchClock.h"
 #include "engine/GameEngine.h"
 #include "objects/ObjectManager.h"
 #include "objects/ObjectType.h"
@@ -206,24 +207,19 @@ void Swing(benchmark::State& state, const char* engineName, int masses) {
     double seconds = 0.0;
     double cpuSeconds = 0.0;
     std::int64_t steps = 0;
-    auto threadSeconds = [] {
-        timespec now{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    };
     for (auto _ : state) {
         state.PauseTiming();
         auto world = std::make_unique<World>(masses);
         state.ResumeTiming();
         auto start = std::chrono::steady_clock::now();
-        double cpuStart = threadSeconds();
+        double cpuStart = ThreadSeconds();
         std::size_t restContacts = 0;
         for (int i = 0; i < kSteps; ++i) {
             world->Step();
             if (i >= kSteps - kRestSteps) restContacts += world->Contacts();
         }
         seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += threadSeconds() - cpuStart;
+        cpuSeconds += ThreadSeconds() - cpuStart;
         state.PauseTiming();
         steps += kSteps;
         result.contacts = static_cast<double>(restContacts) / kRestSteps;
