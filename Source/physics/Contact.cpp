@@ -36,8 +36,9 @@ void Contact::ResolveInterpenetration() {
 void Contact::ResolveVelocity(float dt) {
     Vector3 zeroVelocity;
     Vector3 zeroAcceleration;
-    const VelocityView b = bodyB != nullptr ? VelocityView{bodyB->m_velocity, bodyB->m_acceleration, bodyB->m_inverseMass}
-                                            : VelocityView{zeroVelocity, zeroAcceleration, -0.0f};
+    const VelocityView b = bodyB != nullptr
+                               ? VelocityView{bodyB->m_velocity, bodyB->m_acceleration, bodyB->m_inverseMass}
+                               : VelocityView{zeroVelocity, zeroAcceleration, -0.0f};
     VelocityChange change;
     if (!ResolveVelocityUpToFriction(normal, restitution, friction,
                                      {bodyA->m_velocity, bodyA->m_acceleration, bodyA->m_inverseMass}, b, dt, change)) {

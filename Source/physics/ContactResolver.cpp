@@ -247,8 +247,9 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
     m_positionBodies.resize(m_bodyCount + 1);
     m_positionBodies[m_bodyCount] = {nullptr, -0.0f};
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_positionBodies[m_links[i].a] = {contacts[i].bodyA, contacts[i].bodyA->m_inverseMass};
-        if (m_links[i].b != kNoBody) m_positionBodies[m_links[i].b] = {contacts[i].bodyB, contacts[i].bodyB->m_inverseMass};
+        const Contact& contact = contacts[i];
+        m_positionBodies[m_links[i].a] = {contact.bodyA, contact.bodyA->m_inverseMass};
+        if (m_links[i].b != kNoBody) m_positionBodies[m_links[i].b] = {contact.bodyB, contact.bodyB->m_inverseMass};
     }
 
     while (m_iterationsUsed < m_iterationLimit) {

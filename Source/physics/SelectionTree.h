@@ -162,7 +162,9 @@ private:
     }
 
     struct Narrow {
-        [[gnu::always_inline]] static uint64_t Greatest(const uint64_t* group) { return SelectionTree::Greatest(group); }
+        [[gnu::always_inline]] static uint64_t Greatest(const uint64_t* group) {
+            return SelectionTree::Greatest(group);
+        }
     };
 #if defined(ZEPALUNE_SELECTION_WIDE)
     struct Wide {
