@@ -79,16 +79,19 @@ float MovingRadius(const Shape& shape) {
 }
 
 std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b) {
-    RigidBody* ownerA = a.m_owner;
-    RigidBody* ownerB = b.m_owner;
-    if (ShareGroup(ownerA, ownerB)) return std::nullopt;
-    if (!IsActive(ownerA) || !IsActive(ownerB)) return std::nullopt;
-
+    // The distance first: most pairs that reach here do not touch, and the
+    // group and activity checks only refuse, so the order does not change
+    // the answer.
     float radiusA = MovingRadius(a);
     Vector3 d(a.m_position.x - b.m_position.x, a.m_position.y - b.m_position.y, a.m_position.z - b.m_position.z);
     float distanceSquared = d.Dot(d);
     float reach = radiusA + b.m_radius;
     if (!(distanceSquared < reach * reach)) return std::nullopt;
+
+    RigidBody* ownerA = a.m_owner;
+    RigidBody* ownerB = b.m_owner;
+    if (ShareGroup(ownerA, ownerB)) return std::nullopt;
+    if (!IsActive(ownerA) || !IsActive(ownerB)) return std::nullopt;
 
     Contact contact;
     if (distanceSquared == 0.0f) {

@@ -1,6 +1,7 @@
 #include "physics/Physics.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <new>
@@ -83,6 +84,16 @@ inline void TranslatePlainly(RigidBody& body, float dx, float dy, float dz) {
         shape->m_position.y += dy;
         shape->m_position.z += dz;
     }
+}
+
+// True when a plain body's move to depth z adds +0 to every coordinate of
+// the body and its shapes: z has the bits of the body's own depth and its
+// position is finite (x - x is then +0, and a non-finite one is not). The
+// move back afterwards changes nothing: it adds +0 or -0 to values that
+// adding +0 has left without a -0, so the caller may skip it.
+inline bool AddsOnlyZero(const RigidBody& body, float z) {
+    const Vector4& p = body.m_position;
+    return std::bit_cast<uint32_t>(z) == std::bit_cast<uint32_t>(p.z) && (p.x - p.x) + (p.y - p.y) + (p.z - p.z) == 0.0f;
 }
 
 // The turn about z by +0 degrees, which most bodies turn by at every step:
@@ -690,9 +701,16 @@ void Physics::FindCollisionPairs(const std::vector<RigidBody*>& ordered) {
         }
     }
     // Index walk: a kill during the narrow phase blanks entries in place.
+    // Asked at every pair (a first party's pairs are few, so an answer kept
+    // for them would cost a branch as hard to foresee as the question).
     for (std::size_t k = 0; k < m_pairs.size(); ++k) {
         auto [a, b] = m_pairs[k];
-        if (a != nullptr && b != nullptr) CollideBodies(*a, *b);
+        if (a == nullptr || b == nullptr) continue;
+        if (MovesPlainly(*a) && a->m_shapes.size() == 1) {
+            CollideOneCircle(*a, *b);
+        } else {
+            CollideBodies(*a, *b);
+        }
     }
 }
 
@@ -733,12 +751,18 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
         CollideOneCircle(a, b);
         return;
     }
+    // Answers whether the move back may be skipped.
     auto placeAtDepth = [&a, plain](float z) {
-        if (plain) {
-            TranslatePlainly(a, a.m_position.x - a.m_position.x, a.m_position.y - a.m_position.y, z - a.m_position.z);
-        } else {
+        if (!plain) {
             a.SetPosition(a.m_position.x, a.m_position.y, z, a.m_position.w);
+            return false;
         }
+        if (AddsOnlyZero(a, z)) {
+            TranslatePlainly(a, 0.0f, 0.0f, 0.0f);
+            return true;
+        }
+        TranslatePlainly(a, a.m_position.x - a.m_position.x, a.m_position.y - a.m_position.y, z - a.m_position.z);
+        return false;
     };
     for (std::size_t i = 0; i < a.m_shapes.size(); ++i) {
         if (!CollideShapeWithBody(a, *a.m_shapes[i], b, placeAtDepth)) return;
@@ -755,21 +779,30 @@ bool Physics::CollideShapeWithBody(RigidBody& a, Shape& shapeA, RigidBody& b, Pl
         if (shapeA.m_position.z > shapeB.m_position.z) continue;
 
         float savedZ = a.m_position.z;
-        placeAtDepth(b.m_position.z);
+        const bool stays = placeAtDepth(b.m_position.z);
         bool hit = TestShapes(a, shapeA, b, shapeB);
         if (a.IsDead()) return false;
-        placeAtDepth(savedZ);
+        if (!stays) placeAtDepth(savedZ);
         if (hit) return true;
     }
     return true;
 }
 
-void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
+[[gnu::always_inline]] inline void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
     // CollideBodies' walk for a plain body of one circle, with its moves to
     // the other's depth and back done on the body and the circle here: the
     // same sums as TranslatePlainly's, without the walk over the shapes.
     Shape& shapeA = *a.m_shapes.front();
     auto placeAtDepth = [&a, &shapeA](float z) {
+        if (AddsOnlyZero(a, z)) {
+            a.m_position.x += 0.0f;
+            a.m_position.y += 0.0f;
+            a.m_position.z += 0.0f;
+            shapeA.m_position.x += 0.0f;
+            shapeA.m_position.y += 0.0f;
+            shapeA.m_position.z += 0.0f;
+            return true;
+        }
         const float dx = a.m_position.x - a.m_position.x;
         const float dy = a.m_position.y - a.m_position.y;
         const float dz = z - a.m_position.z;
@@ -779,6 +812,7 @@ void Physics::CollideOneCircle(RigidBody& a, RigidBody& b) {
         shapeA.m_position.x += dx;
         shapeA.m_position.y += dy;
         shapeA.m_position.z += dz;
+        return false;
     };
     CollideShapeWithBody(a, shapeA, b, placeAtDepth);
 }

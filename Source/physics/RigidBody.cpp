@@ -376,9 +376,11 @@ void RigidBody::AddGravity() {
 }
 
 void RigidBody::AddSolidContact(Shape* shape) {
-    if (std::find(m_solidContacts.begin(), m_solidContacts.end(), shape) == m_solidContacts.end()) {
-        m_solidContacts.push_back(shape);
-    }
+    // The whole list is looked at, without a branch per entry: where the
+    // shape sits in it (if at all) is hard to foresee, its length less so.
+    bool present = false;
+    for (const Shape* listed : m_solidContacts) present |= listed == shape;
+    if (!present) m_solidContacts.push_back(shape);
 }
 
 void RigidBody::AddSensorContact(Shape* shape) {

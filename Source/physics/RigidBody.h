@@ -215,11 +215,14 @@ inline bool RigidBody::PairTest(RigidBody& other) {
     bool bothSolid = HasFlag(ObjectFlags::Solid) && other.HasFlag(ObjectFlags::Solid);
     bool bothSensors = HasFlag(ObjectFlags::Sensor) && other.HasFlag(ObjectFlags::Sensor);
     if (!bothSolid && !bothSensors) return false;
-    float savedZ = other.m_position.z;
-    other.m_position.z = m_position.z;
-    bool overlap = BoundingCirclesOverlap(m_boundingCircle, other.m_boundingCircle);
-    other.m_position.z = savedZ;
-    if (!overlap) return false;
+    // The circles are compared with the other's put at this body's depth:
+    // each centre is its body's position, so that is the test with the
+    // depths' difference this depth less itself, without writing the other.
+    const Vector4& p = m_position;
+    const Vector4& q = other.m_position;
+    float dx = p.x - q.x, dy = p.y - q.y, dz = p.z - p.z;
+    float reach = m_boundingCircle.radius + other.m_boundingCircle.radius;
+    if (!(dx * dx + dy * dy + dz * dz < reach * reach)) return false;
     if (bothSolid) {
         // Most bodies have one shape.
         if (m_shapes.size() == 1) {

@@ -63,7 +63,8 @@ public:
 template <class Body>
 class FallWorld {
 public:
-    FallWorld() {
+    // bothZeros: the bodies at depth zero alternate between +0 and -0.
+    explicit FallWorld(bool bothZeros = false) {
         m_engine.GetPhysics().Init();
         // Walls and floor, and a slanted line the pile slides down.
         AddLine(Vector3(-130, 0, 0), Vector3(130, 0, 0));
@@ -77,7 +78,8 @@ public:
             // contacts come at once; three depths, one of them shared by none.
             float x = column == 7 ? -0.0f : -112.0f + column * 16.0f + (row % 2 == 1 ? 3.0f : 0.0f);
             float y = 20.0f + row * 9.5f;
-            float z = i % 5 == 1 ? -1.0f : (i % 9 == 4 ? -2.5f : 0.0f);
+            const float zero = bothZeros && i % 2 == 1 ? -0.0f : 0.0f;
+            float z = i % 5 == 1 ? -1.0f : (i % 9 == 4 ? -2.5f : zero);
             uint32_t flags = i % 13 == 6 ? ObjectFlags::Sensor : ObjectFlags::Solid;
             Body& body = AddCircle(x, y, z, 5.0f, flags);
             if (i % 4 == 2) body.m_angularVelocity = 45.0f + i;
@@ -172,6 +174,18 @@ TEST(PlainMotionStep, RegisteredBodiesEndAsTheVirtualPathLeavesThem) {
     FallWorld<VirtualBody> general;
     ASSERT_EQ(inPlace.State(), general.State()) << "before the first step";
     for (int stretch = 1; stretch <= 6; ++stretch) {
+        inPlace.Step(25);
+        general.Step(25);
+        ASSERT_EQ(inPlace.State(), general.State()) << "after " << 25 * stretch << " steps";
+    }
+}
+
+// A pair at equal depths skips the move back, which holds only where the
+// move there added +0 everywhere: +0 against -0 takes the full juggle.
+TEST(PlainMotionStep, BodiesAtBothSignedZeroDepthsEndAsTheVirtualPathLeavesThem) {
+    FallWorld<InPlaceBody> inPlace(true);
+    FallWorld<VirtualBody> general(true);
+    for (int stretch = 1; stretch <= 3; ++stretch) {
         inPlace.Step(25);
         general.Step(25);
         ASSERT_EQ(inPlace.State(), general.State()) << "after " << 25 * stretch << " steps";
