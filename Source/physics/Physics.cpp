@@ -747,10 +747,6 @@ void Physics::CollideBodies(RigidBody& a, RigidBody& b) {
     // The moving party is put at the other's depth for each test and back:
     // for a plain body that is Object::SetPosition's move done in place.
     const bool plain = MovesPlainly(a);
-    if (plain && a.m_shapes.size() == 1) {
-        CollideOneCircle(a, b);
-        return;
-    }
     // Answers whether the move back may be skipped.
     auto placeAtDepth = [&a, plain](float z) {
         if (!plain) {

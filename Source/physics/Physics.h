@@ -85,6 +85,8 @@ private:
     // Fills m_candidates with every pair of ordered indices {low, high}
     // (low << 32 | high, ascending) whose circles may overlap; low is moving.
     void FindCandidatePairs(const std::vector<RigidBody*>& ordered);
+    // The narrow phase of a pair whose moving party a is anything but a
+    // plain body of one circle, which CollideOneCircle takes.
     void CollideBodies(RigidBody& a, RigidBody& b);
     void CollideOneCircle(RigidBody& a, RigidBody& b);
     // One of a's shapes against each of b's in turn, a put at the other's
