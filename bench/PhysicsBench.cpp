@@ -1,6 +1,5 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -26,7 +25,8 @@
 // (in metres, 1 unit = 0.1 m, so radius 0.5 and gravity -10.08), with equal
 // masses, no sleeping, no continuous collision, no friction or restitution.
 // Only the step is timed. "FreeFall" times the first steps, before the lowest
-// row lands; "Pile" times steps of the pile once it has come to rest.
+// row lands; "Pile" times steps of the pile once it has come to rest, the two
+// engines in alternate blocks.
 
 namespace {
 
@@ -223,32 +223,26 @@ void FreeFall(benchmark::State& state, int count) {
         benchmark::Counter(static_cast<double>(steps), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-template <class World>
-void Pile(benchmark::State& state, int count) {
-    World& world = RestingWorld<World>(count);
+// Time per step of one engine over a run's blocks of the resting pile.
+struct BlockTimes {
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+    // At the end of the last block.
     double contacts = 0.0;
-    std::int64_t steps = 0;
-    for (auto _ : state) {
+};
+
+template <class World>
+void StepBlock(World& world, BlockTimes& times) {
+    TimeBlock(times.seconds, times.cpuSeconds, [&world] {
         for (int i = 0; i < kPileSteps; ++i) world.Step();
-        state.PauseTiming();
-        contacts += static_cast<double>(world.Contacts());
-        steps += kPileSteps;
-        state.ResumeTiming();
-    }
-    state.counters["contacts"] = contacts / static_cast<double>(state.iterations());
-    state.counters["steps"] = static_cast<double>(steps);
+    });
+    times.contacts = static_cast<double>(world.Contacts());
 }
 
 #ifdef ZEPALUNE_HAVE_BOX2D
-// Time per step of one engine over a pair run's blocks.
-struct PairSide {
-    double seconds = 0.0;
-    double cpuSeconds = 0.0;
-    double contacts = 0.0;
-};
 struct PairResult {
-    PairSide ours;
-    PairSide box2d;
+    BlockTimes ours;
+    BlockTimes box2d;
     double steps = 0.0;
 };
 // N -> the last pair run's result.
@@ -257,21 +251,10 @@ std::map<int, PairResult>& PairResults() {
     return results;
 }
 
-template <class World>
-void StepBlock(World& world, PairSide& side) {
-    auto start = std::chrono::steady_clock::now();
-    double cpuStart = ThreadSeconds();
-    for (int i = 0; i < kPileSteps; ++i) world.Step();
-    side.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    side.cpuSeconds += ThreadSeconds() - cpuStart;
-    side.contacts = static_cast<double>(world.Contacts());
-}
-
 // Both engines' resting piles stepped in alternate blocks of the same
 // length. This machine's speed changes from one second to the next, and a
-// change falls on both engines alike here, where the separate runs above
-// can each catch a different speed; the pile rows' ratios come from these
-// blocks.
+// change falls on both engines alike here, where separate runs of the two
+// could each catch a different speed.
 void PilePair(benchmark::State& state, int count) {
     OurWorld& ours = RestingWorld<OurWorld>(count);
     Box2DWorld& box2d = RestingWorld<Box2DWorld>(count);
@@ -284,6 +267,19 @@ void PilePair(benchmark::State& state, int count) {
     state.counters["ours_ms_per_step"] = result.ours.seconds / result.steps * 1e3;
     state.counters["box2d_ms_per_step"] = result.box2d.seconds / result.steps * 1e3;
     PairResults()[count] = result;
+}
+#else
+// Our pile alone, where there is no Box2D to compare it with.
+void Pile(benchmark::State& state, int count) {
+    OurWorld& world = RestingWorld<OurWorld>(count);
+    BlockTimes times;
+    std::int64_t steps = 0;
+    for (auto _ : state) {
+        StepBlock(world, times);
+        steps += kPileSteps;
+    }
+    state.counters["contacts"] = times.contacts;
+    state.counters["steps"] = static_cast<double>(steps);
 }
 #endif
 
@@ -319,7 +315,7 @@ public:
                 Result pairOurs, pairBox2D;
                 if (std::string(phase) == "Pile" && pair != PairResults().end() && pair->second.steps > 0.0) {
                     const PairResult& blocks = pair->second;
-                    auto side = [&blocks](const PairSide& measured) {
+                    auto side = [&blocks](const BlockTimes& measured) {
                         return Result{measured.seconds / blocks.steps * 1e3, measured.cpuSeconds / blocks.steps * 1e3,
                                       measured.contacts};
                     };
@@ -370,15 +366,14 @@ void RegisterAll() {
         benchmark::RegisterBenchmark(("Step/Box2D/FreeFall/" + std::to_string(count)).c_str(), FreeFall<Box2DWorld>, count)
             ->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
-        benchmark::RegisterBenchmark(("Step/Zepalune/Pile/" + std::to_string(count)).c_str(), Pile<OurWorld>, count)
-            ->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 #ifdef ZEPALUNE_HAVE_BOX2D
-        benchmark::RegisterBenchmark(("Step/Box2D/Pile/" + std::to_string(count)).c_str(), Pile<Box2DWorld>, count)
-            ->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
-        // More blocks than the separate runs' iterations: each pair of
-        // blocks is one sample of the ratio.
+        // More iterations than free fall's: each pair of blocks is one
+        // sample of the ratio.
         benchmark::RegisterBenchmark(("Step/Pair/Pile/" + std::to_string(count)).c_str(), PilePair, count)
             ->Iterations(count >= 1000 ? 4 : 10)->Unit(benchmark::kMillisecond)->UseRealTime();
+#else
+        benchmark::RegisterBenchmark(("Step/Zepalune/Pile/" + std::to_string(count)).c_str(), Pile, count)
+            ->Iterations(iterations)->Unit(benchmark::kMillisecond)->UseRealTime();
 #endif
     }
 }

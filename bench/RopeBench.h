@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <ctime>
@@ -211,15 +210,13 @@ void Swing(benchmark::State& state, const char* engineName, int masses) {
         state.PauseTiming();
         auto world = std::make_unique<World>(masses);
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
-        double cpuStart = ThreadSeconds();
         std::size_t restContacts = 0;
-        for (int i = 0; i < kSteps; ++i) {
-            world->Step();
-            if (i >= kSteps - kRestSteps) restContacts += world->Contacts();
-        }
-        seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        cpuSeconds += ThreadSeconds() - cpuStart;
+        TimeBlock(seconds, cpuSeconds, [&] {
+            for (int i = 0; i < kSteps; ++i) {
+                world->Step();
+                if (i >= kSteps - kRestSteps) restContacts += world->Contacts();
+            }
+        });
         state.PauseTiming();
         steps += kSteps;
         result.contacts = static_cast<double>(restContacts) / kRestSteps;
