@@ -1,10 +1,16 @@
 #include "physics/ContactResolver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
 #include <cmath>
+#include <condition_variable>
+#include <functional>
 #include <limits>
+#include <mutex>
+#include <thread>
 
+#include "engine/ThreadClock.h"
 #include "physics/RigidBody.h"
 #include "physics/SelectionTree.h"
 
@@ -35,6 +41,15 @@ inline void ApplyMovement(float& penetration, const Vector3& normal, const Vecto
 }
 
 constexpr float kNever = -std::numeric_limits<float>::infinity();
+
+// One turn of a short wait on another thread.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
 
 // Marks handed to the passes for their body numbers; every pass of every
 // resolver takes a new one, so a body's number from another pass never counts.
@@ -68,23 +83,119 @@ inline uint32_t Sides(const ContactResolver::Link& k, const ContactResolver::Lin
 
 }  // namespace
 
+// One thread that runs one job at a time for the resolver that owns it, and
+// ends with it.
+class ContactResolver::SideThread {
+public:
+    SideThread() : m_thread([this] { Serve(); }) {}
+    ~SideThread() {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_stop = true;
+        }
+        m_changed.notify_all();
+        m_thread.join();
+    }
+
+    void Start(std::function<void()> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_mutex);
+            m_job = std::move(job);
+            m_pending = true;
+        }
+        m_changed.notify_all();
+    }
+    // Returns once the started job has run.
+    void Wait() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_pending; });
+    }
+    // The processor time the thread has spent on jobs; read after Wait.
+    double JobSeconds() const { return m_jobSeconds; }
+
+private:
+    void Serve() {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        for (;;) {
+            m_changed.wait(lock, [this] { return m_pending || m_stop; });
+            // The owner waits for its job before it ends the thread.
+            if (!m_pending) return;
+            lock.unlock();
+            const double start = ThreadSeconds();
+            m_job();
+            m_jobSeconds += ThreadSeconds() - start;
+            lock.lock();
+            m_pending = false;
+            m_changed.notify_all();
+        }
+    }
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::function<void()> m_job;
+    bool m_pending = false;
+    bool m_stop = false;
+    double m_jobSeconds = 0.0;
+    // Last, so that it starts once the rest is built.
+    std::thread m_thread;
+};
+
+ContactResolver::ContactResolver() = default;
+ContactResolver::~ContactResolver() = default;
+
+double ContactResolver::SideProcessorSeconds() const { return m_side ? m_side->JobSeconds() : 0.0; }
+
+uint32_t& ContactResolver::SideBySideFrom() {
+    static uint32_t from = 256;
+    return from;
+}
+
 void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
-    // Both passes read the same list: its bodies are numbered once. Neither
-    // pass kills a body or changes a mass, so what can be resolved stays so.
-    if (!contacts.empty()) IndexBodies(contacts);
+    m_iterationLimit = kIterationsPerContact * static_cast<unsigned int>(contacts.size());
+    static const bool kMoreThanOneProcessor = std::thread::hardware_concurrency() > 1;
+    if (!kMoreThanOneProcessor || contacts.empty() || contacts.size() < SideBySideFrom()) {
+        // Both passes read the same list: its bodies are numbered once.
+        // Neither pass kills a body or changes a mass, so what can be
+        // resolved stays so.
+        if (!contacts.empty()) IndexBodies(contacts);
+        InterpenetrationPass(contacts);
+        m_iterationsUsed = VelocityPass(contacts, dt);
+        contacts.clear();
+        return;
+    }
+    // The thread is woken before the bodies are numbered, which takes about
+    // as long as a sleeping thread takes to wake, and waits for the numbers.
+    enum : int { kNumbering, kGo, kNotThisList };
+    struct Job {
+        std::vector<Contact>& contacts;
+        float dt;
+        std::atomic<int> numbered{kNumbering};
+        unsigned int iterations = 0;
+    } job{contacts, dt};
+    if (!m_side) m_side = std::make_unique<SideThread>();
+    m_side->Start([this, &job] {
+        int state;
+        while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
+        if (state == kGo) job.iterations = VelocityPass(job.contacts, job.dt);
+    });
+    IndexBodies(contacts);
+    const bool sideBySide = m_plainBodies;
+    job.numbered.store(sideBySide ? kGo : kNotThisList, std::memory_order_release);
     InterpenetrationPass(contacts);
-    VelocityPass(contacts, dt);
+    m_side->Wait();
+    m_iterationsUsed = sideBySide ? job.iterations : VelocityPass(contacts, dt);
     contacts.clear();
 }
 
 void ContactResolver::ResolveInterpenetrations(std::vector<Contact>& contacts) {
     if (!contacts.empty()) IndexBodies(contacts);
-    InterpenetrationPass(contacts);
+    m_iterationLimit = kIterationsPerContact * static_cast<unsigned int>(contacts.size());
+    m_iterationsUsed = InterpenetrationPass(contacts);
 }
 
 void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt) {
     if (m_iterationLimit != 0 && !contacts.empty()) IndexBodies(contacts);
-    VelocityPass(contacts, dt);
+    m_iterationsUsed = VelocityPass(contacts, dt);
 }
 
 void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
@@ -94,10 +205,14 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     }
     m_indexMark = g_lastIndexMark;
     uint32_t bodies = 0;
+    bool plain = true;
+    m_positionBodies.clear();
     auto number = [&](RigidBody* body) {
         if (body->m_resolverMark != m_indexMark) {
             body->m_resolverMark = m_indexMark;
             body->m_resolverNumber = bodies++;
+            m_positionBodies.push_back({body, body->m_inverseMass});
+            plain = plain && body->HasPlainMotion() && body->m_children.empty() && body->m_rodPartners.empty();
         }
     };
     for (const Contact& contact : contacts) {
@@ -105,6 +220,8 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
         if (contact.bodyB != nullptr) number(contact.bodyB);
     }
     m_bodyCount = bodies;
+    m_plainBodies = plain;
+    m_positionBodies.push_back({nullptr, -0.0f});
     // Counting sort by body number; each body's run keeps the list order.
     m_bodyStarts.assign(bodies + 1, 0);
     // A contact that names one body twice sits once in its run.
@@ -131,14 +248,12 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     m_visitStamp.assign(contacts.size(), 0);
     m_stamp = 0;
     m_links.resize(contacts.size());
+    m_surfaces.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
         const Contact& contact = contacts[i];
+        m_surfaces[i] = {contact.restitution, contact.friction};
         const uint32_t b = contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody;
-        m_links[i] = {contact.bodyA->m_resolverNumber,
-                      b,
-                      contact.normal,
-                      contact.penetration,
-                      CanResolve(contact) ? 1u : 0u,
+        m_links[i] = {contact.bodyA->m_resolverNumber, b, contact.normal, CanResolve(contact) ? 1u : 0u,
                       b != kNoBody ? b : bodies};
     }
 
@@ -229,30 +344,23 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
     }
 }
 
-void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
-    m_iterationsUsed = 0;
-    m_iterationLimit = kIterationsPerContact * static_cast<unsigned int>(contacts.size());
-    if (contacts.empty()) return;
+unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
+    unsigned int used = 0;
+    if (contacts.empty()) return used;
 
     m_keys.resize(contacts.size());
+    m_penetrations.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_links[i].penetration = contacts[i].penetration;
-        m_keys[i] = m_links[i].usable != 0 ? Key(m_links[i].penetration, kPenetrationSlop) : kNever;
+        m_penetrations[i] = contacts[i].penetration;
+        m_keys[i] = m_links[i].usable != 0 ? Key(m_penetrations[i], kPenetrationSlop) : kNever;
     }
     SelectionTree tree(m_keys, m_tree);
-    // The bodies and their inverse masses by number, with the slot past
-    // them standing for a missing second body (m + (-0) is m): neither pass
-    // changes a mass, so the chosen contact is resolved from its link and
-    // these, and its own record is only written.
-    m_positionBodies.resize(m_bodyCount + 1);
-    m_positionBodies[m_bodyCount] = {nullptr, -0.0f};
-    for (std::size_t i = 0; i < contacts.size(); ++i) {
-        const Contact& contact = contacts[i];
-        m_positionBodies[m_links[i].a] = {contact.bodyA, contact.bodyA->m_inverseMass};
-        if (m_links[i].b != kNoBody) m_positionBodies[m_links[i].b] = {contact.bodyB, contact.bodyB->m_inverseMass};
-    }
+    float* const penetrations = m_penetrations.data();
 
-    while (m_iterationsUsed < m_iterationLimit) {
+    // Neither pass changes a mass, so the chosen contact is resolved from
+    // its link and the numbered bodies' inverse masses, and its own record
+    // is only written.
+    while (used < m_iterationLimit) {
         // Keys at or below the slop never win, so a tree without a winner
         // is a pass with nothing deep enough left.
         if (!tree.HasWinner()) break;
@@ -263,11 +371,12 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
         // second body no contact's side takes B's movement.
         const PositionBody& a = m_positionBodies[r.a];
         const PositionBody& b = m_positionBodies[r.bSlot];
-        const float share = r.penetration / (a.inverseMass + b.inverseMass);
+        const float penetration = penetrations[selected];
+        const float share = penetration / (a.inverseMass + b.inverseMass);
         const Vector3 movementA = r.normal * (share * a.inverseMass);
         const Vector3 movementB = r.b != kNoBody ? r.normal * (share * -b.inverseMass) : Vector3();
         Contact& resolved = contacts[selected];
-        resolved.penetration = r.penetration;
+        resolved.penetration = penetration;
         resolved.movementA = movementA;
         a.body->Translate(movementA.x, movementA.y, movementA.z);
         if (r.b != kNoBody) {
@@ -276,19 +385,21 @@ void ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
         }
         const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
         for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
-            Link& link = m_links[entry->contact];
-            ApplyMovement(link.penetration, link.normal, movementA, movementB, entry->sides);
-            tree.Set(entry->contact, link.penetration, kPenetrationSlop, link.usable);
+            const Link& link = m_links[entry->contact];
+            float& changed = penetrations[entry->contact];
+            ApplyMovement(changed, link.normal, movementA, movementB, entry->sides);
+            tree.Set(entry->contact, changed, kPenetrationSlop, link.usable);
         }
         SettlePlanned(tree, selected);
-        ++m_iterationsUsed;
+        ++used;
     }
-    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = m_links[i].penetration;
+    for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = penetrations[i];
+    return used;
 }
 
-void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
-    m_iterationsUsed = 0;
-    if (m_iterationLimit == 0 || contacts.empty()) return;
+unsigned int ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
+    unsigned int used = 0;
+    if (m_iterationLimit == 0 || contacts.empty()) return used;
 
     // One slot past the bodies is the second body of contacts that have
     // none: zero velocity and acceleration (v - (+0) is v, -0 included) and
@@ -299,22 +410,23 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
         m_passBodies[n] = {body.m_velocity, body.m_acceleration, body.m_inverseMass,
                            body.m_rodPartners.empty() ? 0u : 1u};
     };
-    for (std::size_t i = 0; i < contacts.size(); ++i) {
-        copy(m_links[i].a, *contacts[i].bodyA);
-        if (m_links[i].b != kNoBody) copy(m_links[i].b, *contacts[i].bodyB);
-    }
+    for (uint32_t n = 0; n < m_bodyCount; ++n) copy(n, *m_positionBodies[n].body);
     // The tree picks the greatest key, so the key is the closing speed.
-    m_keys.resize(contacts.size());
+    m_velocityKeys.resize(contacts.size());
     for (std::size_t i = 0; i < contacts.size(); ++i) {
-        m_keys[i] = m_links[i].usable != 0 ? Key(-Separating(m_links[i], m_passBodies), 0.0f) : kNever;
+        m_velocityKeys[i] = m_links[i].usable != 0 ? Key(-Separating(m_links[i], m_passBodies), 0.0f) : kNever;
     }
-    SelectionTree tree(m_keys, m_tree);
+    SelectionTree tree(m_velocityKeys, m_velocityTree);
+    // Where no body has rod partners every resolution works on the copies
+    // alone, and they are written to the bodies once the pass ends: a body
+    // no contact changed gets its own values back.
+    const bool keepCopies = m_plainBodies;
     auto refresh = [&](uint32_t k) {
         const Link& link = m_links[k];
         if (link.usable != 0) tree.Changed(k, -Separating(link, m_passBodies), 0.0f);
     };
 
-    while (m_iterationsUsed < m_iterationLimit) {
+    while (used < m_iterationLimit) {
         // Keys of contacts that are not closing never win.
         if (!tree.HasWinner()) break;
         uint32_t selected = tree.Best();
@@ -325,12 +437,14 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
         if ((a.partners | b.partners) == 0) {
             // The resolution changes the velocities of its bodies and no
             // others.
-            ResolvePacked(resolved, r, a, b, dt);
-            resolved.bodyA->m_velocity = a.velocity;
-            resolved.bodyA->m_acceleration = a.acceleration;
-            if (r.b != kNoBody) {
-                resolved.bodyB->m_velocity = b.velocity;
-                resolved.bodyB->m_acceleration = b.acceleration;
+            ResolvePacked(m_surfaces[selected], r, a, b, dt);
+            if (!keepCopies) {
+                resolved.bodyA->m_velocity = a.velocity;
+                resolved.bodyA->m_acceleration = a.acceleration;
+                if (r.b != kNoBody) {
+                    resolved.bodyB->m_velocity = b.velocity;
+                    resolved.bodyB->m_acceleration = b.acceleration;
+                }
             }
             const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
             for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
@@ -354,14 +468,22 @@ void ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {
             }
             ForContactsOf(m_touched, refresh);
         }
-        ++m_iterationsUsed;
+        ++used;
     }
+    if (keepCopies) {
+        for (uint32_t n = 0; n < m_bodyCount; ++n) {
+            RigidBody& body = *m_positionBodies[n].body;
+            body.m_velocity = m_passBodies[n].velocity;
+            body.m_acceleration = m_passBodies[n].acceleration;
+        }
+    }
+    return used;
 }
 
-void ContactResolver::ResolvePacked(const Contact& contact, const Link& link, PassBody& a, PassBody& b, float dt) {
+void ContactResolver::ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt) {
     // b is the zero slot when the contact has no second body.
     VelocityChange change;
-    if (!ResolveVelocityUpToFriction(link.normal, contact.restitution, contact.friction,
+    if (!ResolveVelocityUpToFriction(link.normal, surface.restitution, surface.friction,
                                      {a.velocity, a.acceleration, a.inverseMass},
                                      {b.velocity, b.acceleration, b.inverseMass}, dt, change)) {
         return;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,8 +21,21 @@ class SelectionTree;
 // made at every iteration is the one the scan would make, ties going to the
 // first contact in the list, so the passes give the same result at a cost
 // that grows with n log n instead of n squared.
+//
+// Neither pass reads what the other writes: the position pass reads
+// penetrations and moves positions, the velocity pass reads and changes
+// velocities. So when every body of a long list moves plainly (a move that
+// touches only the body and its shapes) and has no rod partners, the
+// velocity pass runs on a thread of the resolver's own while the position
+// pass runs on the caller's, and both give what they give one after the
+// other.
 class ContactResolver {
 public:
+    ContactResolver();
+    ~ContactResolver();
+    ContactResolver(const ContactResolver&) = delete;
+    ContactResolver& operator=(const ContactResolver&) = delete;
+
     // The position pass, the velocity pass, then the list is emptied.
     void Resolve(std::vector<Contact>& contacts, float dt);
     void ResolveInterpenetrations(std::vector<Contact>& contacts);
@@ -34,29 +48,38 @@ public:
     unsigned int m_iterationLimit = 0;
     unsigned int m_iterationsUsed = 0;
 
+    // From how many contacts the two passes of Resolve run side by side (on
+    // a machine with more than one processor): a shorter list is done before
+    // the other thread would wake. Tests set it to compare both ways.
+    static uint32_t& SideBySideFrom();
+    // The processor time the resolver's own thread has spent on passes, for
+    // a measure of the whole work of a step.
+    double SideProcessorSeconds() const;
+
     static constexpr uint32_t kNoBody = 0xffffffffu;
     // What a pass reads of a contact to refresh its key, packed: its bodies'
-    // numbers (b kNoBody when it has no second body), its normal, in the
-    // position pass its penetration (written back to the contact when the
-    // pass ends), whether it may be chosen at all (1 or 0), and the velocity
-    // slot of its second body (b, or the pass's zero slot when b is kNoBody).
+    // numbers (b kNoBody when it has no second body), its normal, whether it
+    // may be chosen at all (1 or 0), and the slot of its second body (b, or
+    // the passes' zero slot when b is kNoBody). Both passes only read it.
     struct Link {
         uint32_t a;
         uint32_t b;
         Vector3 normal;
-        float penetration;
         uint32_t usable;
         uint32_t bSlot;
     };
 
 private:
-    // The passes over a list whose bodies IndexBodies numbered.
-    void InterpenetrationPass(std::vector<Contact>& contacts);
-    void VelocityPass(std::vector<Contact>& contacts, float dt);
+    // The passes over a list whose bodies IndexBodies numbered, each taking
+    // up to m_iterationLimit iterations; they answer how many they took.
+    unsigned int InterpenetrationPass(std::vector<Contact>& contacts);
+    unsigned int VelocityPass(std::vector<Contact>& contacts, float dt);
+    class SideThread;
     struct PassBody;
     // Contact::ResolveVelocity on the pass's copies of bodies a and b (b
     // the zero slot when the contact has none) that have no rod partners.
-    static void ResolvePacked(const Contact& contact, const Link& link, PassBody& a, PassBody& b, float dt);
+    struct Surface;
+    static void ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt);
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order.
@@ -103,6 +126,9 @@ private:
     std::vector<uint32_t> m_groupStamp;
     // How many bodies the pass numbered.
     uint32_t m_bodyCount = 0;
+    // Whether every numbered body moves plainly and has no children and no
+    // rod partners.
+    bool m_plainBodies = false;
     // By body number, in the velocity pass: what a resolution reads of the
     // body, copied from it whenever it may have changed, and whether it has
     // rod partners. Resolutions of contacts whose bodies have none work on
@@ -114,16 +140,30 @@ private:
         uint32_t partners;
     };
     std::vector<PassBody> m_passBodies;
-    // By body number, in the position pass.
+    // By body number: the body and its inverse mass, and past them the
+    // zero slot (no body, an inverse mass of -0: m + (-0) is m).
     struct PositionBody {
         RigidBody* body;
         float inverseMass;
     };
     std::vector<PositionBody> m_positionBodies;
-    // By contact: the packed links.
+    // By contact: the packed links, and the position pass's penetrations
+    // (written back to the contacts when it ends).
     std::vector<Link> m_links;
+    std::vector<float> m_penetrations;
+    // By contact, what the velocity pass reads of it besides its link: it
+    // reads no contact record, which the position pass writes.
+    struct Surface {
+        float restitution;
+        float friction;
+    };
+    std::vector<Surface> m_surfaces;
     uint32_t m_stamp = 0;
+    // Each pass's own keys and tree, so that the two can run at once.
     std::vector<float> m_keys;
     std::vector<uint64_t> m_tree;
+    std::vector<float> m_velocityKeys;
+    std::vector<uint64_t> m_velocityTree;
     std::vector<const RigidBody*> m_touched;
+    std::unique_ptr<SideThread> m_side;
 };

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <random>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
 #include "physics/Collision.h"
+#include "physics/ContactResolver.h"
 #include "physics/LineShape.h"
 #include "physics/StepHash.h"
 
@@ -137,20 +140,50 @@ constexpr uint64_t kPileHash = 16775774569306037580ull;
 // the passes kept their own copies of the bodies' motion.
 constexpr uint64_t kMixedPileHash = 2747676586097875061ull;
 
-TEST_F(StepEquivalence, FreeFallAfterFortyStepsMatchesTheStoredHash) {
+// The stored hashes with the resolver's two passes one after the other and,
+// on a machine with more than one processor, side by side at every step.
+class StoredHashes : public StepEquivalence, public testing::WithParamInterface<bool> {
+protected:
+    void SetUp() override {
+        StepEquivalence::SetUp();
+        m_from = ContactResolver::SideBySideFrom();
+        ContactResolver::SideBySideFrom() = GetParam() ? 0u : std::numeric_limits<uint32_t>::max();
+    }
+    void TearDown() override {
+        ContactResolver::SideBySideFrom() = m_from;
+        StepEquivalence::TearDown();
+    }
+    // Whether the passes of a scene with contacts ran as the parameter asks.
+    void ExpectPassesRanAsAsked() const {
+        const bool side = physics.Resolver().SideProcessorSeconds() > 0.0;
+        EXPECT_EQ(side, GetParam() && std::thread::hardware_concurrency() > 1);
+    }
+
+private:
+    uint32_t m_from = 0;
+};
+
+TEST_P(StoredHashes, FreeFallAfterFortyStepsMatchesTheStoredHash) {
     BuildFreeFall();
     EXPECT_EQ(HashAfterSteps(40), kFreeFallHash);
 }
 
-TEST_F(StepEquivalence, PileAfterFortyStepsMatchesTheStoredHash) {
+TEST_P(StoredHashes, PileAfterFortyStepsMatchesTheStoredHash) {
     BuildPile();
     EXPECT_EQ(HashAfterSteps(40), kPileHash);
+    ExpectPassesRanAsAsked();
 }
 
-TEST_F(StepEquivalence, PileWithFrictionAndImmovablesMatchesTheStoredHash) {
+TEST_P(StoredHashes, PileWithFrictionAndImmovablesMatchesTheStoredHash) {
     BuildMixedPile();
     EXPECT_EQ(HashAfterSteps(40), kMixedPileHash);
+    ExpectPassesRanAsAsked();
 }
+
+INSTANTIATE_TEST_SUITE_P(Passes, StoredHashes, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& passes) {
+                             return passes.param ? "SideBySide" : "OneAfterTheOther";
+                         });
 
 TEST_F(StepEquivalence, BroadPhasePairsMatchAllPairsOnFallAndPile) {
     BuildFreeFall();
