@@ -95,6 +95,8 @@ public:
 
     void Step() { m_physics.Update(kStep); }
     std::size_t Contacts() const { return m_physics.LastContactCount(); }
+    // The processor time the resolver's own thread spent on passes so far.
+    double SideSeconds() const { return m_physics.Resolver().SideProcessorSeconds(); }
 
 private:
     BenchBody& Announce() {
@@ -179,6 +181,8 @@ public:
         }
         return touching;
     }
+    // Box2D steps on the caller's thread alone.
+    double SideSeconds() const { return 0.0; }
 
 private:
     b2World m_world;
@@ -231,11 +235,14 @@ struct BlockTimes {
     double contacts = 0.0;
 };
 
+// The processor time counts every thread of the step.
 template <class World>
 void StepBlock(World& world, BlockTimes& times) {
+    const double sideBefore = world.SideSeconds();
     TimeBlock(times.seconds, times.cpuSeconds, [&world] {
         for (int i = 0; i < kPileSteps; ++i) world.Step();
     });
+    times.cpuSeconds += world.SideSeconds() - sideBefore;
     times.contacts = static_cast<double>(world.Contacts());
 }
 

@@ -4,9 +4,12 @@ in one go: the physics step against Box2D (free fall, resting pile, ropes), the
 light pass's fragment ratio, the bloom and post chain's target switches, the
 level load and clear, and the start to the first drawn frame. Each benchmark
 program runs --runs times (three by default) and each figure is the median of
-its runs. The physics rows give the stepping thread's processor-time ratio
-first (steadier on a loaded machine) and the wall-clock ratio in brackets; the
-load and clear give processor time. The machine's load average is printed
+its runs. The free-fall and rope rows give the stepping thread's
+processor-time ratio first (steadier on a loaded machine) and the wall-clock
+ratio in brackets. The resting pile's resolver runs its two passes on two
+threads, so its row gives the wall-clock ratio first, the time a step takes,
+and the processor time of both threads in brackets, the step's whole work.
+The load and clear give processor time. The machine's load average is printed
 before and after, since on a shared machine every time depends on it.
 
     bench/table.py [--build build] [--runs 3]
@@ -106,15 +109,17 @@ def main():
     def row(measure, value, goal, met):
         rows.append((measure, value, goal, "yes" if met else "NO"))
 
-    def step_row(phase, counts, goal, label, letter="N"):
+    def step_row(phase, counts, goal, label, letter="N", wall_first=False):
         cpu = [median([r.get((phase, n), (None, None))[0] for r in step_runs]) for n in counts]
         wall = [median([r.get((phase, n), (None, None))[1] for r in step_runs]) for n in counts]
-        shown = " / ".join(f"{c:.2f} ({w:.2f})" if c is not None else "-" for c, w in zip(cpu, wall))
-        met = all(c is not None and c <= goal for c in cpu)
+        first, second = (wall, cpu) if wall_first else (cpu, wall)
+        shown = " / ".join(f"{a:.2f} ({b:.2f})" if a is not None else "-" for a, b in zip(first, second))
+        met = all(a is not None and a <= goal for a in first)
         row(f"{label}, {letter} = {' / '.join(str(n) for n in counts)}", shown, f"<= {goal} at every {letter}", met)
 
     step_row("FreeFall", (100, 500, 1000, 2000), 1.0, "rigid bodies ours/Box2D, free fall")
-    step_row("Pile", (100, 500, 1000, 2000), 2.0, "rigid bodies ours/Box2D, resting pile")
+    step_row("Pile", (100, 500, 1000, 2000), 2.0, "rigid bodies ours/Box2D, resting pile: wall (processor)",
+             wall_first=True)
     step_row("Rope", (25, 100, 400), 1.5, "ropes ours/Box2D distance joints", "M")
     same = all(all(s.values()) and s for s in rope_same)
     row("ropes rest at Box2D's height", "yes" if same else "no", "same", same)
