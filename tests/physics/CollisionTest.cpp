@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "PhysicsTestSupport.h"
 #include "physics/BoxShape.h"
 #include "physics/CurveShape.h"
@@ -315,8 +317,8 @@ TEST_F(CollisionTest, APolygonContactListsTheEdgeAndItsBody) {
 }
 
 // A ball resting on a land is pushed below the land's top by a solid body
-// beside it; once that body is gone the land must push the ball back out on
-// to its top, where it rests in contact with the top edge.
+// put down beside it; the land must push the ball back out on to its top,
+// where it rests beside that body in contact with the top edge.
 TEST_F(CollisionTest, ABallPushedIntoALandByABodyBesideItIsPushedBackOnToTheTop) {
     PlainBody& land = AddBody();
     land.m_static = true;
