@@ -66,6 +66,71 @@ std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const 
     return contact;
 }
 
+// True when the point lies inside the closed outline: a ray from it toward +x
+// crosses the edges an odd number of times (x and y only).
+bool InsideOutline(const PolygonShape& polygon, const Vector3& c) {
+    bool inside = false;
+    for (const LineShape& edge : polygon.m_edges) {
+        const Vector3& p = edge.m_begin;
+        const Vector3& q = edge.m_end;
+        if ((p.y > c.y) == (q.y > c.y)) continue;
+        float crossingX = p.x + (c.y - p.y) / (q.y - p.y) * (q.x - p.x);
+        if (crossingX > c.x) inside = !inside;
+    }
+    return inside;
+}
+
+// Squared distance in x and y from the point to the segment.
+float SegmentDistanceSquared(const LineShape& edge, const Vector3& c) {
+    float ex = edge.m_begin.x - edge.m_end.x;
+    float ey = edge.m_begin.y - edge.m_end.y;
+    float dx = c.x - edge.m_end.x;
+    float dy = c.y - edge.m_end.y;
+    float lengthSquared = ex * ex + ey * ey;
+    float t = lengthSquared > 0.0f ? std::clamp((dx * ex + dy * ey) / lengthSquared, 0.0f, 1.0f) : 0.0f;
+    float ox = dx - t * ex;
+    float oy = dy - t * ey;
+    return ox * ox + oy * oy;
+}
+
+// A centre that something pushed through an edge lies behind that edge, so
+// the facing walk passes over it, and behind every other edge near it. It is
+// pushed back out through the edge nearest to it, by the line test's sums
+// without the test of lying beside the segment (the nearest point may be a
+// corner): as far as a circle resting on that edge.
+std::optional<PolygonContact> SunkContact(const PolygonShape& polygon, const Shape& a) {
+    if (!polygon.m_closed) return std::nullopt;
+    Vector3 c = a.m_position.Xyz();
+    if (!InsideOutline(polygon, c)) return std::nullopt;
+    RigidBody* ownerA = a.m_owner;
+    if (ShareGroup(ownerA, polygon.m_owner)) return std::nullopt;
+
+    const LineShape* nearest = nullptr;
+    float nearestSquared = 0.0f;
+    for (const LineShape& edge : polygon.m_edges) {
+        if (edge.m_length == 0.0f) continue;
+        float d = SegmentDistanceSquared(edge, c);
+        if (nearest == nullptr || d < nearestSquared) {
+            nearest = &edge;
+            nearestSquared = d;
+        }
+    }
+    if (nearest == nullptr) return std::nullopt;
+
+    Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
+    float s = nearest->m_normal.Dot(ahead) - nearest->m_planeOffset - MovingRadius(a);
+    // Already leaving fast enough to be clear by the next step.
+    if (!(s < 0.0f)) return std::nullopt;
+
+    Contact contact;
+    contact.bodyA = ownerA;
+    contact.restitution = std::max(a.m_restitution, nearest->m_restitution);
+    contact.friction = std::max(a.m_friction, nearest->m_friction);
+    contact.penetration = -s;
+    contact.normal = nearest->m_normal;
+    return PolygonContact{contact, nearest};
+}
+
 }  // namespace
 
 float MovingRadius(const Shape& shape) {
@@ -124,7 +189,7 @@ std::optional<PolygonContact> CirclePolygonContact(const PolygonShape& polygon, 
         if (!(m.Dot(m) < reach * reach)) continue;
         if (auto contact = LineContact(a, edge, polygon.m_owner)) return PolygonContact{*contact, &edge};
     }
-    return std::nullopt;
+    return SunkContact(polygon, a);
 }
 
 std::optional<Contact> CircleBoxContact(const Shape& a, const BoxShape& box) {

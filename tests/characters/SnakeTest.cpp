@@ -987,3 +987,33 @@ TEST_F(SnakePlay, APortalTouchedByAnotherBodyOrATunnelWithOnePortalMovesNobody) 
 }
 
 }  // namespace
+
+// The start pod's circle (radius 60 about (0, -44)) reaches 24 below the
+// ground's top: a body laid against its foot is pushed by it down and out,
+// with masses' centres below the top. The ground must push each of them back
+// up on to its top, not leave them inside it out of contact.
+TEST_F(SnakePlay, MassesThePodPushesIntoTheGroundComeBackOutOnToIt) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    float nearest = -1e9f;
+    for (int i = 0; i < snake->MassCount(); ++i) nearest = std::max(nearest, snake->MassAt(i)->m_position.x);
+    // The end nearest the pod is laid 40 short of the pod's middle.
+    snake->SetPosition(snake->m_position.x - 40.0f - nearest, snake->m_position.y, snake->m_position.z, 0.0f);
+    Frames(1);
+    std::vector<int> pushedIn;
+    for (int i = 0; i < snake->MassCount(); ++i) {
+        if (snake->MassAt(i)->m_position.y < kGroundY) pushedIn.push_back(i);
+    }
+    ASSERT_FALSE(pushedIn.empty()) << "the pod pushed masses below the ground's top";
+    Frames(120);
+    const float radius = snake->MassAt(0)->GetHeight() * 0.5f;
+    for (int i = 0; i < snake->MassCount(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_GT(snake->MassAt(i)->m_position.y, kGroundY + radius - 3.0f) << "x " << snake->MassAt(i)->m_position.x;
+    }
+    for (int i : pushedIn) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(snake->MassAt(i)->m_position.y, kGroundY + radius, 3.0f) << "back on the ground";
+        EXPECT_FALSE(snake->MassAt(i)->m_solidContacts.empty());
+    }
+}

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+
 #include "PhysicsTestSupport.h"
 #include "physics/BoxShape.h"
 #include "physics/CurveShape.h"
@@ -123,8 +125,6 @@ TEST(NarrowPhase, CirclePolygonTakesTheFirstFacingEdge) {
     const Row rows[] = {
         {{50, 103, 0}, true, 2.0f, {0, 1, 0}},
         {{-3, 50, 0}, true, 2.0f, {-1, 0, 0}},
-        // Just inside the top edge, the edge's back faces the circle.
-        {{50, 97, 0}, false, 0, {}},
         {{50, 120, 0}, false, 0, {}},
     };
     for (const Row& row : rows) {
@@ -137,6 +137,67 @@ TEST(NarrowPhase, CirclePolygonTakesTheFirstFacingEdge) {
         ASSERT_NE(found->edge, nullptr);
         EXPECT_TRUE(found->edge->m_normal == found->contact.normal);
     }
+
+    // A slab thinner than the circle, its bottom edge first: that edge's back
+    // faces a circle above, which overlaps it, and must not pull the circle
+    // down through the slab.
+    PolygonShape slab;
+    for (Vector3 p : {Vector3(100, 0, 0), Vector3(0, 0, 0), Vector3(0, 2, 0), Vector3(100, 2, 0)}) slab.AddPoint(p);
+    slab.Close(true);
+    auto onTop = CirclePolygonContact(slab, Circle(50, 4, 5));
+    ASSERT_TRUE(onTop.has_value());
+    EXPECT_TRUE(Near(onTop->contact.normal, Vector3(0, 1, 0)));
+    EXPECT_NEAR(onTop->contact.penetration, 3.0f, 1e-4f);
+}
+
+// A centre that something pushed through an edge lies behind every edge near
+// it; it is pushed back out through the edge nearest to it, as far as a circle
+// resting on that edge would be. A centre outside is never taken for one
+// inside, even where an edge's line passes over it (beside a step).
+TEST(NarrowPhase, ACentreInsideAPolygonIsPushedOutThroughTheNearestEdge) {
+    auto outline = [](std::initializer_list<Vector3> points) {
+        PolygonShape polygon;
+        for (Vector3 p : points) polygon.AddPoint(p);
+        polygon.Close(true);
+        return polygon;
+    };
+    PolygonShape square = outline({{0, 0, 0}, {0, 100, 0}, {100, 100, 0}, {100, 0, 0}});
+    // An upper level (top y = 0) with a step down at x = 100 to a lower one
+    // (top y = -50).
+    PolygonShape step = outline({{0, -200, 0}, {0, 0, 0}, {100, 0, 0}, {100, -50, 0}, {300, -50, 0}, {300, -200, 0}});
+    struct Row {
+        PolygonShape* polygon;
+        Vector3 centre;
+        bool contact;
+        float penetration;
+        Vector3 normal;
+    };
+    const Row rows[] = {
+        {&square, {50, 97, 0}, true, 8.0f, {0, 1, 0}},
+        {&square, {4, 50, 0}, true, 9.0f, {-1, 0, 0}},
+        {&square, {50, 40, 0}, true, 45.0f, {0, -1, 0}},
+        {&step, {98, -10, 0}, true, 7.0f, {1, 0, 0}},
+        {&step, {150, -52, 0}, true, 7.0f, {0, 1, 0}},
+        // Outside, over the lower level: 10 under the upper top's line.
+        {&step, {120, -10, 0}, false, 0, {}},
+        {&square, {50, 200, 0}, false, 0, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::Message() << row.centre.x << "," << row.centre.y);
+        auto found = CirclePolygonContact(*row.polygon, Circle(row.centre.x, row.centre.y, 5));
+        ASSERT_EQ(found.has_value(), row.contact);
+        if (!row.contact) continue;
+        EXPECT_NEAR(found->contact.penetration, row.penetration, 1e-4f);
+        EXPECT_TRUE(Near(found->contact.normal, row.normal));
+        ASSERT_NE(found->edge, nullptr);
+        EXPECT_TRUE(found->edge->m_normal == found->contact.normal);
+    }
+    // An open outline has no inside.
+    PolygonShape open;
+    for (Vector3 p : {Vector3(0, 0, 0), Vector3(0, 100, 0), Vector3(100, 100, 0), Vector3(100, 0, 0)}) {
+        open.AddPoint(p);
+    }
+    EXPECT_FALSE(CirclePolygonContact(open, Circle(50, 50, 5)).has_value());
 }
 
 // What needs bodies: their groups, activity and motion, and what the
@@ -253,6 +314,46 @@ TEST_F(CollisionTest, APolygonContactListsTheEdgeAndItsBody) {
     ASSERT_EQ(above.m_solidContacts.size(), 1u);
     EXPECT_EQ(above.m_solidContacts.front(), &polygon.m_edges[1]);
     EXPECT_EQ(polygon.m_edges[1].m_owner, &land);
+}
+
+// A ball resting on a land is pushed below the land's top by a solid body
+// put down beside it; the land must push the ball back out on to its top,
+// where it rests beside that body in contact with the top edge.
+TEST_F(CollisionTest, ABallPushedIntoALandByABodyBesideItIsPushedBackOnToTheTop) {
+    PlainBody& land = AddBody();
+    land.m_static = true;
+    auto& polygon = static_cast<PolygonShape&>(*land.AddShape(ShapeKind::Polygon));
+    for (Vector3 p : {Vector3(-200, -100, 0), Vector3(-200, 0, 0), Vector3(200, 0, 0), Vector3(200, -100, 0)}) {
+        polygon.AddPoint(p);
+    }
+    polygon.Close(true);
+    land.ComputeBoundingRadius();
+    land.Init();
+    const LineShape* top = &polygon.m_edges[1];
+    ASSERT_TRUE(top->m_normal == Vector3(0, 1, 0));
+
+    PlainBody& ball = AddCircleBody(0, 5, 5, 1);
+    Step(30);
+    ASSERT_NEAR(ball.m_position.y, 5.0f, 0.5f) << "rests on the top";
+
+    // A solid body that cannot move is put down beside and over the ball,
+    // as a pod standing on the ground is: it pushes the ball aside and below
+    // the top, and the ball then lies beside it.
+    PlainBody& pusher = AddCircleBody(2, 300, 20, 0);
+    pusher.m_static = true;
+    pusher.RemoveGravity();
+    pusher.SetPosition(2, 17, 0, 0);
+    for (int step = 0; step < 5 && ball.m_position.y > -3.0f; ++step) Step(1);
+    ASSERT_LT(ball.m_position.y, -3.0f) << "the centre was pushed into the land";
+    Step(60);
+
+    EXPECT_NEAR(ball.m_position.y, 5.0f, 0.5f) << "back on the top";
+    Vector3 apart = ball.m_position.Xyz() - pusher.m_position.Xyz();
+    EXPECT_GT(apart.Length(), 24.5f) << "beside the pusher, not in it";
+    // The kept contact list can name the top while the ball sinks through
+    // it; the touched byte is set only by a contact found this step.
+    EXPECT_TRUE(ball.m_touched);
+    EXPECT_TRUE(Lists(ball.m_solidContacts, static_cast<const Shape*>(top)));
 }
 
 TEST_F(CollisionTest, SensorOverlapsAndKeepingTests) {
