@@ -262,15 +262,9 @@ bool Serializer::LoadLevel(LevelState& level) {
 }
 
 void Serializer::ChooseStartPod(LevelState& level) {
-    auto challenge = MakeMessage<MsgIsChallengeMode>();
-    Broadcast(challenge);
-    auto shop = MakeMessage<MsgIsShopMode>();
-    Broadcast(shop);
-    auto credits = MakeMessage<MsgIsCreditsMode>();
-    Broadcast(credits);
+    const bool modeOn = InChallengeShopOrCredits();
     auto editor = MakeMessage<MsgGetEditorMode>();
     Broadcast(editor);
-    const bool modeOn = challenge.value != 0 || shop.value != 0 || credits.value != 0;
     const bool overworld = level.GetName() == kOverworld;
 
     ZepaPod* start = level.m_entryPod.Get();

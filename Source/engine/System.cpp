@@ -21,6 +21,16 @@ MessageBus& System::Bus() const { return EngineBus(m_engine); }
 
 void System::Broadcast(Message& message) const { EngineBus(m_engine).Broadcast(message); }
 
+bool System::InChallengeShopOrCredits() const {
+    auto challenge = MakeMessage<MsgIsChallengeMode>();
+    Broadcast(challenge);
+    auto shop = MakeMessage<MsgIsShopMode>();
+    Broadcast(shop);
+    auto credits = MakeMessage<MsgIsCreditsMode>();
+    Broadcast(credits);
+    return challenge.value != 0 || shop.value != 0 || credits.value != 0;
+}
+
 void System::Subscribe() { EngineBus(m_engine).Subscribe(this, &System::ForwardMessage); }
 
 void System::Unsubscribe() { EngineBus(m_engine).Unsubscribe(this); }

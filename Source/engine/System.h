@@ -28,6 +28,9 @@ public:
 protected:
     MessageBus& Bus() const;
     void Broadcast(Message& message) const;
+    // Whether the level in play is a challenge, shop or credits level, as
+    // the game logic answers on the bus.
+    bool InChallengeShopOrCredits() const;
     void Subscribe();
     void Unsubscribe();
 

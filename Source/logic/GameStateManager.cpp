@@ -139,13 +139,7 @@ void GameStateManager::RequestRestart() {
 }
 
 void GameStateManager::ExitLevel() {
-    auto challenge = MakeMessage<MsgIsChallengeMode>();
-    Broadcast(challenge);
-    auto shop = MakeMessage<MsgIsShopMode>();
-    Broadcast(shop);
-    auto credits = MakeMessage<MsgIsCreditsMode>();
-    Broadcast(credits);
-    if (challenge.value == 0 && shop.value == 0 && credits.value == 0) {
+    if (!InChallengeShopOrCredits()) {
         m_nextLevel = LevelStateId::RestartLevel;
         m_restartAtCheckpoint = true;
         return;
