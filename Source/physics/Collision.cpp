@@ -44,18 +44,14 @@ bool BesideSegment(const LineShape& line, const Vector3& v, float margin) {
     return std::fabs(segment.Dot(Unit(v))) > v.Length() - margin;
 }
 
-// The line test with the line read as a part of lineOwner's body.
-std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const RigidBody* lineOwner) {
+// The push of the line's plane on a's circle of that radius, its centre
+// taken one step ahead: none when it will be clear of the plane by then.
+std::optional<Contact> PlanePush(const Shape& a, const LineShape& line, float radius) {
     RigidBody* ownerA = a.m_owner;
-    if (ShareGroup(ownerA, lineOwner)) return std::nullopt;
-
-    float radius = MovingRadius(a);
     Vector3 c = a.m_position.Xyz();
-    Vector3 v(c.x - line.m_end.x, c.y - line.m_end.y, 0.0f);
     Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
     float s = line.m_normal.Dot(ahead) - line.m_planeOffset - radius;
     if (!(s < 0.0f)) return std::nullopt;
-    if (!BesideSegment(line, v, radius)) return std::nullopt;
 
     Contact contact;
     contact.bodyA = ownerA;
@@ -63,6 +59,18 @@ std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const 
     contact.friction = std::max(a.m_friction, line.m_friction);
     contact.penetration = -s;
     contact.normal = line.m_normal;
+    return contact;
+}
+
+// The line test with the line read as a part of lineOwner's body: the
+// plane's push on a circle beside the segment.
+std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const RigidBody* lineOwner) {
+    if (ShareGroup(a.m_owner, lineOwner)) return std::nullopt;
+    const float radius = MovingRadius(a);
+    std::optional<Contact> contact = PlanePush(a, line, radius);
+    if (!contact) return std::nullopt;
+    Vector3 v(a.m_position.x - line.m_end.x, a.m_position.y - line.m_end.y, 0.0f);
+    if (!BesideSegment(line, v, radius)) return std::nullopt;
     return contact;
 }
 
@@ -102,8 +110,7 @@ std::optional<PolygonContact> SunkContact(const PolygonShape& polygon, const Sha
     if (!polygon.m_closed) return std::nullopt;
     Vector3 c = a.m_position.Xyz();
     if (!InsideOutline(polygon, c)) return std::nullopt;
-    RigidBody* ownerA = a.m_owner;
-    if (ShareGroup(ownerA, polygon.m_owner)) return std::nullopt;
+    if (ShareGroup(a.m_owner, polygon.m_owner)) return std::nullopt;
 
     const LineShape* nearest = nullptr;
     float nearestSquared = 0.0f;
@@ -117,18 +124,10 @@ std::optional<PolygonContact> SunkContact(const PolygonShape& polygon, const Sha
     }
     if (nearest == nullptr) return std::nullopt;
 
-    Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
-    float s = nearest->m_normal.Dot(ahead) - nearest->m_planeOffset - MovingRadius(a);
-    // Already leaving fast enough to be clear by the next step.
-    if (!(s < 0.0f)) return std::nullopt;
-
-    Contact contact;
-    contact.bodyA = ownerA;
-    contact.restitution = std::max(a.m_restitution, nearest->m_restitution);
-    contact.friction = std::max(a.m_friction, nearest->m_friction);
-    contact.penetration = -s;
-    contact.normal = nearest->m_normal;
-    return PolygonContact{contact, nearest};
+    // None when it is already leaving fast enough to be clear by the next step.
+    std::optional<Contact> contact = PlanePush(a, *nearest, MovingRadius(a));
+    if (!contact) return std::nullopt;
+    return PolygonContact{*contact, nearest};
 }
 
 }  // namespace

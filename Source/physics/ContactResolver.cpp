@@ -153,16 +153,7 @@ uint32_t& ContactResolver::SideBySideFrom() {
 void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     m_iterationLimit = kIterationsPerContact * static_cast<unsigned int>(contacts.size());
     static const bool kMoreThanOneProcessor = std::thread::hardware_concurrency() > 1;
-    if (!kMoreThanOneProcessor || contacts.empty() || contacts.size() < SideBySideFrom()) {
-        // Both passes read the same list: its bodies are numbered once.
-        // Neither pass kills a body or changes a mass, so what can be
-        // resolved stays so.
-        if (!contacts.empty()) IndexBodies(contacts);
-        InterpenetrationPass(contacts);
-        m_iterationsUsed = VelocityPass(contacts, dt);
-        contacts.clear();
-        return;
-    }
+    const bool offered = kMoreThanOneProcessor && !contacts.empty() && contacts.size() >= SideBySideFrom();
     // The thread is woken before the bodies are numbered, which takes about
     // as long as a sleeping thread takes to wake, and waits for the numbers.
     enum : int { kNumbering, kGo, kNotThisList };
@@ -172,17 +163,21 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
         std::atomic<int> numbered{kNumbering};
         unsigned int iterations = 0;
     } job{contacts, dt};
-    if (!m_side) m_side = std::make_unique<SideThread>();
-    m_side->Start([this, &job] {
-        int state;
-        while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
-        if (state == kGo) job.iterations = VelocityPass(job.contacts, job.dt);
-    });
-    IndexBodies(contacts);
-    const bool sideBySide = m_plainBodies;
-    job.numbered.store(sideBySide ? kGo : kNotThisList, std::memory_order_release);
+    if (offered) {
+        if (!m_side) m_side = std::make_unique<SideThread>();
+        m_side->Start([this, &job] {
+            int state;
+            while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
+            if (state == kGo) job.iterations = VelocityPass(job.contacts, job.dt);
+        });
+    }
+    // Both passes read the same list: its bodies are numbered once. Neither
+    // pass kills a body or changes a mass, so what can be resolved stays so.
+    if (!contacts.empty()) IndexBodies(contacts);
+    const bool sideBySide = offered && m_plainBodies;
+    if (offered) job.numbered.store(sideBySide ? kGo : kNotThisList, std::memory_order_release);
     InterpenetrationPass(contacts);
-    m_side->Wait();
+    if (offered) m_side->Wait();
     m_iterationsUsed = sideBySide ? job.iterations : VelocityPass(contacts, dt);
     contacts.clear();
 }
