@@ -328,13 +328,10 @@ void Character::SetCulled(bool culled) {
     if (m_cameraReturned) return;
     auto get = MakeMessage<MsgGetCamera>();
     Broadcast(get);
-    auto shop = MakeMessage<MsgIsShopMode>();
-    Broadcast(shop);
-    auto credits = MakeMessage<MsgIsCreditsMode>();
-    Broadcast(credits);
+    const bool shopOrCredits = InShopOrCredits(*this);
     // A cut camera is the static view of a room; the view goes back to the
     // camera before it when the character walks out of it.
-    if (shop.value == 0 && credits.value == 0 && get.camera != nullptr && get.camera->GetType() == 2) {
+    if (!shopOrCredits && get.camera != nullptr && get.camera->GetType() == 2) {
         auto back = MakeMessage<MsgReturnToPreviousCamera>();
         Broadcast(back);
         m_cameraReturned = true;

@@ -331,3 +331,15 @@ MessageOf<Id>& As(Message& message) {
     assert(MessagePayloadTag(message.id) == PayloadTag<PayloadOf<Id>>());
     return static_cast<MessageOf<Id>&>(message);
 }
+
+// Whether the game logic answers that a shop or the credits level is in
+// play: both questions, shop first, through any asker's Broadcast (an
+// object's, or the bus itself).
+template <class Asker>
+bool InShopOrCredits(Asker&& asker) {
+    auto shop = MakeMessage<MsgIsShopMode>();
+    asker.Broadcast(shop);
+    auto credits = MakeMessage<MsgIsCreditsMode>();
+    asker.Broadcast(credits);
+    return shop.value != 0 || credits.value != 0;
+}

@@ -24,11 +24,9 @@ void System::Broadcast(Message& message) const { EngineBus(m_engine).Broadcast(m
 bool System::InChallengeShopOrCredits() const {
     auto challenge = MakeMessage<MsgIsChallengeMode>();
     Broadcast(challenge);
-    auto shop = MakeMessage<MsgIsShopMode>();
-    Broadcast(shop);
-    auto credits = MakeMessage<MsgIsCreditsMode>();
-    Broadcast(credits);
-    return challenge.value != 0 || shop.value != 0 || credits.value != 0;
+    // Asked whatever the challenge answer, so the bus hears all three.
+    const bool shopOrCredits = InShopOrCredits(Bus());
+    return challenge.value != 0 || shopOrCredits;
 }
 
 void System::Subscribe() { EngineBus(m_engine).Subscribe(this, &System::ForwardMessage); }

@@ -533,11 +533,7 @@ void ZepaPod::LaunchFrog() {
 }
 
 void ZepaPod::FireCameraTrigger() {
-    auto shop = MakeMessage<MsgIsShopMode>();
-    Broadcast(shop);
-    auto credits = MakeMessage<MsgIsCreditsMode>();
-    Broadcast(credits);
-    if (shop.value != 0 || credits.value != 0 || m_menu) return;
+    if (InShopOrCredits(*this) || m_menu) return;
     if (m_entryPod && !m_startedHere) MoveCameraToPod();
     Character* player = Player();
     if (player == nullptr) return;
