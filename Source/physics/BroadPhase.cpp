@@ -18,18 +18,31 @@ constexpr double kMostCellsBeyond = 4096.0;
 constexpr std::size_t kMostBigBeyond = 64;
 constexpr std::size_t kMostBigFraction = 32;
 constexpr std::size_t kMostInsertionSorted = 16;
+// FindKept's margin on each side, over the box's larger extent. In a pile
+// that has come to rest a few bodies a pass still leave boxes grown this
+// much; twice as much keeps a list half as long again for no fewer sums.
+constexpr double kKeptMargin = 1.0 / 8.0;
+// Below this many entries a pass of Find costs about what checking the
+// kept boxes does, so FindKept is Find.
+constexpr std::size_t kKeptFrom = 64;
+// More than one entry in this many leaving its grown box in one pass means
+// the scene is on the move: FindKept is Find for a few passes.
+constexpr std::size_t kMostEscapedFraction = 8;
+constexpr uint32_t kPlainPassesAfterMoves = 8;
 
 inline bool Overlap(const BroadPhase::Box& a, const BroadPhase::Box& b) {
     return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
 }
 
-// Overlap, and j after i, as 1 or 0 without a branch: the grid's walk keeps
-// a partner by advancing its count, since whether a neighbour overlaps is
-// close to a coin toss.
+// Overlap as 1 or 0 without a branch: the walks keep a partner by advancing
+// their count, since whether a neighbour overlaps is close to a coin toss.
+inline uint32_t OverlapBit(const BroadPhase::Box& a, const BroadPhase::Box& b) {
+    return static_cast<uint32_t>(a.minX <= b.maxX) & static_cast<uint32_t>(b.minX <= a.maxX) &
+           static_cast<uint32_t>(a.minY <= b.maxY) & static_cast<uint32_t>(b.minY <= a.maxY);
+}
+// OverlapBit, and j after i.
 inline uint32_t LaterOverlap(uint32_t i, const BroadPhase::Box& a, uint32_t j, const BroadPhase::Box& b) {
-    return static_cast<uint32_t>(j > i) & static_cast<uint32_t>(a.minX <= b.maxX) &
-           static_cast<uint32_t>(b.minX <= a.maxX) & static_cast<uint32_t>(a.minY <= b.maxY) &
-           static_cast<uint32_t>(b.minY <= a.maxY);
+    return static_cast<uint32_t>(j > i) & OverlapBit(a, b);
 }
 
 inline uint64_t PairOf(uint32_t low, uint32_t high) { return (static_cast<uint64_t>(low) << 32) | high; }
@@ -46,6 +59,108 @@ void BroadPhase::Find(const std::vector<Box>& boxes, const std::vector<uint32_t>
     pairs.clear();
     Sweep(boxes, wild, firstStatic, pairs);
     m_lastMethod = Method::Sweep;
+}
+
+void BroadPhase::FindKept(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                          std::vector<uint64_t>& pairs) {
+    const std::size_t count = boxes.size();
+    m_lastReuse = Reuse::None;
+    if (!wild.empty() || count < kKeptFrom || m_plainPasses > 0) {
+        if (m_plainPasses > 0) --m_plainPasses;
+        m_keptValid = false;
+        Find(boxes, wild, firstStatic, pairs);
+        return;
+    }
+    if (m_keptValid && m_grown.size() == count && m_keptFirstStatic == firstStatic) {
+        // The entries that left their grown boxes, listed without a branch
+        // a box: few leave, but which is a coin toss.
+        m_escaped.resize(count);
+        uint32_t* escaped = m_escaped.data();
+        uint32_t left = 0;
+        for (uint32_t i = 0; i < count; ++i) {
+            const Box& box = boxes[i];
+            const Box& grown = m_grown[i];
+            escaped[left] = i;
+            left += static_cast<uint32_t>(box.minX < grown.minX) | static_cast<uint32_t>(grown.maxX < box.maxX) |
+                    static_cast<uint32_t>(box.minY < grown.minY) | static_cast<uint32_t>(grown.maxY < box.maxY);
+        }
+        if (left > count / kMostEscapedFraction) {
+            // The entries are on the move; the kept list would be found
+            // anew at nearly every pass, over larger boxes than Find's.
+            m_keptValid = false;
+            m_plainPasses = kPlainPassesAfterMoves;
+            Find(boxes, wild, firstStatic, pairs);
+            return;
+        }
+        m_escaped.resize(left);
+        m_lastReuse = left == 0 ? Reuse::Whole : Reuse::Mended;
+        if (left != 0) MendKept(boxes, firstStatic);
+    } else {
+        m_grown.resize(count);
+        for (uint32_t i = 0; i < count; ++i) m_grown[i] = Grown(boxes[i]);
+        Find(m_grown, wild, firstStatic, m_keptPairs);
+        m_keptFirstStatic = firstStatic;
+        m_keptValid = true;
+    }
+    // Every kept pair is written and kept or overwritten by the next.
+    pairs.resize(m_keptPairs.size());
+    uint64_t* out = pairs.data();
+    std::size_t found = 0;
+    for (const uint64_t pair : m_keptPairs) {
+        out[found] = pair;
+        found += OverlapBit(boxes[pair >> 32], boxes[static_cast<uint32_t>(pair)]);
+    }
+    pairs.resize(found);
+}
+
+BroadPhase::Box BroadPhase::Grown(const Box& box) {
+    const double margin = std::max(box.maxX - box.minX, box.maxY - box.minY) * kKeptMargin;
+    return {box.minX - margin, box.maxX + margin, box.minY - margin, box.maxY + margin};
+}
+
+void BroadPhase::MendKept(const std::vector<Box>& boxes, uint32_t firstStatic) {
+    const uint32_t count = static_cast<uint32_t>(boxes.size());
+    m_isEscaped.assign(count, 0);
+    for (uint32_t e : m_escaped) {
+        m_isEscaped[e] = 1;
+        m_grown[e] = Grown(boxes[e]);
+    }
+    // The pairs of the escaped entries' new boxes, each once: a pair of two
+    // escaped entries is taken from the lower one's walk. A few escaped
+    // entries against every box cost less than a grid over them all.
+    m_fresh.clear();
+    m_partners.resize(count);
+    uint32_t* partners = m_partners.data();
+    for (uint32_t e : m_escaped) {
+        const Box& grown = m_grown[e];
+        uint32_t found = 0;
+        for (uint32_t j = 0; j < count; ++j) {
+            partners[found] = j;
+            const uint32_t low = std::min(e, j);
+            found += OverlapBit(grown, m_grown[j]) & static_cast<uint32_t>(j != e) &
+                     (static_cast<uint32_t>(m_isEscaped[j] == 0) | static_cast<uint32_t>(j > e)) &
+                     static_cast<uint32_t>(low < firstStatic);
+        }
+        for (uint32_t k = 0; k < found; ++k) {
+            const uint32_t j = partners[k];
+            m_fresh.push_back(PairOf(std::min(e, j), std::max(e, j)));
+        }
+    }
+    std::sort(m_fresh.begin(), m_fresh.end());
+    // The kept pairs of entries that stayed, merged in order with the fresh.
+    m_merged.clear();
+    m_merged.reserve(m_keptPairs.size() + m_fresh.size());
+    auto stayed = [this](uint64_t pair) {
+        return (m_isEscaped[pair >> 32] | m_isEscaped[static_cast<uint32_t>(pair)]) == 0;
+    };
+    std::size_t f = 0;
+    for (const uint64_t pair : m_keptPairs) {
+        if (!stayed(pair)) continue;
+        for (; f < m_fresh.size() && m_fresh[f] < pair; ++f) m_merged.push_back(m_fresh[f]);
+        m_merged.push_back(pair);
+    }
+    m_merged.insert(m_merged.end(), m_fresh.begin() + static_cast<std::ptrdiff_t>(f), m_fresh.end());
+    m_keptPairs.swap(m_merged);
 }
 
 void BroadPhase::Sweep(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,

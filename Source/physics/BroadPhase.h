@@ -27,9 +27,26 @@ public:
     // The way the latest Find took.
     Method LastMethod() const { return m_lastMethod; }
 
+    // Find's list, for entries that mostly move little from one pass to the
+    // next. The list of boxes grown by a margin is kept while the entries
+    // stay as many, the first static one the same and none wild; each pass
+    // keeps the pairs of the kept list whose own boxes overlap. Two boxes
+    // that overlap lie inside grown boxes that overlap, so no pair is
+    // missed, and the order is the kept list's, which is Find's. An entry
+    // that leaves its grown box is grown anew and its pairs found again.
+    void FindKept(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                  std::vector<uint64_t>& pairs);
+    // How the latest FindKept used the list it kept: not at all, whole, or
+    // mended for the entries that left their grown boxes.
+    enum class Reuse : uint8_t { None, Whole, Mended };
+    Reuse LastReuse() const { return m_lastReuse; }
+
 private:
     void Sweep(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
                std::vector<uint64_t>& pairs);
+    static Box Grown(const Box& box);
+    // Grows the escaped entries' boxes anew and mends the kept list for them.
+    void MendKept(const std::vector<Box>& boxes, uint32_t firstStatic);
     // False, with pairs untouched, when the grid does not suit the boxes.
     bool Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
               std::vector<uint64_t>& pairs);
@@ -47,4 +64,17 @@ private:
     std::vector<uint32_t> m_big;
     std::vector<uint32_t> m_partners;
     Method m_lastMethod = Method::Sweep;
+
+    // FindKept's grown boxes and their list; kept only while m_keptValid.
+    std::vector<Box> m_grown;
+    std::vector<uint64_t> m_keptPairs;
+    uint32_t m_keptFirstStatic = 0;
+    bool m_keptValid = false;
+    Reuse m_lastReuse = Reuse::None;
+    // Passes left in which FindKept is Find, after the entries moved.
+    uint32_t m_plainPasses = 0;
+    std::vector<uint32_t> m_escaped;
+    std::vector<uint8_t> m_isEscaped;
+    std::vector<uint64_t> m_fresh;
+    std::vector<uint64_t> m_merged;
 };

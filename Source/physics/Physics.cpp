@@ -740,7 +740,8 @@ void Physics::FindCandidatePairs(const std::vector<RigidBody*>& ordered) {
         reach = std::fabs(reach);
         bounds = {x - reach, x + reach, y - reach, y + reach};
     }
-    m_broadPhase.Find(m_bounds, m_wildBodies, firstStatic, m_candidates);
+    // Most bodies move little from one step to the next.
+    m_broadPhase.FindKept(m_bounds, m_wildBodies, firstStatic, m_candidates);
 }
 
 void Physics::CollideBodies(RigidBody& a, RigidBody& b) {

@@ -1,5 +1,6 @@
 // The grid and the sweep find the same candidate list, and both find exactly
-// the pairs of overlapping boxes an all-pairs walk finds, in its order.
+// the pairs of overlapping boxes an all-pairs walk finds, in its order; so
+// does the kept list of a scene that moves from one pass to the next.
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,71 @@ TEST(BroadPhase, SparseOrUnevenScenesGoToTheSweepWithTheSameList) {
     ExpectSameLists(allWild, "all wild");
 
     ExpectSameLists(Scene{}, "empty");
+}
+
+// Passes over a scene that rests, creeps, has an entry jump away, gains and
+// loses entries, turns one static, has a wild entry, and falls as a whole:
+// every pass's kept list is Find's, and each way of using it is taken.
+TEST(BroadPhase, KeptListsAreFindsListsWhileTheSceneMoves) {
+    std::mt19937 random(7);
+    auto jiggle = [&random](double most) { return most * (static_cast<double>(random() % 2001u) / 1000.0 - 1.0); };
+    struct Body {
+        double x, y, reach;
+    };
+    std::vector<Body> bodies;
+    for (int i = 0; i < 300; ++i) bodies.push_back({(i % 20) * 9.5 + (i / 20 % 2) * 2.0, (i / 20) * 9.4, 5.0 + (i % 3)});
+    // Two long statics at the end, as a level's lands are.
+    auto scene = [&bodies](uint32_t statics) {
+        Scene made;
+        for (const Body& body : bodies) made.boxes.push_back(Around(body.x, body.y, body.reach));
+        made.firstStatic = static_cast<uint32_t>(bodies.size()) - statics;
+        return made;
+    };
+    BroadPhase kept;
+    int uses[3] = {0, 0, 0};
+    for (int pass = 0; pass < 160; ++pass) {
+        const int phase = pass / 20;
+        if (phase == 0) {
+            // Resting: nothing moves.
+        } else if (phase == 1 || phase == 3) {
+            // Creeping: a few entries move a little, one jumps across.
+            for (int k = 0; k < 6; ++k) {
+                Body& body = bodies[random() % bodies.size()];
+                body.x += jiggle(1.5);
+                body.y += jiggle(1.5);
+            }
+            if (pass % 5 == 0) bodies[random() % bodies.size()].x += 60.0;
+            // Two neighbours leave their grown boxes together.
+            if (pass % 3 == 0) {
+                const std::size_t i = random() % (bodies.size() - 1);
+                bodies[i].y += 2.5;
+                bodies[i + 1].y += 2.5;
+            }
+        } else if (phase == 2) {
+            // Entries come and go, and one grows.
+            if (pass % 3 == 0) bodies.push_back({jiggle(100.0), jiggle(100.0), 4.0});
+            if (pass % 4 == 1) bodies.erase(bodies.begin() + static_cast<std::ptrdiff_t>(random() % bodies.size()));
+            bodies[pass % bodies.size()].reach += 3.0;
+        } else {
+            // Falling together.
+            for (Body& body : bodies) body.y -= 2.0 + 0.1 * (pass % 20);
+        }
+        Scene now = scene(pass % 40 == 30 ? 3u : 2u);
+        if (pass == 75) {
+            now.wild.push_back(17);
+            now.boxes[17] = {0.0, 0.0, 0.0, 0.0};
+        }
+        BroadPhase fresh;
+        std::vector<uint64_t> expected, found;
+        fresh.Find(now.boxes, now.wild, now.firstStatic, expected);
+        kept.FindKept(now.boxes, now.wild, now.firstStatic, found);
+        ASSERT_EQ(found, expected) << "pass " << pass;
+        ++uses[static_cast<int>(kept.LastReuse())];
+    }
+    using Reuse = BroadPhase::Reuse;
+    EXPECT_GT(uses[static_cast<int>(Reuse::Whole)], 20);
+    EXPECT_GT(uses[static_cast<int>(Reuse::Mended)], 10);
+    EXPECT_GT(uses[static_cast<int>(Reuse::None)], 10);
 }
 
 }  // namespace
