@@ -18,13 +18,15 @@ constexpr double kMostCellsBeyond = 4096.0;
 constexpr std::size_t kMostBigBeyond = 64;
 constexpr std::size_t kMostBigFraction = 32;
 constexpr std::size_t kMostInsertionSorted = 16;
+// Below this many entries the walk over every pair costs less than the grid.
+constexpr std::size_t kAllPairsBelow = 64;
 // FindKept's margin on each side, over the box's larger extent. In a pile
 // that has come to rest a few bodies a pass still leave boxes grown this
 // much; twice as much keeps a list half as long again for no fewer sums.
 constexpr double kKeptMargin = 1.0 / 8.0;
-// Below this many entries a pass of Find costs about what checking the
-// kept boxes does, so FindKept is Find.
-constexpr std::size_t kKeptFrom = 64;
+// Below this many entries Find walks every pair, which costs about what
+// checking the kept boxes does, so FindKept is Find.
+constexpr std::size_t kKeptFrom = kAllPairsBelow;
 // More than one entry in this many leaving its grown box in one pass means
 // the scene is on the move: FindKept is Find for a few passes.
 constexpr std::size_t kMostEscapedFraction = 8;
@@ -52,6 +54,11 @@ inline uint64_t PairOf(uint32_t low, uint32_t high) { return (static_cast<uint64
 void BroadPhase::Find(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
                       std::vector<uint64_t>& pairs, Method method) {
     pairs.clear();
+    if (method == Method::AllPairs || (method == Method::Best && boxes.size() < kAllPairsBelow)) {
+        AllPairs(boxes, wild, firstStatic, pairs);
+        m_lastMethod = Method::AllPairs;
+        return;
+    }
     if (method != Method::Sweep && Grid(boxes, wild, firstStatic, pairs)) {
         m_lastMethod = Method::Grid;
         return;
@@ -161,6 +168,41 @@ void BroadPhase::MendKept(const std::vector<Box>& boxes, uint32_t firstStatic) {
     }
     m_merged.insert(m_merged.end(), m_fresh.begin() + static_cast<std::ptrdiff_t>(f), m_fresh.end());
     m_keptPairs.swap(m_merged);
+}
+
+void BroadPhase::AllPairs(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                          std::vector<uint64_t>& pairs) {
+    const uint32_t count = static_cast<uint32_t>(boxes.size());
+    const uint32_t parties = std::min(firstStatic, count);
+    // Room for every pair, each written and kept or overwritten by the next;
+    // the walk's order is the list's. The room is grown only: filling it
+    // anew at every pass would cost more than the walk.
+    const std::size_t most = static_cast<std::size_t>(parties) * count;
+    if (m_walk.size() < most) m_walk.resize(most);
+    uint64_t* out = m_walk.data();
+    std::size_t found = 0;
+    if (wild.empty()) {
+        for (uint32_t i = 0; i < parties; ++i) {
+            const Box& box = boxes[i];
+            for (uint32_t j = i + 1; j < count; ++j) {
+                out[found] = PairOf(i, j);
+                found += OverlapBit(box, boxes[j]);
+            }
+        }
+    } else {
+        // A wild entry pairs with every other, whatever its box holds.
+        m_kind.assign(count, kSmall);
+        for (uint32_t w : wild) m_kind[w] = kWild;
+        for (uint32_t i = 0; i < parties; ++i) {
+            const Box& box = boxes[i];
+            const uint32_t wildI = m_kind[i] == kWild ? 1u : 0u;
+            for (uint32_t j = i + 1; j < count; ++j) {
+                out[found] = PairOf(i, j);
+                found += OverlapBit(box, boxes[j]) | wildI | static_cast<uint32_t>(m_kind[j] == kWild);
+            }
+        }
+    }
+    pairs.assign(out, out + found);
 }
 
 void BroadPhase::Sweep(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,

@@ -9,17 +9,18 @@
 // static entry. A wild entry (its box cannot be trusted) is a candidate with
 // every other entry.
 //
-// Two ways find the same list: a sweep and prune along x, and a uniform grid
+// Three ways find the same list: a sweep and prune along x, a uniform grid
 // over the boxes, which looks at far fewer pairs when the entries fill an
-// area (a sweep along x meets whole columns). The grid gives way to the
-// sweep where it would be large and sparse or where many boxes are far
-// larger than the rest.
+// area (a sweep along x meets whole columns), and for a few entries the walk
+// over every pair, which costs less than setting up either. The grid gives
+// way to the sweep where it would be large and sparse or where many boxes
+// are far larger than the rest.
 class BroadPhase {
 public:
     struct Box {
         double minX, maxX, minY, maxY;
     };
-    enum class Method : uint8_t { Best, Sweep, Grid };
+    enum class Method : uint8_t { Best, Sweep, Grid, AllPairs };
 
     // wild: ascending entry indices whose boxes are not read. Fills pairs.
     void Find(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
@@ -44,6 +45,8 @@ public:
 private:
     void Sweep(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
                std::vector<uint64_t>& pairs);
+    void AllPairs(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
+                  std::vector<uint64_t>& pairs);
     static Box Grown(const Box& box);
     // Grows the escaped entries' boxes anew and mends the kept list for them.
     void MendKept(const std::vector<Box>& boxes, uint32_t firstStatic);
@@ -63,6 +66,7 @@ private:
     std::vector<uint32_t> m_cellEntries;
     std::vector<uint32_t> m_big;
     std::vector<uint32_t> m_partners;
+    std::vector<uint64_t> m_walk;
     Method m_lastMethod = Method::Sweep;
 
     // FindKept's grown boxes and their list; kept only while m_keptValid.

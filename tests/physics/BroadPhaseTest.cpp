@@ -1,6 +1,7 @@
-// The grid and the sweep find the same candidate list, and both find exactly
-// the pairs of overlapping boxes an all-pairs walk finds, in its order; so
-// does the kept list of a scene that moves from one pass to the next.
+// The grid, the sweep and the broad phase's own walk over every pair find
+// the same candidate list: exactly the pairs of overlapping boxes the test's
+// all-pairs walk finds, in its order. So does the kept list of a scene that
+// moves from one pass to the next.
 
 #include <gtest/gtest.h>
 
@@ -43,10 +44,12 @@ std::vector<uint64_t> AllPairs(const Scene& scene) {
 Method ExpectSameLists(const Scene& scene, const char* name) {
     const auto expected = AllPairs(scene);
     BroadPhase phase;
-    std::vector<uint64_t> sweep, best;
+    std::vector<uint64_t> sweep, walk, best;
     phase.Find(scene.boxes, scene.wild, scene.firstStatic, sweep, Method::Sweep);
     EXPECT_EQ(phase.LastMethod(), Method::Sweep) << name;
     EXPECT_EQ(sweep, expected) << name;
+    phase.Find(scene.boxes, scene.wild, scene.firstStatic, walk, Method::AllPairs);
+    EXPECT_EQ(walk, expected) << name;
     // The same object twice: the scratch of one pass must not leak into the next.
     for (int round = 0; round < 2; ++round) {
         phase.Find(scene.boxes, scene.wild, scene.firstStatic, best);
@@ -118,7 +121,10 @@ TEST(BroadPhase, RandomScenesGiveTheWalksList) {
         }
         for (uint32_t w : scene.wild) scene.boxes[w] = {0.0, 0.0, 0.0, 0.0};
         scene.firstStatic = static_cast<uint32_t>(count - static_cast<int>(random() % (count / 3 + 1u)));
-        if (ExpectSameLists(scene, "random") == Method::Grid) ++grids;
+        const Method best = ExpectSameLists(scene, "random");
+        if (best == Method::Grid) ++grids;
+        // A few entries are walked pair by pair.
+        EXPECT_EQ(best == Method::AllPairs, count < 64) << count;
     }
     // The denser half of the rounds suits the grid.
     EXPECT_GT(grids, 25);
