@@ -192,6 +192,43 @@ void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float d
     }
 }
 
+// Whether the rods are one chain of plain rods, each one's second body the
+// next one's first, with no body in two rods but neighbouring ones: a rope.
+bool IsPlainChain(const std::vector<Constraint*>& constraints, const std::vector<RodOfTheStep>& rods,
+                  std::vector<const RigidBody*>& bodies) {
+    if (rods.size() < 2) return false;
+    bodies.clear();
+    for (std::size_t i = 0; i < rods.size(); ++i) {
+        const RodOfTheStep& rod = rods[i];
+        if (constraints[i] == nullptr || !rod.plain || rod.rod != constraints[i]) return false;
+        if (i > 0 && rods[i - 1].b != rod.a) return false;
+        bodies.push_back(rod.a);
+    }
+    bodies.push_back(rods.back().b);
+    std::sort(bodies.begin(), bodies.end());
+    return std::adjacent_find(bodies.begin(), bodies.end()) == bodies.end();
+}
+
+// The passes over a chain of plain rods in waves: wave t solves rod t - 2p
+// of every pass p that has one. A rod moves only its own two bodies, so
+// each body is moved by the same rods in the same order as pass by pass:
+// rod i of pass p comes after rod i - 1 of its pass and rods i and i + 1 of
+// the pass before (waves t - 1 and t - 2), and before rod i - 1 of the next
+// pass (wave t + 1). The rods of one wave share no body, so the processor
+// works on them side by side, where pass by pass each rod waits on the last.
+void SolveChainInWaves(const std::vector<RodOfTheStep>& rods, int passes, float dt) {
+    const int count = static_cast<int>(rods.size());
+    for (int wave = 0; wave < count + 2 * (passes - 1); ++wave) {
+        const int first = std::max(0, (wave - count + 2) / 2);
+        const int last = std::min(passes - 1, wave / 2);
+        for (int pass = first; pass <= last; ++pass) {
+            const RodOfTheStep& rod = rods[static_cast<std::size_t>(wave - 2 * pass)];
+            if (pass != 0 && pass >= rod.rod->m_passLimit) continue;
+            SolvePlainRod(*rod.rod, *rod.a, *rod.b, dt);
+        }
+    }
+}
+
 }  // namespace
 
 void Physics::SolveConstraintPasses(float dt) {
@@ -219,6 +256,10 @@ void Physics::SolveConstraintPasses(float dt) {
         // A rod between a body and itself moves it twice over: the general
         // solve does that.
         entry.plain = entry.a != entry.b && plainBody(entry.a) && plainBody(entry.b);
+    }
+    if (IsPlainChain(m_constraints, rods, m_chainBodies)) {
+        SolveChainInWaves(rods, kConstraintPasses, dt);
+        return;
     }
     for (int pass = 0; pass < kConstraintPasses; ++pass) {
         // The list is read afresh at every pass: a rod taken out during the

@@ -161,6 +161,8 @@ private:
     std::vector<RigidBody*> m_moving;
     std::vector<RigidBody*> m_static;
     std::vector<RigidBody*> m_ordered;
+    // The bodies of the step's rods, to tell a single rope from any other set.
+    std::vector<const RigidBody*> m_chainBodies;
     std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
     // The broad phase's packed boxes (by ordered index), the bodies it
     // cannot place and its candidate pairs.

@@ -21,6 +21,7 @@
 #include "physics/PhysicsObjectFixture.h"
 #include "physics/RigidRectangle.h"
 #include "physics/Rod.h"
+#include "physics/RodConstraint.h"
 #include "physics/Rope.h"
 #include "physics/StepHash.h"
 
@@ -122,7 +123,8 @@ public:
 template <class Kind>
 class ChainWorld {
 public:
-    explicit ChainWorld(int masses) {
+    // Some rods of a chain with mixed limits stop after fewer passes.
+    ChainWorld(int masses, bool mixedLimits) {
         m_engine.GetObjectManager().Init();
         m_engine.GetPhysics().Init();
         auto gravity = MakeMessage<MsgSetGravity>();
@@ -155,7 +157,9 @@ public:
                 auto create = MakeMessage<MsgCreateObject>();
                 create.type = ObjectType::Rod;
                 m_engine.Bus().Broadcast(create);
-                static_cast<Rod*>(create.object)->Attach(m_masses[i - 1].get(), &mass, 0.0f);
+                auto* rod = static_cast<Rod*>(create.object);
+                rod->Attach(m_masses[i - 1].get(), &mass, 0.0f);
+                if (mixedLimits && i % 3 != 0) rod->m_constraint->m_passLimit = i % 3 == 1 ? 1 : 7 + i % 5;
             }
         }
         m_masses.front()->m_inverseMass = 0.0f;
@@ -204,15 +208,20 @@ private:
     std::vector<std::unique_ptr<Mass>> m_masses;
 };
 
+// The plain chain's rods are solved in waves across the passes, the general
+// chain's pass by pass.
 TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
-    for (int masses : {2, 9, 25}) {
-        ChainWorld<Mass> plain(masses);
-        ChainWorld<TwinMass> general(masses);
-        ASSERT_EQ(plain.State(), general.State()) << masses << " masses, before the first step";
-        for (int stretch = 1; stretch <= 4; ++stretch) {
-            plain.Step(60);
-            general.Step(60);
-            ASSERT_EQ(plain.State(), general.State()) << masses << " masses, after " << 60 * stretch << " steps";
+    for (bool mixedLimits : {false, true}) {
+        for (int masses : {2, 3, 9, 25}) {
+            ChainWorld<Mass> plain(masses, mixedLimits);
+            ChainWorld<TwinMass> general(masses, mixedLimits);
+            ASSERT_EQ(plain.State(), general.State()) << masses << " masses, before the first step";
+            for (int stretch = 1; stretch <= 4; ++stretch) {
+                plain.Step(60);
+                general.Step(60);
+                ASSERT_EQ(plain.State(), general.State())
+                    << masses << " masses, mixed limits " << mixedLimits << ", after " << 60 * stretch << " steps";
+            }
         }
     }
 }
