@@ -52,6 +52,7 @@ const std::set<std::string> kAllowed = {
     "physics/Physics.h: m_moving",
     "physics/Physics.h: m_static",
     "physics/Physics.h: m_ordered",
+    "physics/Physics.h: m_chainBodies",
     "physics/Physics.h: m_removedDuringStep",
     // A tool's answer lists for one selection box and one fetch, copied
     // before every walk and rebuilt on every call.
