@@ -80,7 +80,7 @@ void BroadPhase::FindKept(const std::vector<Box>& boxes, const std::vector<uint3
     }
     if (m_keptValid && m_grown.size() == count && m_keptFirstStatic == firstStatic) {
         // The entries that left their grown boxes, listed without a branch
-        // a box: few leave, but which is a coin toss.
+        // for each box: few leave, but which ones is a coin toss.
         m_escaped.resize(count);
         uint32_t* escaped = m_escaped.data();
         uint32_t left = 0;
@@ -190,7 +190,8 @@ void BroadPhase::AllPairs(const std::vector<Box>& boxes, const std::vector<uint3
             }
         }
     } else {
-        // A wild entry pairs with every other, whatever its box holds.
+        // A wild entry pairs with every other: its box is read, but whatever
+        // it holds does not count.
         m_kind.assign(count, kSmall);
         for (uint32_t w : wild) m_kind[w] = kWild;
         for (uint32_t i = 0; i < parties; ++i) {
