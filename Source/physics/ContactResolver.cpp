@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <mutex>
@@ -155,12 +156,17 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     static const bool kMoreThanOneProcessor = std::thread::hardware_concurrency() > 1;
     const bool offered = kMoreThanOneProcessor && !contacts.empty() && contacts.size() >= SideBySideFrom();
     // The thread is woken before the bodies are numbered, which takes about
-    // as long as a sleeping thread takes to wake, and waits for the numbers.
-    enum : int { kNumbering, kGo, kNotThisList };
+    // as long as a sleeping thread takes to wake. It then lists the second
+    // half of the refreshes, unless the caller gets to them first, and waits
+    // for the lists to be joined.
+    enum : int { kNumbering, kListing, kGo, kNotThisList };
     struct Job {
         std::vector<Contact>& contacts;
         float dt;
         std::atomic<int> numbered{kNumbering};
+        std::atomic<bool> secondClaimed{false};
+        std::atomic<bool> secondListed{false};
+        ListEnds secondEnds{};
         unsigned int iterations = 0;
     } job{contacts, dt};
     if (offered) {
@@ -168,18 +174,49 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
         m_side->Start([this, &job] {
             int state;
             while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
-            if (state == kGo) job.iterations = VelocityPass(job.contacts, job.dt);
+            if (state == kNotThisList) return;
+            if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
+                job.secondEnds = ListSecondHalf(m_sideGroupStamp);
+                job.secondListed.store(true, std::memory_order_release);
+            }
+            while (job.numbered.load(std::memory_order_acquire) != kGo) SpinPause();
+            job.iterations = VelocityPass(job.contacts, job.dt);
         });
     }
     // Both passes read the same list: its bodies are numbered once. Neither
     // pass kills a body or changes a mass, so what can be resolved stays so.
-    if (!contacts.empty()) IndexBodies(contacts);
-    const bool sideBySide = offered && m_plainBodies;
-    if (offered) job.numbered.store(sideBySide ? kGo : kNotThisList, std::memory_order_release);
+    bool sideBySide = false;
+    if (!contacts.empty()) {
+        NumberBodies(contacts);
+        sideBySide = offered && m_plainBodies;
+        if (sideBySide) {
+            job.numbered.store(kListing, std::memory_order_release);
+            const ListEnds firstEnds = ListRefreshes(0, m_listSplit, 0, 0, m_groupStamp);
+            ListEnds secondEnds;
+            if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
+                secondEnds = ListSecondHalf(m_groupStamp);
+            } else {
+                while (!job.secondListed.load(std::memory_order_acquire)) SpinPause();
+                secondEnds = job.secondEnds;
+            }
+            JoinLists(firstEnds, secondEnds);
+            job.numbered.store(kGo, std::memory_order_release);
+        } else {
+            if (offered) job.numbered.store(kNotThisList, std::memory_order_release);
+            ListAllRefreshes();
+        }
+    } else if (offered) {
+        job.numbered.store(kNotThisList, std::memory_order_release);
+    }
     InterpenetrationPass(contacts);
     if (offered) m_side->Wait();
     m_iterationsUsed = sideBySide ? job.iterations : VelocityPass(contacts, dt);
     contacts.clear();
+}
+
+void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
+    NumberBodies(contacts);
+    ListAllRefreshes();
 }
 
 void ContactResolver::ResolveInterpenetrations(std::vector<Contact>& contacts) {
@@ -193,7 +230,7 @@ void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt
     m_iterationsUsed = VelocityPass(contacts, dt);
 }
 
-void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
+void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
     if (++g_lastIndexMark == 0) {
         // After the marks wrap, no body may keep one that looks current.
         g_lastIndexMark = 1;
@@ -263,31 +300,46 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
     // the number past the bodies when it has no other body.
     m_bodyStarts.push_back(m_bodyStarts[bodies]);
     const uint32_t* starts = m_bodyStarts.data();
-    auto secondRun = [&](const Link& r) { return r.b != kNoBody && r.b != r.a ? r.b : bodies; };
+    // Room for each half's lists: the second half's start after the most
+    // the first can take.
+    m_listSplit = static_cast<uint32_t>(contacts.size() / 2);
     std::size_t bound = 0;
-    for (const Link& r : m_links) {
-        const uint32_t b = secondRun(r);
+    for (uint32_t i = 0; i < m_links.size(); ++i) {
+        if (i == m_listSplit) m_secondListStart = static_cast<uint32_t>(bound);
+        const Link& r = m_links[i];
+        const uint32_t b = SecondRun(r);
         bound += (starts[r.a + 1] - starts[r.a]) + (starts[b + 1] - starts[b]);
     }
     // Grown only, never filled: every entry read is written first.
     if (m_refreshes.size() < bound) m_refreshes.resize(bound);
+    if (m_plans.size() < bound) m_plans.resize(bound);
     m_refreshStarts.resize(contacts.size() + 1);
-    const RunEntry* runs = m_bodyContacts.data();
-    const Link* links = m_links.data();
-    Refresh* const first = m_refreshes.data();
-    Refresh* out = first;
-
+    m_planStarts.resize(contacts.size() + 1);
     // With them, each contact's tree groups: the groups of the keys of its
     // refreshes that a pass changes (those of contacts that may be chosen),
     // once each, so that the tree settles them without noting every change.
     // A group's stamp is the contact (+ 1) that last listed it, so a
-    // refresh walked twice lists its group once.
-    m_groupStamp.assign(SelectionTree::GroupOf(static_cast<uint32_t>(contacts.size() - 1)) + 1, 0);
-    m_planStarts.resize(contacts.size() + 1);
-    if (m_plans.size() < bound) m_plans.resize(bound);
+    // refresh walked twice lists its group once; each thread that lists has
+    // its own stamps.
+    const std::size_t groups = SelectionTree::GroupOf(static_cast<uint32_t>(contacts.size() - 1)) + 1;
+    m_groupStamp.assign(groups, 0);
+    m_sideGroupStamp.assign(groups, 0);
+}
+
+uint32_t ContactResolver::SecondRun(const Link& r) const {
+    return r.b != kNoBody && r.b != r.a ? r.b : m_bodyCount;
+}
+
+ContactResolver::ListEnds ContactResolver::ListRefreshes(uint32_t from, uint32_t to, uint32_t refreshAt,
+                                                         uint32_t planAt, std::vector<uint32_t>& groupStamps) {
+    const uint32_t* starts = m_bodyStarts.data();
+    const RunEntry* runs = m_bodyContacts.data();
+    const Link* links = m_links.data();
+    Refresh* const first = m_refreshes.data();
+    Refresh* out = first + refreshAt;
     uint64_t* const plans = m_plans.data();
-    uint64_t* plan = plans;
-    uint32_t* const stamps = m_groupStamp.data();
+    uint64_t* plan = plans + planAt;
+    uint32_t* const stamps = groupStamps.data();
     auto list = [&](uint32_t k, uint32_t stamp) {
         // Bit arithmetic, not branches: which entries are fresh is a coin
         // toss. usable is 0 or 1, and (d | -d) >> 31 is whether d is not 0.
@@ -298,9 +350,9 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
         stamps[group] ^= differs & (0u - fresh);
         plan += fresh;
     };
-    for (uint32_t i = 0; i < contacts.size(); ++i) {
+    for (uint32_t i = from; i < to; ++i) {
         const Link r = links[i];
-        const uint32_t b = secondRun(r);
+        const uint32_t b = SecondRun(r);
         m_refreshStarts[i] = static_cast<uint32_t>(out - first);
         m_planStarts[i] = static_cast<uint32_t>(plan - plans);
         for (uint32_t e = starts[r.a]; e < starts[r.a + 1]; ++e) {
@@ -315,8 +367,37 @@ void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
             list(here.contact, i + 1);
         }
     }
-    m_refreshStarts[contacts.size()] = static_cast<uint32_t>(out - first);
-    m_planStarts[contacts.size()] = static_cast<uint32_t>(plan - plans);
+    return {static_cast<uint32_t>(out - first), static_cast<uint32_t>(plan - plans)};
+}
+
+ContactResolver::ListEnds ContactResolver::ListSecondHalf(std::vector<uint32_t>& groupStamps) {
+    return ListRefreshes(m_listSplit, static_cast<uint32_t>(m_links.size()), m_secondListStart, m_secondListStart,
+                         groupStamps);
+}
+
+void ContactResolver::JoinLists(const ListEnds& first, const ListEnds& second) {
+    // The second half's lists move down to follow the first's, and its
+    // starts with them.
+    const uint32_t count = static_cast<uint32_t>(m_links.size());
+    const uint32_t refreshGap = m_secondListStart - first.refreshes;
+    const uint32_t planGap = m_secondListStart - first.plans;
+    std::memmove(m_refreshes.data() + first.refreshes, m_refreshes.data() + m_secondListStart,
+                 (second.refreshes - m_secondListStart) * sizeof(Refresh));
+    std::memmove(m_plans.data() + first.plans, m_plans.data() + m_secondListStart,
+                 (second.plans - m_secondListStart) * sizeof(uint64_t));
+    for (uint32_t i = m_listSplit; i < count; ++i) {
+        m_refreshStarts[i] -= refreshGap;
+        m_planStarts[i] -= planGap;
+    }
+    m_refreshStarts[count] = second.refreshes - refreshGap;
+    m_planStarts[count] = second.plans - planGap;
+}
+
+void ContactResolver::ListAllRefreshes() {
+    const uint32_t count = static_cast<uint32_t>(m_links.size());
+    const ListEnds ends = ListRefreshes(0, count, 0, 0, m_groupStamp);
+    m_refreshStarts[count] = ends.refreshes;
+    m_planStarts[count] = ends.plans;
 }
 
 void ContactResolver::SettlePlanned(SelectionTree& tree, uint32_t resolved) const {

@@ -28,7 +28,8 @@ class SelectionTree;
 // touches only the body and its shapes) and has no rod partners, the
 // velocity pass runs on a thread of the resolver's own while the position
 // pass runs on the caller's, and both give what they give one after the
-// other.
+// other. Before the passes, that thread lists the refreshes of the second
+// half of the contacts while the caller lists the first.
 class ContactResolver {
 public:
     ContactResolver();
@@ -82,8 +83,28 @@ private:
     static void ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt);
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
-    // m_bodyContacts in list order.
+    // m_bodyContacts in list order. Then every contact's refresh list.
     void IndexBodies(const std::vector<Contact>& contacts);
+    // IndexBodies up to the refresh lists, with room for them made.
+    void NumberBodies(const std::vector<Contact>& contacts);
+    // Where a thread's refresh lists and tree groups ended.
+    struct ListEnds {
+        uint32_t refreshes = 0;
+        uint32_t plans = 0;
+    };
+    // The refresh lists and tree groups of contacts from up to to, written
+    // from the given places on, with the thread's own group stamps.
+    ListEnds ListRefreshes(uint32_t from, uint32_t to, uint32_t refreshAt, uint32_t planAt,
+                           std::vector<uint32_t>& groupStamps);
+    // The lists of the second half of the contacts, which either thread may
+    // take, into the room after the most the first half can take; and the
+    // two halves joined into one run of lists.
+    ListEnds ListSecondHalf(std::vector<uint32_t>& groupStamps);
+    void JoinLists(const ListEnds& first, const ListEnds& second);
+    void ListAllRefreshes();
+    // The run walked second for a contact: its B's, or the empty run past
+    // the bodies when it has no other body or names A twice.
+    uint32_t SecondRun(const Link& r) const;
     // Settles the tree after the keys of a resolved contact's refreshes
     // were set.
     void SettlePlanned(SelectionTree& tree, uint32_t resolved) const;
@@ -124,6 +145,10 @@ private:
     std::vector<uint32_t> m_planStarts;
     std::vector<uint64_t> m_plans;
     std::vector<uint32_t> m_groupStamp;
+    std::vector<uint32_t> m_sideGroupStamp;
+    // The first contact of the second half, and where its lists start.
+    uint32_t m_listSplit = 0;
+    uint32_t m_secondListStart = 0;
     // How many bodies the pass numbered.
     uint32_t m_bodyCount = 0;
     // Whether every numbered body moves plainly and has no children and no
