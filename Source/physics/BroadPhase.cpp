@@ -32,10 +32,6 @@ constexpr std::size_t kKeptFrom = kAllPairsBelow;
 constexpr std::size_t kMostEscapedFraction = 8;
 constexpr uint32_t kPlainPassesAfterMoves = 8;
 
-inline bool Overlap(const BroadPhase::Box& a, const BroadPhase::Box& b) {
-    return a.minX <= b.maxX && b.minX <= a.maxX && a.minY <= b.maxY && b.minY <= a.maxY;
-}
-
 // Overlap as 1 or 0 without a branch: the walks keep a partner by advancing
 // their count, since whether a neighbour overlaps is close to a coin toss.
 inline uint32_t OverlapBit(const BroadPhase::Box& a, const BroadPhase::Box& b) {
@@ -363,7 +359,7 @@ bool BroadPhase::Grid(const std::vector<Box>& boxes, const std::vector<uint32_t>
         const Box& box = boxes[i];
         if (kind == kBig) {
             for (uint32_t j = i + 1; j < count; ++j) {
-                if (m_kind[j] == kWild || Overlap(box, boxes[j])) pairs.push_back(PairOf(i, j));
+                if (m_kind[j] == kWild || OverlapBit(box, boxes[j]) != 0) pairs.push_back(PairOf(i, j));
             }
             continue;
         }

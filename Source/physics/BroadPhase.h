@@ -22,7 +22,7 @@ public:
     };
     enum class Method : uint8_t { Best, Sweep, Grid, AllPairs };
 
-    // wild: ascending entry indices whose boxes are not read. Fills pairs.
+    // wild: ascending entry indices whose boxes do not count. Fills pairs.
     void Find(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
               std::vector<uint64_t>& pairs, Method method = Method::Best);
     // The way the latest Find took.

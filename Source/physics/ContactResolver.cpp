@@ -185,28 +185,24 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     }
     // Both passes read the same list: its bodies are numbered once. Neither
     // pass kills a body or changes a mass, so what can be resolved stays so.
-    bool sideBySide = false;
-    if (!contacts.empty()) {
-        NumberBodies(contacts);
-        sideBySide = offered && m_plainBodies;
-        if (sideBySide) {
-            job.numbered.store(kListing, std::memory_order_release);
-            const ListEnds firstEnds = ListRefreshes(0, m_listSplit, 0, 0, m_groupStamp);
-            ListEnds secondEnds;
-            if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
-                secondEnds = ListSecondHalf(m_groupStamp);
-            } else {
-                while (!job.secondListed.load(std::memory_order_acquire)) SpinPause();
-                secondEnds = job.secondEnds;
-            }
-            JoinLists(firstEnds, secondEnds);
-            job.numbered.store(kGo, std::memory_order_release);
+    // A list is only offered when it has contacts.
+    if (!contacts.empty()) NumberBodies(contacts);
+    const bool sideBySide = offered && m_plainBodies;
+    if (sideBySide) {
+        job.numbered.store(kListing, std::memory_order_release);
+        const ListEnds firstEnds = ListRefreshes(0, m_listSplit, 0, 0, m_groupStamp);
+        ListEnds secondEnds;
+        if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
+            secondEnds = ListSecondHalf(m_groupStamp);
         } else {
-            if (offered) job.numbered.store(kNotThisList, std::memory_order_release);
-            ListAllRefreshes();
+            while (!job.secondListed.load(std::memory_order_acquire)) SpinPause();
+            secondEnds = job.secondEnds;
         }
-    } else if (offered) {
-        job.numbered.store(kNotThisList, std::memory_order_release);
+        JoinLists(firstEnds, secondEnds);
+        job.numbered.store(kGo, std::memory_order_release);
+    } else {
+        if (offered) job.numbered.store(kNotThisList, std::memory_order_release);
+        if (!contacts.empty()) ListAllRefreshes();
     }
     InterpenetrationPass(contacts);
     if (offered) m_side->Wait();
