@@ -234,8 +234,8 @@ void GameLogic::UnlistObject(const Object* object) {
     if (object == nullptr) return;
     m_objects.Remove(object);
     DropInteractable(object);
-    m_overlays.Remove(static_cast<const Overlay*>(dynamic_cast<const Overlay*>(object)));
-    m_directives.Remove(dynamic_cast<const Directive*>(object));
+    m_overlays.RemoveObject(object);
+    m_directives.RemoveObject(object);
     m_ropes.Remove(object);
     // A killed hornet's reference already reads null when its kill is heard.
     std::erase_if(m_hornets, [object](const ObjectPtr<Object>& hornet) { return !hornet || hornet == object; });

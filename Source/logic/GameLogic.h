@@ -54,6 +54,17 @@ public:
         }
         m_list.Erase(node);
     }
+    // Removes the entry that is this object, found by walking the list. For
+    // the short lists of overlays and prompts this costs less than asking a
+    // dying object what it is.
+    void RemoveObject(const Object* object) {
+        for (T* entry : m_list) {
+            if (static_cast<const Object*>(entry) == object) {
+                Remove(entry);
+                return;
+            }
+        }
+    }
     void Clear() {
         while (m_list.Size() != 0) Remove(m_list.First()->payload);
     }
@@ -172,6 +183,8 @@ public:
     const Vector3& LeftStick() const { return m_leftStick; }
     const Vector3& RightStick() const { return m_rightStick; }
     std::size_t ListedObjectCount() const { return m_objects.Size(); }
+    std::size_t ListedOverlayCount() const { return m_overlays.Size(); }
+    std::size_t ListedDirectiveCount() const { return m_directives.Size(); }
     std::size_t LevelPodCount() const { return m_levelPods.Size(); }
     std::size_t ChallengePodCount() const { return m_challengePods.Size(); }
 

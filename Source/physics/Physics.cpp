@@ -584,7 +584,7 @@ Shape* Physics::BuildShape(int32_t kind, RigidBody* body) {
         }
         case ShapeKind::Polygon: {
             auto* polygon = new (m_shapePool.Allocate()) PolygonShape(body);
-            m_livePolygons.push_back(polygon);
+            m_livePolygons.insert(polygon);
             shape = polygon;
             break;
         }
@@ -612,7 +612,7 @@ void Physics::DestroyShape(RigidBody& body, int index) {
     // A shape that is not one of the pool's (put in the list by hand) is only
     // taken off the list.
     if (m_liveShapes.erase(shape) == 0) return;
-    if (shape->GetType() == ShapeKind::Polygon) std::erase(m_livePolygons, static_cast<PolygonShape*>(shape));
+    if (shape->GetType() == ShapeKind::Polygon) m_livePolygons.erase(static_cast<PolygonShape*>(shape));
     shape->~Shape();
     m_shapePool.Release(shape);
 }

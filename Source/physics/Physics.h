@@ -153,7 +153,8 @@ private:
     // NoteShapeHolder); each knows its place here.
     std::vector<RigidBody*> m_shapeHolders;
     std::unordered_set<Shape*> m_liveShapes;
-    std::vector<PolygonShape*> m_livePolygons;
+    // A set, not a list: a level clear takes out thousands of polygons.
+    std::unordered_set<PolygonShape*> m_livePolygons;
     uint64_t m_seenEdgeGeneration = 0;
 
     // The step's working lists: the ordered bodies and the broad-phase pairs

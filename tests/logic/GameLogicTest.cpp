@@ -7,6 +7,7 @@
 #include "objects/ObjectType.h"
 #include "objects/Interactable.h"
 #include "objects/Record.h"
+#include "screens/Overlay.h"
 #include "characters/Character.h"
 
 namespace {
@@ -152,6 +153,32 @@ TEST_F(GameLogicTest, PlayerSlotIsStableAndThereIsNoCharacterYet) {
     auto character = MakeMessage<MsgGetCharacter>();
     Engine().Bus().Broadcast(character);
     EXPECT_EQ(character.character, nullptr);
+}
+
+// A killed overlay or prompt leaves its list whatever else dies beside it.
+TEST_F(GameLogicTest, KilledOverlaysAndPromptsLeaveTheirLists) {
+    Object* first = Create(ObjectType::Hud);
+    Object* second = Create(ObjectType::Hud);
+    Object* prompt = Create(ObjectType::TriggerDirective);
+    Object* ball = Create(ObjectType::ZepaBall);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(prompt, nullptr);
+    const std::size_t overlays = Logic().ListedOverlayCount();
+    const std::size_t prompts = Logic().ListedDirectiveCount();
+    ASSERT_EQ(static_cast<Object*>(Logic().FindOverlay(ObjectType::Hud)), first);
+    first->Kill();
+    ball->Kill();
+    Manager().Update(0.016f);
+    EXPECT_EQ(Logic().ListedOverlayCount(), overlays - 1);
+    EXPECT_EQ(Logic().ListedDirectiveCount(), prompts);
+    EXPECT_EQ(static_cast<Object*>(Logic().FindOverlay(ObjectType::Hud)), second);
+    second->Kill();
+    prompt->Kill();
+    Manager().Update(0.016f);
+    EXPECT_EQ(Logic().ListedOverlayCount(), overlays - 2);
+    EXPECT_EQ(Logic().ListedDirectiveCount(), prompts - 1);
+    EXPECT_EQ(Logic().FindOverlay(ObjectType::Hud), nullptr);
 }
 
 }  // namespace
