@@ -169,16 +169,23 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
         ListEnds secondEnds{};
         unsigned int iterations = 0;
     } job{contacts, dt};
+    // The second half's lists go to whichever thread claims them first;
+    // false for the thread that came too late.
+    auto listSecond = [this, &job](std::vector<uint32_t>& stamps) {
+        if (job.secondClaimed.exchange(true, std::memory_order_acq_rel)) return false;
+        job.secondEnds = ListSecondHalf(stamps);
+        job.secondListed.store(true, std::memory_order_release);
+        return true;
+    };
     if (offered) {
         if (!m_side) m_side = std::make_unique<SideThread>();
-        m_side->Start([this, &job] {
+        m_side->Start([this, &job, &listSecond] {
             int state;
             while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
             if (state == kNotThisList) return;
-            if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
-                job.secondEnds = ListSecondHalf(m_sideGroupStamp);
-                job.secondListed.store(true, std::memory_order_release);
-            }
+            // Its own stamps, cleared only when it lists.
+            m_sideGroupStamp.assign(m_groupStamp.size(), 0);
+            listSecond(m_sideGroupStamp);
             while (job.numbered.load(std::memory_order_acquire) != kGo) SpinPause();
             job.iterations = VelocityPass(job.contacts, job.dt);
         });
@@ -191,14 +198,10 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     if (sideBySide) {
         job.numbered.store(kListing, std::memory_order_release);
         const ListEnds firstEnds = ListRefreshes(0, m_listSplit, 0, 0, m_groupStamp);
-        ListEnds secondEnds;
-        if (!job.secondClaimed.exchange(true, std::memory_order_acq_rel)) {
-            secondEnds = ListSecondHalf(m_groupStamp);
-        } else {
+        if (!listSecond(m_groupStamp)) {
             while (!job.secondListed.load(std::memory_order_acquire)) SpinPause();
-            secondEnds = job.secondEnds;
         }
-        JoinLists(firstEnds, secondEnds);
+        JoinLists(firstEnds, job.secondEnds);
         job.numbered.store(kGo, std::memory_order_release);
     } else {
         if (offered) job.numbered.store(kNotThisList, std::memory_order_release);
@@ -316,10 +319,9 @@ void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
     // once each, so that the tree settles them without noting every change.
     // A group's stamp is the contact (+ 1) that last listed it, so a
     // refresh walked twice lists its group once; each thread that lists has
-    // its own stamps.
+    // its own stamps (the side thread clears its own).
     const std::size_t groups = SelectionTree::GroupOf(static_cast<uint32_t>(contacts.size() - 1)) + 1;
     m_groupStamp.assign(groups, 0);
-    m_sideGroupStamp.assign(groups, 0);
 }
 
 uint32_t ContactResolver::SecondRun(const Link& r) const {
