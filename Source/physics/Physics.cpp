@@ -55,18 +55,6 @@ void ForgetPartner(std::vector<ObjectPtr<RigidBody>>& partners, const RigidBody*
     });
 }
 
-// A rod of one step's passes with its two bodies looked up once: nothing is
-// killed while the passes run, so the bodies stay what they were at the
-// first pass. Kept in a local list for the passes only.
-struct RodOfTheStep {
-    RodConstraint* rod = nullptr;
-    RigidBody* a = nullptr;
-    RigidBody* b = nullptr;
-    // Both bodies are plain masses: moving one is adding to its position and
-    // its circles', which the solve does in place of the virtual call.
-    bool plain = false;
-};
-
 // A body of a kind registered as moving plainly (its translation, turn and
 // placing are RigidBody's own), with no children and only circle shapes.
 // A circle is exactly a CircleShape: that kind is final.
@@ -209,13 +197,10 @@ bool IsPlainChain(const std::vector<Constraint*>& constraints, const std::vector
     return std::adjacent_find(bodies.begin(), bodies.end()) == bodies.end();
 }
 
-// The passes over a chain of plain rods in waves: wave t solves rod t - 2p
-// of every pass p that has one. A rod moves only its own two bodies, so
-// each body is moved by the same rods in the same order as pass by pass:
-// rod i of pass p comes after rod i - 1 of its pass and rods i and i + 1 of
-// the pass before (waves t - 1 and t - 2), and before rod i - 1 of the next
-// pass (wave t + 1). The rods of one wave share no body, so the processor
-// works on them side by side, where pass by pass each rod waits on the last.
+// The passes over a chain of plain rods in waves (see ChainWaves), one rod
+// at a time, for the chains the packed lists cannot carry. The rods of one
+// wave share no body, so the processor still works on them side by side,
+// where pass by pass each rod waits on the last.
 void SolveChainInWaves(const std::vector<RodOfTheStep>& rods, int passes, float dt) {
     const int count = static_cast<int>(rods.size());
     for (int wave = 0; wave < count + 2 * (passes - 1); ++wave) {
@@ -258,7 +243,7 @@ void Physics::SolveConstraintPasses(float dt) {
         entry.plain = entry.a != entry.b && plainBody(entry.a) && plainBody(entry.b);
     }
     if (IsPlainChain(m_constraints, rods, m_chainBodies)) {
-        SolveChainInWaves(rods, kConstraintPasses, dt);
+        if (!m_chainWaves.Solve(rods, kConstraintPasses, dt)) SolveChainInWaves(rods, kConstraintPasses, dt);
         return;
     }
     for (int pass = 0; pass < kConstraintPasses; ++pass) {

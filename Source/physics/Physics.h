@@ -10,6 +10,7 @@
 #include "engine/PooledList.h"
 #include "engine/System.h"
 #include "physics/BroadPhase.h"
+#include "physics/ChainWaves.h"
 #include "physics/ContactResolver.h"
 #include "physics/ForceRegistry.h"
 #include "physics/GravityGenerator.h"
@@ -164,6 +165,7 @@ private:
     std::vector<RigidBody*> m_ordered;
     // The bodies of the step's rods, to tell a single rope from any other set.
     std::vector<const RigidBody*> m_chainBodies;
+    ChainWaves m_chainWaves;
     std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
     // The broad phase's packed boxes (by ordered index), the bodies it
     // cannot place and its candidate pairs.

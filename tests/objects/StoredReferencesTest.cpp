@@ -54,6 +54,9 @@ const std::set<std::string> kAllowed = {
     "physics/Physics.h: m_ordered",
     "physics/Physics.h: m_chainBodies",
     "physics/Physics.h: m_removedDuringStep",
+    "physics/ChainWaves.h: a",
+    "physics/ChainWaves.h: b",
+    "physics/ChainWaves.h: m_bodies",
     // A tool's answer lists for one selection box and one fetch, copied
     // before every walk and rebuilt on every call.
     "editor/Tool.h: m_objectsInBox",

@@ -16,6 +16,7 @@
 #include "engine/GameEngine.h"
 #include "objects/ObjectManager.h"
 #include "objects/ObjectType.h"
+#include "physics/CircleShape.h"
 #include "physics/LineShape.h"
 #include "physics/Mass.h"
 #include "physics/PhysicsObjectFixture.h"
@@ -117,6 +118,11 @@ public:
     using Mass::Mass;
 };
 
+// What sets one mass of a chain apart: its circle set off its centre (which
+// the rods must move apart from the mass) and its rods' anchor too, or a
+// second circle besides its own.
+enum class Oddity { None, SetOff, TwoCircles };
+
 // A chain of masses on rods, pinned at one end, in a world of its own, swung
 // onto a ground line; some masses spin and one is pushed, so that every part
 // of a body's step (the turn included) takes part.
@@ -124,7 +130,7 @@ template <class Kind>
 class ChainWorld {
 public:
     // Some rods of a chain with mixed limits stop after fewer passes.
-    ChainWorld(int masses, bool mixedLimits) {
+    ChainWorld(int masses, bool mixedLimits, Oddity oddity) {
         m_engine.GetObjectManager().Init();
         m_engine.GetPhysics().Init();
         auto gravity = MakeMessage<MsgSetGravity>();
@@ -161,6 +167,15 @@ public:
                 rod->Attach(m_masses[i - 1].get(), &mass, 0.0f);
                 if (mixedLimits && i % 3 != 0) rod->m_constraint->m_passLimit = i % 3 == 1 ? 1 : 7 + i % 5;
             }
+        }
+        Mass& odd = *m_masses[m_masses.size() / 2];
+        if (oddity == Oddity::SetOff) {
+            odd.m_shapes.front()->SetPosition(odd.m_position + Vector4(0.75f, -0.5f, 0.0f, 0.0f));
+            odd.m_rodAnchor = Vector3(0.5f, 0.25f, 0.0f);
+        } else if (oddity == Oddity::TwoCircles) {
+            auto* second = static_cast<CircleShape*>(odd.AddShape(ShapeKind::Circle));
+            second->SetPosition(odd.m_position + Vector4(-1.0f, 0.25f, 0.0f, 0.0f));
+            second->m_radius = 1.0f;
         }
         m_masses.front()->m_inverseMass = 0.0f;
         m_masses.back()->m_inverseMass = 7.0f;
@@ -208,19 +223,23 @@ private:
     std::vector<std::unique_ptr<Mass>> m_masses;
 };
 
-// The plain chain's rods are solved in waves across the passes, the general
-// chain's pass by pass.
+// The plain chain's rods are solved in waves across the passes, four at a
+// time from packed lists (or one at a time for a mass of two circles), the
+// general chain's pass by pass.
 TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
-    for (bool mixedLimits : {false, true}) {
-        for (int masses : {2, 3, 9, 25}) {
-            ChainWorld<Mass> plain(masses, mixedLimits);
-            ChainWorld<TwinMass> general(masses, mixedLimits);
-            ASSERT_EQ(plain.State(), general.State()) << masses << " masses, before the first step";
-            for (int stretch = 1; stretch <= 4; ++stretch) {
-                plain.Step(60);
-                general.Step(60);
-                ASSERT_EQ(plain.State(), general.State())
-                    << masses << " masses, mixed limits " << mixedLimits << ", after " << 60 * stretch << " steps";
+    for (Oddity oddity : {Oddity::None, Oddity::SetOff, Oddity::TwoCircles}) {
+        for (bool mixedLimits : {false, true}) {
+            for (int masses : {2, 3, 9, 25, 58}) {
+                ChainWorld<Mass> plain(masses, mixedLimits, oddity);
+                ChainWorld<TwinMass> general(masses, mixedLimits, oddity);
+                const auto name = ::testing::Message() << masses << " masses, oddity " << static_cast<int>(oddity)
+                                                       << ", mixed limits " << mixedLimits;
+                ASSERT_EQ(plain.State(), general.State()) << name << ", before the first step";
+                for (int stretch = 1; stretch <= 4; ++stretch) {
+                    plain.Step(60);
+                    general.Step(60);
+                    ASSERT_EQ(plain.State(), general.State()) << name << ", after " << 60 * stretch << " steps";
+                }
             }
         }
     }
