@@ -14,6 +14,7 @@
 #include "engine/ThreadClock.h"
 #include "physics/RigidBody.h"
 #include "physics/SelectionTree.h"
+#include "physics/Shape.h"
 
 namespace {
 
@@ -236,14 +237,16 @@ void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
     }
     m_indexMark = g_lastIndexMark;
     uint32_t bodies = 0;
-    bool plain = true;
+    bool plainMoves = true;
+    bool noPartners = true;
     m_positionBodies.clear();
     auto number = [&](RigidBody* body) {
         if (body->m_resolverMark != m_indexMark) {
             body->m_resolverMark = m_indexMark;
             body->m_resolverNumber = bodies++;
-            m_positionBodies.push_back({body, body->m_inverseMass});
-            plain = plain && body->HasPlainMotion() && body->m_children.empty() && body->m_rodPartners.empty();
+            m_positionBodies.push_back({body, body->m_inverseMass, kMovesItself, 0});
+            plainMoves = plainMoves && body->HasPlainMotion() && body->m_children.empty();
+            noPartners = noPartners && body->m_rodPartners.empty();
         }
     };
     for (const Contact& contact : contacts) {
@@ -251,8 +254,9 @@ void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
         if (contact.bodyB != nullptr) number(contact.bodyB);
     }
     m_bodyCount = bodies;
-    m_plainBodies = plain;
-    m_positionBodies.push_back({nullptr, -0.0f});
+    m_plainMoves = plainMoves;
+    m_plainBodies = plainMoves && noPartners;
+    m_positionBodies.push_back({nullptr, -0.0f, kMovesItself, 0});
     // Counting sort by body number; each body's run keeps the list order.
     m_bodyStarts.assign(bodies + 1, 0);
     // A contact that names one body twice sits once in its run.
@@ -418,6 +422,43 @@ void ContactResolver::ForContactsOf(const std::vector<const RigidBody*>& bodies,
     }
 }
 
+void ContactResolver::PlaceBodies() {
+    if (!m_plainMoves) return;
+    // One walk before the pass, whose loads do not wait on one another.
+    m_places.clear();
+    for (uint32_t n = 0; n < m_bodyCount; ++n) {
+        PositionBody& entry = m_positionBodies[n];
+        const RigidBody& body = *entry.body;
+        if (!body.HasOnlyCircles()) {
+            entry.place = kMovesItself;
+            continue;
+        }
+        entry.place = static_cast<uint32_t>(m_places.size());
+        entry.count = static_cast<uint32_t>(body.m_shapes.size() + 1);
+        m_places.push_back(body.m_position.Xyz());
+        for (const Shape* circle : body.m_shapes) m_places.push_back(circle->m_position.Xyz());
+    }
+}
+
+inline void ContactResolver::MoveBody(PositionBody& entry, const Vector3& move) {
+    RigidBody& body = *entry.body;
+    if (!m_plainMoves) {
+        body.Translate(move.x, move.y, move.z);
+        return;
+    }
+    if (entry.place == kMovesItself) {
+        // Its own kind's translation, which moves only it and its shapes.
+        body.RigidBody::Translate(move.x, move.y, move.z);
+        return;
+    }
+    Vector3* place = m_places.data() + entry.place;
+    for (uint32_t i = 0; i < entry.count; ++i) {
+        place[i].x += move.x;
+        place[i].y += move.y;
+        place[i].z += move.z;
+    }
+}
+
 unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contacts) {
     unsigned int used = 0;
     if (contacts.empty()) return used;
@@ -430,6 +471,7 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
     }
     SelectionTree tree(m_keys, m_tree);
     float* const penetrations = m_penetrations.data();
+    PlaceBodies();
 
     // Neither pass changes a mass, so the chosen contact is resolved from
     // its link and the numbered bodies' inverse masses, and its own record
@@ -443,8 +485,8 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
         // Contact::ResolveInterpenetration's sums. A contact is chosen only
         // when it can move a body, so the total is above zero. Without a
         // second body no contact's side takes B's movement.
-        const PositionBody& a = m_positionBodies[r.a];
-        const PositionBody& b = m_positionBodies[r.bSlot];
+        PositionBody& a = m_positionBodies[r.a];
+        PositionBody& b = m_positionBodies[r.bSlot];
         const float penetration = penetrations[selected];
         const float share = penetration / (a.inverseMass + b.inverseMass);
         const Vector3 movementA = r.normal * (share * a.inverseMass);
@@ -452,10 +494,10 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
         Contact& resolved = contacts[selected];
         resolved.penetration = penetration;
         resolved.movementA = movementA;
-        a.body->Translate(movementA.x, movementA.y, movementA.z);
+        MoveBody(a, movementA);
         if (r.b != kNoBody) {
             resolved.movementB = movementB;
-            b.body->Translate(movementB.x, movementB.y, movementB.z);
+            MoveBody(b, movementB);
         }
         const Refresh* end = m_refreshes.data() + m_refreshStarts[selected + 1];
         for (const Refresh* entry = m_refreshes.data() + m_refreshStarts[selected]; entry != end; ++entry) {
@@ -468,6 +510,21 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
         ++used;
     }
     for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = penetrations[i];
+    for (uint32_t n = 0; n < m_bodyCount && m_plainMoves; ++n) {
+        PositionBody& entry = m_positionBodies[n];
+        if (entry.place == kMovesItself) continue;
+        const Vector3* place = m_places.data() + entry.place;
+        RigidBody& body = *entry.body;
+        body.m_position.x = place->x;
+        body.m_position.y = place->y;
+        body.m_position.z = place->z;
+        for (Shape* circle : body.m_shapes) {
+            ++place;
+            circle->m_position.x = place->x;
+            circle->m_position.y = place->y;
+            circle->m_position.z = place->z;
+        }
+    }
     return used;
 }
 

@@ -166,12 +166,28 @@ private:
     };
     std::vector<PassBody> m_passBodies;
     // By body number: the body and its inverse mass, and past them the
-    // zero slot (no body, an inverse mass of -0: m + (-0) is m).
+    // zero slot (no body, an inverse mass of -0: m + (-0) is m). Where the
+    // position pass keeps the body's place: its position and then its
+    // circles' from m_places[place] on (count of them), or kMovesItself for
+    // a body it moves by its own translation.
     struct PositionBody {
         RigidBody* body;
         float inverseMass;
+        uint32_t place;
+        uint32_t count;
     };
+    static constexpr uint32_t kMovesItself = 0xffffffffu;
     std::vector<PositionBody> m_positionBodies;
+    // Whether every numbered body moves plainly and has no children: then
+    // moving one changes only it and its shapes, and the position pass keeps
+    // the places of those of only circles in a packed list of its own (the
+    // pass never reads a place), written to them when it ends.
+    bool m_plainMoves = false;
+    std::vector<Vector3> m_places;
+    // Copies the places in, when every body moves plainly.
+    void PlaceBodies();
+    // Moves a numbered body as its Translate does.
+    void MoveBody(PositionBody& entry, const Vector3& move);
     // By contact: the packed links, and the position pass's penetrations
     // (written back to the contacts when it ends).
     std::vector<Link> m_links;
