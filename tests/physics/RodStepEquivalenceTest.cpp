@@ -119,8 +119,9 @@ public:
 };
 
 // What sets one mass of a chain apart: its circle set off its centre (which
-// the rods must move apart from the mass) and its rods' anchor too, or a
-// second circle besides its own.
+// the rods must move apart from the mass) and its rods' anchor too, with the
+// second mass pinned as the first is (so the rod between them has nothing to
+// share out); or a second circle besides its own.
 enum class Oddity { None, SetOff, TwoCircles };
 
 // A chain of masses on rods, pinned at one end, in a world of its own, swung
@@ -178,6 +179,7 @@ public:
             second->m_radius = 1.0f;
         }
         m_masses.front()->m_inverseMass = 0.0f;
+        if (oddity == Oddity::SetOff && masses > 2) m_masses[1]->m_inverseMass = 0.0f;
         m_masses.back()->m_inverseMass = 7.0f;
         m_masses.back()->m_torque = 3.0f;
         m_masses.back()->m_inverseInertia = 0.5f;
