@@ -424,16 +424,27 @@ void Physics::AddBody(RigidBody* body) {
 
 template <class T>
 void Physics::AddToList(PooledList<T*>& list, NodeIndex<T>& index, T* entry) {
-    index[entry].push_back(list.PushBack(entry));
+    ListedNodes<T>& nodes = index[entry];
+    auto* node = list.PushBack(entry);
+    if (nodes.first == nullptr) {
+        nodes.first = node;
+    } else {
+        nodes.later.push_back(node);
+    }
 }
 
 template <class T>
 bool Physics::RemoveFromList(PooledList<T*>& list, NodeIndex<T>& index, const T* entry) {
     auto found = index.find(entry);
     if (found == index.end()) return false;
-    auto* node = found->second.front();
-    found->second.erase(found->second.begin());
-    if (found->second.empty()) index.erase(found);
+    ListedNodes<T>& nodes = found->second;
+    auto* node = nodes.first;
+    if (nodes.later.empty()) {
+        index.erase(found);
+    } else {
+        nodes.first = nodes.later.front();
+        nodes.later.erase(nodes.later.begin());
+    }
     if (m_stepping) {
         node->payload = nullptr;
         m_listsNeedCompaction = true;

@@ -108,9 +108,17 @@ private:
     // Takes an entry out of a list; during a step the entry is only blanked,
     // so that the walks under way stay on valid nodes.
     // Where each entry of a list sits, so that a removal does not walk the
-    // list; an entry listed twice has both nodes, the earlier first.
+    // list; an entry listed twice has both nodes, the earlier first. Nearly
+    // every entry is listed once: its node is held in place, and only later
+    // ones in a vector, so that listing and unlisting a level's thousands of
+    // bodies allocate and free nothing for them.
     template <class T>
-    using NodeIndex = std::unordered_map<const T*, std::vector<typename PooledList<T*>::Node*>>;
+    struct ListedNodes {
+        typename PooledList<T*>::Node* first = nullptr;
+        std::vector<typename PooledList<T*>::Node*> later;
+    };
+    template <class T>
+    using NodeIndex = std::unordered_map<const T*, ListedNodes<T>>;
     template <class T>
     void AddToList(PooledList<T*>& list, NodeIndex<T>& index, T* entry);
     template <class T>
