@@ -37,9 +37,8 @@ public:
     // Solves the passes over the chain, rod i joining rods[i].a and
     // rods[i].b = rods[i + 1].a, every body a plain mass and no body twice.
     // False, with nothing moved, when a body is one the packed lists cannot
-    // carry (one of more than one circle) or the
-    // processor has no four-lane arithmetic: the caller solves the waves one
-    // rod at a time.
+    // carry (one of more than one circle) or the processor has no four-lane
+    // arithmetic: the caller solves the waves one rod at a time.
     bool Solve(const std::vector<RodOfTheStep>& rods, int passes, float dt);
 
 private:

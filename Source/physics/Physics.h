@@ -111,7 +111,7 @@ private:
     // list; an entry listed twice has both nodes, the earlier first. Nearly
     // every entry is listed once: its node is held in place, and only later
     // ones in a vector, so that listing and unlisting a level's thousands of
-    // bodies allocate and free nothing for them.
+    // bodies makes no vector for each.
     template <class T>
     struct ListedNodes {
         typename PooledList<T*>::Node* first = nullptr;
