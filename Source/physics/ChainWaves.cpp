@@ -229,9 +229,7 @@ void ChainWaves::Store() const {
         RigidBody& body = *m_bodies[i];
         const int parity = static_cast<int>(i & 1);
         const std::size_t slot = i >> 1;
-        auto field = [this, parity, slot](Field which) {
-            return m_fields[static_cast<std::size_t>((parity * kFieldCount + which) * m_stride) + slot];
-        };
+        auto field = [this, parity, slot](Field which) { return Slots(parity, which)[slot]; };
         body.m_position.x = field(kX);
         body.m_position.y = field(kY);
         body.m_position.z = field(kZ);

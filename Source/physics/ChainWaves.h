@@ -50,6 +50,7 @@ private:
     void Store() const;
 
     float* Slots(int parity, Field field) { return &m_fields[(parity * kFieldCount + field) * m_stride]; }
+    const float* Slots(int parity, Field field) const { return &m_fields[(parity * kFieldCount + field) * m_stride]; }
     float* RodSlots(int parity, RodField field) { return &m_rodFields[(parity * kRodFieldCount + field) * m_stride]; }
 
     int m_stride = 0;

@@ -510,8 +510,14 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
         ++used;
     }
     for (std::size_t i = 0; i < contacts.size(); ++i) contacts[i].penetration = penetrations[i];
-    for (uint32_t n = 0; n < m_bodyCount && m_plainMoves; ++n) {
-        PositionBody& entry = m_positionBodies[n];
+    StorePlaces();
+    return used;
+}
+
+void ContactResolver::StorePlaces() {
+    if (!m_plainMoves) return;
+    for (uint32_t n = 0; n < m_bodyCount; ++n) {
+        const PositionBody& entry = m_positionBodies[n];
         if (entry.place == kMovesItself) continue;
         const Vector3* place = m_places.data() + entry.place;
         RigidBody& body = *entry.body;
@@ -525,7 +531,6 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
             circle->m_position.z = place->z;
         }
     }
-    return used;
 }
 
 unsigned int ContactResolver::VelocityPass(std::vector<Contact>& contacts, float dt) {

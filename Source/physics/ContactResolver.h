@@ -184,8 +184,10 @@ private:
     // pass never reads a place), written to them when it ends.
     bool m_plainMoves = false;
     std::vector<Vector3> m_places;
-    // Copies the places in, when every body moves plainly.
+    // Copies the places in, when every body moves plainly, and writes them
+    // back to the bodies and their circles once the pass ends.
     void PlaceBodies();
+    void StorePlaces();
     // Moves a numbered body as its Translate does.
     void MoveBody(PositionBody& entry, const Vector3& move);
     // By contact: the packed links, and the position pass's penetrations
