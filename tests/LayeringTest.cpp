@@ -40,8 +40,10 @@ const std::vector<Arrow> kAllowedArrows = {
     {"editor", "characters", {}}, {"editor", "engine", {}},    {"editor", "logic", {}},
     {"editor", "objects", {}},   {"editor", "physics", {}},    {"editor", "platform", {}},
     {"editor", "rendering", {}},
-    // The model tools offer the art register's entries in their art panels.
-    {"editor", "data", {"data/ArtEntry.h", "data/ArtRegister.h"}},
+    // The object tools edit the world kinds and the screens they place
+    // through their own operations, and list the asset registers' entries
+    // (art, collections, overlays, words, records) in their panels.
+    {"editor", "world", {}},     {"editor", "screens", {}},    {"editor", "data", {}},
     {"engine", "data", {}},      {"engine", "editor", {}},     {"engine", "logic", {}},
     {"engine", "objects", {}},   {"engine", "physics", {}},    {"engine", "platform", {}},
     {"engine", "rendering", {}},
@@ -146,7 +148,7 @@ TEST(Layering, ANewArrowOrAHeaderOutsideItsListFails) {
         {{"rendering/Graphics.cpp", "world/Light.h"}, false},
         {{"platform/Paths.cpp", "engine/Console.h"}, true},
         {{"platform/Paths.cpp", "engine/GameEngine.h"}, false},
-        {{"editor/ToolBox.cpp", "world/Gate.h"}, false},
+        {{"rendering/Graphics.cpp", "editor/ToolBox.h"}, false},
         {{"screens/Hud.h", "rendering/UIQuad.h"}, true},
     };
     for (const auto& row : rows) {

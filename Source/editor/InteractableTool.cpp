@@ -829,14 +829,22 @@ void InteractableTool::BuildEffectSection() {
     m_emitters.clear();
     Interactable* object = GetInteractable();
     if (object == nullptr) return;
-    auto add = [this, parameters](const std::string& name, float* value, const std::string& group, int minimum,
-                                  bool hasMinimum, float step) {
-        parameters->RemoveVar(name);
-        parameters->AddFloat(name.c_str(), value, "w");
-        if (hasMinimum) parameters->SetMin(name, minimum);
-        if (step != 0.0f) parameters->SetStep(name, step);
-        parameters->SetGroup(name, group);
-        m_effectNames.push_back(name);
+    // Two effects that share a suffix (the shoot and the shield effect) would
+    // share their variables' names: the later one gets names of its own under
+    // the same labels, so both stay editable.
+    auto freeName = [parameters](const std::string& name) { return parameters->FreeName(name); };
+    auto label = [parameters](const std::string& free, const std::string& name) {
+        if (free != name) parameters->SetLabel(free, name);
+    };
+    auto add = [this, parameters, &freeName, &label](const std::string& name, float* value, const std::string& group,
+                                                     int minimum, bool hasMinimum, float step) {
+        const std::string free = freeName(name);
+        parameters->AddFloat(free.c_str(), value, "w");
+        label(free, name);
+        if (hasMinimum) parameters->SetMin(free, minimum);
+        if (step != 0.0f) parameters->SetStep(free, step);
+        parameters->SetGroup(free, group);
+        m_effectNames.push_back(free);
     };
     for (LogicItem* item : object->GetItems()) {
         auto* effect = dynamic_cast<ParticleEffectItem*>(item);
@@ -855,9 +863,9 @@ void InteractableTool::BuildEffectSection() {
         add("OffsetX" + suffix, &effect->m_offset.x, group, 0, false, 0.0f);
         add("OffsetY" + suffix, &effect->m_offset.y, group, 0, false, 0.0f);
         add("OffsetZ" + suffix, &effect->m_offset.z, group, 0, false, 0.0f);
-        const std::string colour = "Color" + suffix;
-        parameters->RemoveVar(colour);
+        const std::string colour = freeName("Color" + suffix);
         bars::AddVarRW(parameters->GetBar(), colour.c_str(), bars::kTypeColor3F, &effect->m_color.x, "");
+        label(colour, "Color" + suffix);
         parameters->SetGroup(colour, group);
         m_effectNames.push_back(colour);
         add("Bloom" + suffix, &effect->m_bloom, group, 0, true, 0.01f);
@@ -871,8 +879,9 @@ void InteractableTool::BuildEffectSection() {
         m_emitters.push_back({emit, this, item->GetType(), suffix, group});
     }
     for (EffectEmitterEntry& entry : m_emitters) {
-        const std::string name = "Emit" + entry.suffix;
+        const std::string name = freeName("Emit" + entry.suffix);
         if (bars::AddButton(parameters->GetBar(), name.c_str(), &InteractableTool::EmitButton, &entry, "")) {
+            label(name, "Emit" + entry.suffix);
             parameters->SetGroup(name, entry.effect);
             m_effectNames.push_back(name);
         }

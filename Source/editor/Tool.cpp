@@ -13,7 +13,9 @@
 #include "engine/SoundEntry.h"
 #include "objects/Interactable.h"
 #include "objects/Object.h"
+#include "editor/tools/CollectionTool.h"
 #include "platform/BarLayer.h"
+#include "platform/Paths.h"
 #include "rendering/Graphics.h"
 
 namespace {
@@ -324,7 +326,15 @@ void Tool::LookForObject() {
 }
 
 void Tool::ApplyValues() {
-    if (m_nameBarOpen && !m_typedName.empty()) ApplyName();
+    if (!m_nameBarOpen || m_typedName.empty()) return;
+    // The name becomes a file name: one that would leave its folder is
+    // refused, and the bar waits for another.
+    if (!CheckSafeFileName(m_typedName, "typed")) {
+        ConsoleLine("Tool", "%s keeps its Name bar open: type another name", m_toolPath.c_str());
+        m_typedName.clear();
+        return;
+    }
+    ApplyName();
 }
 
 void Tool::UseParentOutline(Gizmo*) {}
@@ -582,10 +592,9 @@ void Tool::BuildSfxBar() {
         return;
     }
     for (const auto& [name, entry] : audio.audio->GetSounds()) {
-        if (entry.m_music == 0) m_soundButtons.push_back({this, name});
-    }
-    for (SoundButton& button : m_soundButtons) {
-        bars::AddButton(bar->GetBar(), button.name.c_str(), &Tool::SfxButton, &button, "");
+        if (entry.m_music != 0) continue;
+        m_soundButtons.push_back({this, name});
+        bars::AddButton(bar->GetBar(), name.c_str(), &Tool::SfxButton, &m_soundButtons.back(), "");
     }
 }
 
@@ -683,6 +692,46 @@ void Tool::PickUnderCursor() {
     if (pick.object == nullptr || pick.object == CurrentObject()) return;
     m_pickedObject = pick.object;
     if (Held(InputFlags::LeftMouseReleased | InputFlags::CtrlKeyHeld)) LinkObject(pick.object);
+}
+
+void Tool::AddToBasis(const char* basisToolPath, Object* other, int32_t basisType) {
+    Object* object = CurrentObject();
+    if (object == nullptr || other == nullptr || other == object) return;
+    auto find = MakeMessage<MsgFindTool>();
+    find.path = basisToolPath;
+    Broadcast(find);
+    auto* basisTool = dynamic_cast<CollectionTool*>(find.tool);
+    if (basisTool == nullptr) {
+        ConsoleLine("Tool", "%s finds no basis tool \"%s\" to group with", m_toolPath.c_str(), basisToolPath);
+        return;
+    }
+    auto isBasis = [basisType](const Object* parent) { return parent != nullptr && parent->GetType() == basisType; };
+    if (isBasis(other->m_parent)) {
+        Object* basis = other->m_parent;
+        basisTool->Select(basis);
+        // Two members of one basis only select it.
+        if (object->m_parent != basis) basisTool->AddMember(object);
+    } else if (other->m_parent == nullptr && isBasis(object->m_parent)) {
+        basisTool->Select(object->m_parent);
+        basisTool->AddMember(other);
+    } else {
+        auto create = MakeMessage<MsgCreateObject>();
+        create.type = basisType;
+        Broadcast(create);
+        if (create.object == nullptr) {
+            ConsoleLine("Tool", "%s: no basis of type %d could be made", m_toolPath.c_str(), basisType);
+            return;
+        }
+        ObjectPtr<Object> basis = create.object;
+        auto init = MakeMessage<MsgInitWithTool>();
+        init.object = basis.Get();
+        Broadcast(init);
+        if (basis.Get() == nullptr) return;
+        basisTool->Select(basis.Get());
+        basisTool->AddMember(object);
+        basisTool->AddMember(other);
+    }
+    basisTool->MakeCurrent();
 }
 
 bool Tool::RunCommand(const std::string& name) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <list>
 #include <map>
 #include <memory>
 #include <string>
@@ -87,6 +88,10 @@ public:
     virtual void Box();
     virtual void FixObject();
     virtual void LookForObject();
+    // Copies the bar values into the object, every frame of both states.
+    // The base takes a typed name once the Name bar holds one: a name that
+    // cannot be a file name is refused with a console line and the bar stays
+    // open; a safe one goes to ApplyName.
     virtual void ApplyValues();
     virtual void UseParentOutline(Gizmo* gizmo);
     virtual void AttachToObject(Object* target);
@@ -129,6 +134,9 @@ public:
     virtual void RegisterCommands();
     virtual void BuildBars();
     virtual void OnAssetChosen(SoundEntry* entry);
+    // Uses the typed name, which ApplyValues has checked is a safe file
+    // name. The base hides the Name bar; tools that name a file override it
+    // and call the base.
     virtual void ApplyName();
 
 #define ZEPALUNE_GIZMO_CALLBACK_DECL(shape, mode, event) virtual void On##shape##mode##event(GizmoStatus& status);
@@ -157,6 +165,10 @@ public:
     void HandOverObject(bool initialise, Object* object);
     void MakeCurrent();
     void PickUnderCursor();
+    // Ctrl + click grouping: the current object and the other object join one
+    // basis of the type, edited by the basis tool of the path, which is then
+    // made current. Two objects of one basis only select it.
+    void AddToBasis(const char* basisToolPath, Object* other, int32_t basisType);
     bool RunCommand(const std::string& name);
     bool RunTweakCommands();
     void BeginDrag();
@@ -172,9 +184,12 @@ public:
     static void Lock(void* clientData);
     static void UnLock(void* clientData);
 
-    // The current object dropped out from under the tool (it was killed):
-    // the tool returns to idle without touching it.
-    void ForgetKilledObjects();
+    // An object died (the tool box passes on every kill notice). The base
+    // forgets its attach target and picked object when they died, and
+    // returns to idle without touching anything when its current object
+    // died. A tool that keeps references of its own overrides this, calls
+    // the base, and drops those that read null.
+    virtual void ForgetKilledObjects();
 
     Object* CurrentObject() const { return m_currentObject.Get(); }
     bool IsSelected() const { return m_selected; }
@@ -231,7 +246,9 @@ public:
     // Set while the current object is one this placing made (a new object, a
     // copy or a stamped clone), so that Stop removes only those.
     bool m_placingCreated = false;
-    std::vector<SoundButton> m_soundButtons;
+    // The SFX bar's buttons hold the addresses of these entries: a list, so
+    // that no later append moves one.
+    std::list<SoundButton> m_soundButtons;
 
 protected:
     std::vector<std::unique_ptr<TweakBar>> m_bars;

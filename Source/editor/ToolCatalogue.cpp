@@ -22,7 +22,7 @@ constexpr std::size_t kLargestSize = std::max({ZEPALUNE_TOOLS(ZEPALUNE_TOOL_SIZE
 
 }  // namespace
 
-#define ZEPALUNE_TOOL_ROW(name, path, base, type, hidden) {#name, path, base, type, hidden},
+#define ZEPALUNE_TOOL_ROW(name, path, base, type, hidden) {#name, path, #base, type, hidden},
 const ToolCatalogueRow kToolCatalogue[kToolCount] = {ZEPALUNE_TOOLS(ZEPALUNE_TOOL_ROW, ZEPALUNE_TOOL_ROW)};
 #undef ZEPALUNE_TOOL_ROW
 

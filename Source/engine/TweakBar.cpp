@@ -158,3 +158,16 @@ void TweakBar::SetMax(const std::string& variable, int value) { DefineVar(variab
 void TweakBar::SetStep(const std::string& variable, float step) { DefineVar(variable, "  step=" + bars::FormatFloat(step)); }
 
 void TweakBar::CloseGroup(const std::string& group) { DefineVar(group, " opened=false"); }
+
+void TweakBar::SetLabel(const std::string& variable, const std::string& label) {
+    bars::SetParam(m_bar, variable.c_str(), "label", label.c_str());
+}
+
+std::string TweakBar::FreeName(const std::string& name) const {
+    bars::EntryInfo info;
+    if (!bars::GetEntry(m_bar, name.c_str(), info)) return name;
+    for (int number = 2;; ++number) {
+        const std::string numbered = name + std::to_string(number);
+        if (!bars::GetEntry(m_bar, numbered.c_str(), info)) return numbered;
+    }
+}

@@ -77,6 +77,12 @@ public:
     void SetMax(const std::string& variable, int value);
     void SetStep(const std::string& variable, float step);
     void CloseGroup(const std::string& group);
+    // The text shown for an entry in place of its name.
+    void SetLabel(const std::string& variable, const std::string& label);
+    // The name itself when the bar holds no entry of that name, else the
+    // name with the first free number after it: two entries that would share
+    // a name each get one of their own (and can keep the shared label).
+    std::string FreeName(const std::string& name) const;
 
     const std::map<std::string, Variable>& Variables() const { return m_variables; }
     const std::vector<std::string>& VariableNames() const { return m_variableNames; }

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "data/ArtRegister.h"
-#include "editor/ArtPropTool.h"
+#include "editor/tools/ArtPropTool.h"
 #include "editor/EditorTestSupport.h"
 #include "editor/InteractableTool.h"
 #include "editor/RigidBodyTool.h"
