@@ -387,6 +387,11 @@ void Character::OnDestroy() {
     }
     if (Shield* shield = m_shieldObject.Get()) shield->Kill();
     m_shieldObject.Reset();
+    // The bar goes with the character, before the next level's character of
+    // the kind makes its own bar of the same name (which the layer would
+    // otherwise hand back, and this one's deletion take away).
+    bars::DeleteBar(m_tweakBar.GetBar());
+    m_tweakBar.SetBar(nullptr, m_tweakBar.Name());
 }
 
 void Character::ProcessInput() {
@@ -421,13 +426,30 @@ void Character::EnterPod(bool entering, ZepaPod* pod) {
     m_pod = pod;
 }
 
+void Character::HeldTuning(std::vector<HeldValue>& held) {
+    // The file always holds the camera depth offset that was loaded; a zoom
+    // camera's offset is the camera's, not the character's.
+    held.push_back({&m_cameraOffset.z, m_keptCameraOffset.z});
+    if (m_cameraOffsetPosed) {
+        held.push_back({&m_cameraOffset.x, m_keptCameraOffset.x});
+        held.push_back({&m_cameraOffset.y, m_keptCameraOffset.y});
+    }
+}
+
 void Character::SaveTuning() {
-    const float z = m_cameraOffset.z;
-    m_cameraOffset.z = m_keptCameraOffset.z;
+    // Each field that play has changed holds its tuning for the write, and
+    // its running value again after it.
+    std::vector<HeldValue> held;
+    HeldTuning(held);
+    std::vector<float> running;
+    for (HeldValue& value : held) {
+        running.push_back(*value.field);
+        *value.field = value.tuned;
+    }
     auto write = MakeMessage<MsgWriteCharacterTuning>();
     write.character = this;
     Broadcast(write);
-    m_cameraOffset.z = z;
+    for (std::size_t i = held.size(); i-- > 0;) *held[i].field = running[i];
 }
 
 void Character::CreateTuningBar() {
@@ -435,25 +457,12 @@ void Character::CreateTuningBar() {
     if (name.empty()) return;
     if (m_tweakBar.GetBar() == nullptr) m_tweakBar.SetBar(bars::NewBar(name.c_str()), name);
     for (const CharacterTuningKey& key : CharacterTuningKeys(*this)) {
-        if (m_tweakBar.Variables().count(key.attribute) != 0) continue;
+        if (!key.OnBar() || m_tweakBar.Variables().count(key.attribute) != 0) continue;
         if (key.isInt) {
             m_tweakBar.AddInt(key.attribute, static_cast<int*>(key.field), "w");
         } else {
             m_tweakBar.AddFloat(key.attribute, static_cast<float*>(key.field), "w");
         }
         m_tweakBar.SetGroup(key.attribute, key.group);
-    }
-    auto* frog = dynamic_cast<Frog*>(this);
-    if (frog == nullptr || frog->m_tongueAnchors.size() < 2 || m_tweakBar.Variables().count("TonguePosAX") != 0) return;
-    // The frog's reader sets the first two anchors from "Shape".
-    const char* names[2][3] = {{"TonguePosAX", "TonguePosAY", "TonguePosAZ"},
-                               {"TonguePosBX", "TonguePosBY", "TonguePosBZ"}};
-    for (int anchor = 0; anchor < 2; ++anchor) {
-        Vector3& point = frog->m_tongueAnchors[anchor];
-        float* components[3] = {&point.x, &point.y, &point.z};
-        for (int axis = 0; axis < 3; ++axis) {
-            m_tweakBar.AddFloat(names[anchor][axis], components[axis], "w");
-            m_tweakBar.SetGroup(names[anchor][axis], "Shape");
-        }
     }
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/CheckedPtr.h"
 #include "engine/TweakBar.h"
@@ -78,7 +79,16 @@ public:
     Vector3 GetMoveInput();
     Vector3 GetAimInput();
     static bool HasInput(const Vector3& input) { return input.x != 0.0f || input.y != 0.0f; }
+    // 'q': writes the tuning file (MsgWriteCharacterTuning) with the tuned
+    // value in every field that play has changed (HeldTuning).
     void SaveTuning();
+    // A tuning field whose value play (or the set-up) has replaced, and the
+    // value its tuning holds.
+    struct HeldValue {
+        float* field;
+        float tuned;
+    };
+    virtual void HeldTuning(std::vector<HeldValue>& held);
     // The character camera of this kind: 4 pelican, 5 frog, 6 snake.
     int32_t CameraTypeOfKind() const;
     Shield* GetShield() const;
@@ -133,6 +143,12 @@ public:
 
     bool m_inPod = false;
     bool m_tuningApplied = false;
+    // Set when the tuning file was read: only tuning that was read is written
+    // back.
+    bool m_tuningRead = false;
+    // A zoom camera trigger has put its own offset in place of the tuned one
+    // (kept in m_keptCameraOffset).
+    bool m_cameraOffsetPosed = false;
     bool m_debugDraw = false;
     bool m_isGameOver = false;
     bool m_waitingForCamera = false;

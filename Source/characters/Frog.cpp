@@ -315,10 +315,6 @@ void Frog::ReturnTimers() {
 
 void Frog::OnDestroy() {
     ReturnTimers();
-    // The bar goes with the frog, before the next level's frog makes its own
-    // bar of the same name.
-    bars::DeleteBar(m_tweakBar.GetBar());
-    m_tweakBar.SetBar(nullptr, "Frog");
     if (m_localGravity != nullptr) {
         auto remove = MakeMessage<MsgRemoveForceGenerator>();
         remove.body = this;
@@ -1035,7 +1031,7 @@ void Frog::AttachToPole(const msg::FrogAttachToPole& payload) {
     m_launchDirection = Vector3(payload.launchDirectionX, payload.launchDirectionY, 0.0f);
     m_maxTongueLength = payload.tongueLength;
     m_launchPoint = Vector3(payload.launchPointX, payload.launchPointY, 0.0f);
-    m_rotatorSpeed = payload.direction != 0 ? std::fabs(m_rotatorSpeed) : -std::fabs(m_rotatorSpeed);
+    m_rideRotatorSpeed = payload.direction != 0 ? std::fabs(m_rotatorSpeed) : -std::fabs(m_rotatorSpeed);
     m_attachedToPole = true;
     m_currentPole = payload.pole;
     // Out of reach of everything, so the tip touches nothing more.

@@ -193,6 +193,9 @@ public:
     float m_maxTongueLength = 0.0f;
     float m_slopeAngle = 0.0f;
     float m_rotatorSpeedFactor = 1.0f;
+    // RotatorSpeed turned the gear's way at the attach: the ride's own, so
+    // the tuned value stays as it was tuned.
+    float m_rideRotatorSpeed = 0.0f;
     float m_wallJumpSide = 1.0f;
     float m_turnStep = 0.0f;
     int m_predictedLandingFrames = 0;

@@ -797,7 +797,7 @@ void Frog::UpdateGearRide() {
     float distance = r.Length();
     const Vector3 across = distance > 0.0f ? Vector3(r.y, -r.x, r.z) * (1.0f / distance) : Vector3();
     m_tonguePosition = polePosition;
-    const float speed = m_rotatorSpeedFactor * m_rotatorSpeed;
+    const float speed = m_rotatorSpeedFactor * m_rideRotatorSpeed;
     auto feetToPole = [&] {
         const Vector3 out = Vector3(-r.x, -r.y, 0.0f).Normalized();
         if (out.LengthSquared() == 0.0f) return;
@@ -871,7 +871,7 @@ void Frog::UpdateGearRelease() {
     const Vector3 out = Vector3(-r.x, -r.y, 0.0f).Normalized();
     const Vector3 turned = Matrix4::TurnAboutZ(across, -30.0f * m_rotatorSpeedFactor);
     m_velocity = m_previousVelocity;
-    m_torque += m_rotatorSpeed * turned.Dot(out);
+    m_torque += m_rideRotatorSpeed * turned.Dot(out);
     SetPosition(m_previousPosition.x, m_previousPosition.y, m_previousPosition.z, m_position.w);
     auto* pole = dynamic_cast<Pole*>(m_currentPole.Get());
     if (onOrbit) {

@@ -201,8 +201,6 @@ void Pelican::OnDestroy() {
         *slot = nullptr;
     }
     Character::OnDestroy();
-    bars::DeleteBar(m_tweakBar.GetBar());
-    m_tweakBar.SetBar(nullptr, "Pelican");
 }
 
 void Pelican::SetVisible(bool visible) {
@@ -222,6 +220,12 @@ void Pelican::ProcessInput() {
     const Vector3 stick = GetMoveInput();
     if (stick.Dot(m_velocity.Normalized()) < -0.5f) m_velocity = Vector3();
     m_force += stick * (m_speed * 3.5f);
+}
+
+void Pelican::HeldTuning(std::vector<HeldValue>& held) {
+    Character::HeldTuning(held);
+    // A release cuts the body's damping until the combo window ends.
+    if (m_isReleased) held.push_back({&m_damping, m_savedDamping});
 }
 
 void Pelican::BuildTweakBar(TweakBar&) {
@@ -521,9 +525,9 @@ void Pelican::Levitate() {
         ++m_levitationTimer->m_counter;
         m_levitationTimer->StartMilliseconds(SDL_GetTicks());
         m_levitationTimer->m_millisecondLimit = m_levitationDelta;
-        m_levitationForce = -m_levitationForce;
+        m_levitationSide = -m_levitationSide;
     }
-    m_force.y += m_levitationForce;
+    m_force.y += m_levitationSide * m_levitationForce;
 }
 
 void Pelican::Fly() {

@@ -33,6 +33,7 @@ public:
     void SetActive(bool active) override;
     void ProcessInput() override;
     void BuildTweakBar(TweakBar& bar) override;
+    void HeldTuning(std::vector<HeldValue>& held) override;
     void Die(int milliseconds) override;
     void TeleportThroughPortal(Object* exit) override;
     void PredictPosition(Vector3& out, unsigned int frames) override;
@@ -77,6 +78,9 @@ public:
     float m_steerForce = 0.0f;
     Vector3 m_chargeCol{};
     float m_levitationForce = 0.0f;
+    // The hover force's side, flipped every LevitationDelta; the tuned force
+    // itself is never flipped.
+    float m_levitationSide = 1.0f;
     float m_boostIncrement = 0.0f;
     float m_boostMax = 0.0f;
     float m_boostDeceleration = 0.0f;

@@ -147,8 +147,10 @@ void Snake::Init() {
     SnakePart* first = makePart("SnakeBody", SnakePart::kBody);
     // A body art that does not load keeps the file's bone length.
     const float measured = first != nullptr ? first->GetWidth() : 0.0f;
+    m_readBoneLength = m_boneLength;
     if (measured > 0.0f && std::isfinite(measured)) m_boneLength = measured;
     if (!(m_boneLength > 0.0f)) m_boneLength = Rope::kDefaultSegmentLength;
+    m_setUpBoneLength = m_boneLength;
     const float partHeight = first != nullptr ? first->GetHeight() : 0.0f;
     m_thickness = partHeight > 0.0f ? partHeight : m_boneLength;
     if (first != nullptr) {
@@ -176,6 +178,11 @@ void Snake::Init() {
     collidable.on = 0;
     Broadcast(collidable);
     m_noCollide = 1;
+}
+
+void Snake::HeldTuning(std::vector<HeldValue>& held) {
+    Character::HeldTuning(held);
+    if (m_boneLength == m_setUpBoneLength) held.push_back({&m_boneLength, m_readBoneLength});
 }
 
 void Snake::BuildBody(const Vector3& centre) {

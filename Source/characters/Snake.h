@@ -26,6 +26,7 @@ public:
     }
 
     void Init() override;
+    void HeldTuning(std::vector<HeldValue>& held) override;
     void Start() override;
     void Update(float dt) override;
     void Reset() override;
@@ -185,6 +186,10 @@ public:
     float m_accelerationPush = 0.0f;
     float m_wallJumpForce = 0.0f;
     float m_boneLength = 0.0f;
+    // The set-up lays the bones the body art's width apart: the tuning keeps
+    // the bone length that was read until the bar changes it.
+    float m_readBoneLength = 0.0f;
+    float m_setUpBoneLength = 0.0f;
     float m_cameraZoomFactor = 0.0f;
     float m_cameraZoomSlowDown = 0.0f;
     float m_cameraVelocityPush = 0.0f;

@@ -12,11 +12,18 @@ namespace {
 
 // Bounds on the snake's shape: its body is built from Bones links and
 // Bones + 1 masses, so a count from a broken file must not allocate without
-// end or go negative.
+// end or go negative. Width is kept only; the shipped width stands in.
 constexpr int32_t kMinSnakeBones = 1;
 constexpr int32_t kMaxSnakeBones = 256;
+constexpr int32_t kDefaultSnakeBones = 12;
 constexpr int32_t kMinSnakeWidth = 1;
 constexpr int32_t kMaxSnakeWidth = 10000;
+constexpr int32_t kDefaultSnakeWidth = 24;
+// Durations (milliseconds or frames) start timers and are added to; ten
+// minutes is far past any tuning and far from the int's end.
+constexpr int32_t kMaxDuration = 600000;
+// The ints no behaviour reads are kept within the same kind of bound.
+constexpr int32_t kMaxStoredInt = 1000000;
 
 // Adds the keys of one element.
 class KeyList {
@@ -30,12 +37,23 @@ public:
         m_keys.push_back({m_group, attribute, false, &field});
         return *this;
     }
-    KeyList& I(const char* attribute, int32_t& field) {
-        m_keys.push_back({m_group, attribute, true, &field});
+    // Read from the file but neither on the bar nor written back.
+    KeyList& ReadOnly(const char* attribute, float& field) {
+        m_keys.push_back({m_group, attribute, false, &field});
+        m_keys.back().role = TuningKeyRole::kReadOnly;
         return *this;
     }
-    KeyList& Bounded(const char* attribute, int32_t& field, int32_t low, int32_t high) {
-        m_keys.push_back({m_group, attribute, true, &field, low, high});
+    // On the bar and written, read by the kind's own reader.
+    KeyList& OwnReader(const char* attribute, float& field) {
+        m_keys.push_back({m_group, attribute, false, &field});
+        m_keys.back().role = TuningKeyRole::kOwnReader;
+        return *this;
+    }
+    // A duration, in milliseconds or frames.
+    KeyList& Duration(const char* attribute, int32_t& field) { return Bounded(attribute, field, 0, kMaxDuration, 0); }
+    KeyList& StoredInt(const char* attribute, int32_t& field) { return Bounded(attribute, field, 0, kMaxStoredInt, 0); }
+    KeyList& Bounded(const char* attribute, int32_t& field, int32_t low, int32_t high, int32_t fallback) {
+        m_keys.push_back({m_group, attribute, true, &field, low, high, fallback});
         return *this;
     }
 
@@ -73,25 +91,25 @@ void PelicanKeys(KeyList& k, Pelican& p) {
         .F("BoostMax", p.m_boostMax)
         .F("BoostDeceleration", p.m_boostDeceleration)
         .F("BoostTimer", p.m_boostTimer)
-        .I("LevitationDelta", p.m_levitationDelta)
-        .I("DizzyDuration", p.m_dizzyDuration)
+        .Duration("LevitationDelta", p.m_levitationDelta)
+        .Duration("DizzyDuration", p.m_dizzyDuration)
         .F("ChargeRotation", p.m_chargeRotation)
         .F("WalkRotation", p.m_walkRotation)
         .F("WalkHeuristic", p.m_walkHeuristic)
-        .I("ZepapodChargeTime", p.m_zepapodChargeTime)
+        .Duration("ZepapodChargeTime", p.m_zepapodChargeTime)
         .F("SwirlForce", p.m_swirlForce)
         .F("SwirlRotateSpeed", p.m_swirlRotateSpeed)
         .F("SwirlDecelaration", p.m_swirlDecelaration)
         .F("SwirlMinRotateSpeed", p.m_swirlMinRotateSpeed)
         .F("SwirlSmoothFactor", p.m_swirlSmoothFactor)
-        .I("ReleasedTime", p.m_releasedTime)
-        .I("ComboTime", p.m_comboTime)
+        .Duration("ReleasedTime", p.m_releasedTime)
+        .Duration("ComboTime", p.m_comboTime)
         .F("RangeWidth", p.m_rangeWidth)
         .F("RangeHeight", p.m_rangeHeight)
         .F("RangeOffsetX", p.m_rangeOffsetX)
         .F("RangeOffsetY", p.m_rangeOffsetY)
         .F("EnterZepapodSpeed", p.m_enterZepapodSpeed)
-        .I("RollTime", p.m_rollTime)
+        .Duration("RollTime", p.m_rollTime)
         .F("TurboForce", p.m_turboForce)
         .F("TurboJerk", p.m_turboJerk)
         .F("TurboSteerForce", p.m_turboSteerForce)
@@ -108,7 +126,7 @@ void PelicanKeys(KeyList& k, Pelican& p) {
         .F("ImpactScaleY", p.m_impactScale.y)
         .F("ImpactScaleZ", p.m_impactScale.z)
         .F("ImpactCount", p.m_impactCount)
-        .I("ImpactInterval", p.m_impactInterval);
+        .Duration("ImpactInterval", p.m_impactInterval);
 }
 
 void FrogKeys(KeyList& k, Frog& f) {
@@ -122,9 +140,9 @@ void FrogKeys(KeyList& k, Frog& f) {
         .F("GravityX", f.m_gravity.x)
         .F("GravityY", f.m_gravity.y)
         .F("GravityZ", f.m_gravity.z)
-        .F("Damping", f.m_damping)
+        .ReadOnly("Damping", f.m_damping)
         .F("TongueMass", f.m_tongueMass)
-        .F("FlickSpeed", f.m_flickSpeed)
+        .ReadOnly("FlickSpeed", f.m_flickSpeed)
         .F("Range", f.m_range)
         .F("OrientationSpeed", f.m_orientationSpeed)
         .F("JumpOrientation", f.m_jumpOrientation)
@@ -145,7 +163,7 @@ void FrogKeys(KeyList& k, Frog& f) {
         .F("AirControlTopSpeed", f.m_airControlTopSpeed)
         .F("JumpGravity", f.m_jumpGravity)
         .F("ZepapodEntrnanceSpeed", f.m_zepapodEntrnanceSpeed)
-        .I("FallingTime", f.m_fallingTime)
+        .Duration("FallingTime", f.m_fallingTime)
         .F("LungePush", f.m_lungePush)
         .F("HighJumpPush", f.m_highJumpPush)
         .F("LungeAngle", f.m_lungeAngle)
@@ -157,11 +175,24 @@ void FrogKeys(KeyList& k, Frog& f) {
         .F("WallJumpFlipFactor", f.m_wallJumpFlipFactor)
         .F("Bloom", f.m_bloom)
         .F("DeathSpeed", f.m_deathSpeed)
-        .I("FallTime", f.m_fallTime)
+        .Duration("FallTime", f.m_fallTime)
         .F("WallJumpAngle", f.m_wallJumpAngle)
         .F("HighJumpGravity", f.m_highJumpGravity)
         .F("TurnForce", f.m_turnForce)
         .F("RotatorExtraForce", f.m_rotatorExtraForce);
+    // The reader appends the anchors and sets the first two from "Shape"
+    // (Serializer::LoadFrogTuning); the deque keeps their places.
+    if (f.m_tongueAnchors.size() >= 2) {
+        Vector3& a = f.m_tongueAnchors[0];
+        Vector3& b = f.m_tongueAnchors[1];
+        k.In("Shape")
+            .OwnReader("TonguePosAX", a.x)
+            .OwnReader("TonguePosAY", a.y)
+            .OwnReader("TonguePosAZ", a.z)
+            .OwnReader("TonguePosBX", b.x)
+            .OwnReader("TonguePosBY", b.y)
+            .OwnReader("TonguePosBZ", b.z);
+    }
     k.In("View")
         .F("VelocityPush", f.m_velocityPush)
         .F("CameraSlowDown", f.m_cameraSlowDown)
@@ -187,7 +218,7 @@ void FrogKeys(KeyList& k, Frog& f) {
         .F("ImpactScaleY", f.m_impactScale.y)
         .F("ImpactScaleZ", f.m_impactScale.z);
     // The closing "Explosion" is the same element as the first.
-    k.In("Explosion").I("ExplosionTime", f.m_explosionTime);
+    k.In("Explosion").Duration("ExplosionTime", f.m_explosionTime);
 }
 
 // The snake's "Damping" is the snake's own field, not the body's.
@@ -200,7 +231,7 @@ void SnakeKeys(KeyList& k, Snake& s) {
         .F("TurnSpeed", s.m_turnSpeed)
         .F("TurnDepthSpeed", s.m_turnDepthSpeed)
         .F("TurnDepthReset", s.m_turnDepthReset)
-        .F("ChargeSpeed", s.m_chargeSpeed)
+        .ReadOnly("ChargeSpeed", s.m_chargeSpeed)
         .F("Restitution", s.m_restitution)
         .F("Friction", s.m_friction)
         .F("GravityX", s.m_gravity.x)
@@ -215,7 +246,7 @@ void SnakeKeys(KeyList& k, Snake& s) {
         .F("LiftUpFactor", s.m_liftUpFactor)
         .F("PullFactor", s.m_pullFactor)
         .F("StraightingSpeed", s.m_straightingSpeed)
-        .I("PlanetDetourTimeFactor", s.m_planetDetourTimeFactor)
+        .Duration("PlanetDetourTimeFactor", s.m_planetDetourTimeFactor)
         .F("OnPlanetMass", s.m_onPlanetMass)
         .F("OnPlanetIndividualMass", s.m_onPlanetIndividualMass)
         .F("OnPlanetLiftUpFactor", s.m_onPlanetLiftUpFactor)
@@ -224,19 +255,19 @@ void SnakeKeys(KeyList& k, Snake& s) {
         .F("DiveSpeed", s.m_diveSpeed)
         .F("LandingSpeed", s.m_landingSpeed)
         .F("LandingDistance", s.m_landingDistance)
-        .I("ChargeDuration", s.m_chargeDuration)
+        .Duration("ChargeDuration", s.m_chargeDuration)
         .F("SteepnessFactor", s.m_steepnessFactor)
         .F("AirDeceleration", s.m_airDeceleration)
         .F("DownHillDamping", s.m_downHillDamping)
         .F("BackwardDamping", s.m_backwardDamping)
         .F("LandingSaveFactor", s.m_landingSaveFactor)
-        .I("RotateBodySpeed", s.m_rotateBodySpeed)
+        .StoredInt("RotateBodySpeed", s.m_rotateBodySpeed)
         .F("AirRetrievalForce", s.m_airRetrievalForce)
         .F("DefaultChargeForce", s.m_defaultChargeForce)
         .F("AfterJumpForce", s.m_afterJumpForce)
-        .I("AfterJumpDuration", s.m_afterJumpDuration)
+        .Duration("AfterJumpDuration", s.m_afterJumpDuration)
         .F("HighJumpImpulse", s.m_highJumpImpulse)
-        .I("SuperJumpMaxForce", s.m_superJumpMaxForce)
+        .StoredInt("SuperJumpMaxForce", s.m_superJumpMaxForce)
         .F("RecoilVelocity", s.m_recoilVelocity)
         .F("SuperJumpHeuristic", s.m_superJumpHeuristic)
         .F("AttackSpeed", s.m_attackSpeed)
@@ -260,14 +291,14 @@ void SnakeKeys(KeyList& k, Snake& s) {
         .F("WallJumpAngle", s.m_wallJumpAngle)
         .F("HopAngle", s.m_hopAngle)
         .F("AccelerationPush", s.m_accelerationPush)
-        .I("AccelerationTime", s.m_accelerationTime)
-        .I("WallJumpTime", s.m_wallJumpTime)
+        .Duration("AccelerationTime", s.m_accelerationTime)
+        .Duration("WallJumpTime", s.m_wallJumpTime)
         .F("WallJumpForce", s.m_wallJumpForce)
         .F("Bloom", s.m_bloom);
     k.In("Shape")
-        .Bounded("Width", s.m_width, kMinSnakeWidth, kMaxSnakeWidth)
+        .Bounded("Width", s.m_width, kMinSnakeWidth, kMaxSnakeWidth, kDefaultSnakeWidth)
         .F("BoneLength", s.m_boneLength)
-        .Bounded("Bones", s.m_bones, kMinSnakeBones, kMaxSnakeBones);
+        .Bounded("Bones", s.m_bones, kMinSnakeBones, kMaxSnakeBones, kDefaultSnakeBones);
     k.In("View")
         .F("CameraOffsetX", s.m_cameraOffset.x)
         .F("CameraOffsetY", s.m_cameraOffset.y)

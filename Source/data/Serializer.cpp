@@ -43,15 +43,7 @@ void Serializer::HandleMessage(Message& message) {
         case MsgWriteCharacterTuning: {
             // The character's own bar, whose file is its tuning file.
             auto& m = As<MsgWriteCharacterTuning>(message);
-            if (m.character == nullptr) break;
-            // A bar that was never built would replace the tuning file with
-            // an empty one.
-            if (m.character->m_tweakBar.Variables().empty()) {
-                ConsoleLine("Serializer", "The %s tuning bar holds no values; Data/%s.xml is left as it is",
-                            m.character->m_tweakBar.Name().c_str(), m.character->m_tweakBar.Name().c_str());
-                break;
-            }
-            SaveTweakBar(m.character->m_tweakBar);
+            if (m.character != nullptr) SaveCharacterTuning(*m.character);
             break;
         }
         case MsgWriteTweakBar: {

@@ -179,9 +179,13 @@ public:
     void LoadTweakBar(TweakBar& bar, const BarGroupQuery& groupOf);
 
     // ---- Character tuning (Data/Pelican.xml, Data/Frog.xml, Data/Snake.xml) ---
-    // Written by the tuning-bar writer from the character's bar; read back by
-    // these fixed readers, chosen by the character's type id.
+    // Read by these fixed readers, chosen by the character's type id, and
+    // written from the same key table in the same shape: each group an
+    // element, each bar value an attribute of its group's element. A
+    // character whose bar was never built, or whose file was never read,
+    // writes nothing (its fields hold no tuning to keep).
     void LoadCharacterTuning(Character& character);
+    bool SaveCharacterTuning(Character& character);
     void LoadPelicanTuning(Pelican& pelican);
     void LoadFrogTuning(Frog& frog);
     void LoadSnakeTuning(Snake& snake);

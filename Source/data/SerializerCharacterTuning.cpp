@@ -8,12 +8,13 @@
 #include "data/Serializer.h"
 #include "engine/Console.h"
 #include "objects/ObjectType.h"
+#include "platform/Paths.h"
 
-// Data/Pelican.xml, Data/Frog.xml, Data/Snake.xml: the tuning-bar files of the
-// three character bars, read back by fixed readers. Each reader takes only
-// the keys of its kind (CharacterTuningKeys); a missing element, or an
-// attribute that is missing or does not parse, leaves the character's value
-// alone.
+// Data/Pelican.xml, Data/Frog.xml, Data/Snake.xml: the files of the three
+// character bars. Each reader takes only the keys of its kind
+// (CharacterTuningKeys); a missing element, or an attribute that is missing
+// or does not parse, leaves the character's value alone. The writer walks the
+// same keys, so a file is written in the shape it is read.
 
 namespace {
 
@@ -21,6 +22,7 @@ namespace {
 void ReadTuningKeys(const TiXmlElement* root, Character& character, const char* path) {
     std::map<std::string, const TiXmlElement*> elements;
     for (const CharacterTuningKey& key : CharacterTuningKeys(character)) {
+        if (key.role == TuningKeyRole::kOwnReader) continue;
         auto known = elements.find(key.group);
         if (known == elements.end()) known = elements.emplace(key.group, xml::FirstChild(root, key.group)).first;
         const TiXmlElement* element = known->second;
@@ -30,14 +32,18 @@ void ReadTuningKeys(const TiXmlElement* root, Character& character, const char* 
             continue;
         }
         auto& field = *static_cast<int32_t*>(key.field);
-        int32_t value = field;
-        if (!xml::QueryInt(element, key.attribute, value)) continue;
-        if (key.IsBounded() && (value < key.low || value > key.high)) {
-            ConsoleLine(path, "%s %d lies outside %d to %d; %d is kept", key.attribute, value, key.low, key.high,
-                        field);
+        if (!key.IsBounded()) {
+            xml::QueryInt(element, key.attribute, field);
             continue;
         }
-        field = value;
+        int64_t read = 0;
+        if (xml::QueryIntInRange(element, key.attribute, key.low, key.high, field, read) != xml::IntRead::kOutside) {
+            continue;
+        }
+        // The value in the field stays only when it is one the range allows.
+        if (field < key.low || field > key.high) field = key.fallback;
+        ConsoleLine(path, "%s %lld lies outside %d to %d; %d is kept", key.attribute, static_cast<long long>(read),
+                    key.low, key.high, field);
     }
 }
 
@@ -51,6 +57,7 @@ void Serializer::LoadPelicanTuning(Pelican& pelican) {
     TiXmlDocument document;
     if (!LoadCharacterRoot(document, "Data\\Pelican.xml")) return;
     ReadTuningKeys(xml::FirstElement(&document), pelican, "Data/Pelican.xml");
+    pelican.m_tuningRead = true;
 }
 
 void Serializer::LoadFrogTuning(Frog& frog) {
@@ -72,12 +79,14 @@ void Serializer::LoadFrogTuning(Frog& frog) {
     xml::QueryFloat(shape, "TonguePosBX", b.x);
     xml::QueryFloat(shape, "TonguePosBY", b.y);
     xml::QueryFloat(shape, "TonguePosBZ", b.z);
+    frog.m_tuningRead = true;
 }
 
 void Serializer::LoadSnakeTuning(Snake& snake) {
     TiXmlDocument document;
     if (!LoadCharacterRoot(document, "Data\\Snake.xml")) return;
     ReadTuningKeys(xml::FirstElement(&document), snake, "Data/Snake.xml");
+    snake.m_tuningRead = true;
 }
 
 void Serializer::LoadCharacterTuning(Character& character) {
@@ -96,4 +105,35 @@ void Serializer::LoadCharacterTuning(Character& character) {
         default:
             break;
     }
+}
+
+bool Serializer::SaveCharacterTuning(Character& character) {
+    const std::string& name = character.m_tweakBar.Name();
+    const std::string file = "Data/" + name + ".xml";
+    if (character.m_tweakBar.Variables().empty()) {
+        ConsoleLine("Serializer", "The %s tuning bar holds no values; %s is left as it is", name.c_str(), file.c_str());
+        return false;
+    }
+    if (!character.m_tuningRead) {
+        ConsoleLine("Serializer", "No %s tuning was read; %s is left as it is", name.c_str(), file.c_str());
+        return false;
+    }
+    if (!CheckSafeFileName(name, "tuning bar") || !xml::IsXmlName(name)) return false;
+
+    TiXmlDocument document;
+    TiXmlElement* root = xml::AddElement(document, name);
+    // Elements in the order of first use; a group met again (the frog's
+    // closing "Explosion") is the element made first.
+    std::map<std::string, TiXmlElement*> elements;
+    for (const CharacterTuningKey& key : CharacterTuningKeys(character)) {
+        if (!key.OnBar()) continue;
+        TiXmlElement*& element = elements[key.group];
+        if (element == nullptr) element = xml::AddElement(*root, key.group);
+        if (key.isInt) {
+            xml::WriteInt(*element, key.attribute, *static_cast<const int32_t*>(key.field));
+        } else {
+            xml::WriteFloat(*element, key.attribute, *static_cast<const float*>(key.field));
+        }
+    }
+    return xml::SaveDocument(document, FilePath(file));
 }

@@ -125,6 +125,21 @@ bool ParseInt(const char* text, int32_t& value) {
     return true;
 }
 
+bool ParseInt64(const char* text, int64_t& value) {
+    if (text == nullptr) return false;
+    const char* start = SkipToNumber(text);
+    if (start == nullptr) return false;
+    int64_t parsed = 0;
+    auto result = std::from_chars(start, start + std::strlen(start), parsed);
+    if (result.ec == std::errc::result_out_of_range) {
+        value = *start == '-' ? std::numeric_limits<int64_t>::min() : std::numeric_limits<int64_t>::max();
+        return true;
+    }
+    if (result.ec != std::errc()) return false;
+    value = parsed;
+    return true;
+}
+
 bool IsXmlName(std::string_view name) {
     if (name.empty() || !IsNameStart(static_cast<unsigned char>(name[0]))) return false;
     for (char c : name) {

@@ -145,6 +145,9 @@ bool ParseDouble(const char* text, double& value);
 bool ParseFloat(const char* text, float& value);
 // Values outside the int range keep their low 32 bits, as "%d" does.
 bool ParseInt(const char* text, int32_t& value);
+// The whole number the text begins with; one past the 64-bit range reads as
+// that range's end, so a range test still sees it as too large.
+bool ParseInt64(const char* text, int64_t& value);
 
 // ---- Names --------------------------------------------------------------
 
@@ -281,6 +284,19 @@ bool QueryText(const E* element, const char* name, std::string& field) {
     if (text == nullptr) return false;
     field = text;
     return true;
+}
+
+// An int that its use holds to [low, high]: kInRange sets the field;
+// kOutside leaves it and gives the number read (a number past the int's own
+// range included, which "%d" would wrap into it); kMissing leaves it.
+enum class IntRead { kMissing, kInRange, kOutside };
+template <AttributeElement E>
+IntRead QueryIntInRange(const E* element, const char* name, int32_t low, int32_t high, int32_t& field,
+                        int64_t& read) {
+    if (!ParseInt64(AttributeText(element, name), read)) return IntRead::kMissing;
+    if (read < low || read > high) return IntRead::kOutside;
+    field = static_cast<int32_t>(read);
+    return IntRead::kInRange;
 }
 
 // A missing or unreadable attribute gives the default the file kind names.

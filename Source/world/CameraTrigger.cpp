@@ -91,11 +91,10 @@ void CameraTrigger::ApplyPose(const CameraPose& pose) {
     if (kind != 0 && (player == nullptr || player->GetType() != kind)) return;
 
     if (player != nullptr) {
-        if (m_cameraKind == CameraTriggerKind::TargetZoom) {
-            player->m_cameraOffset = Vector3(pose.m_position.x, pose.m_position.y, pose.m_zoom);
-        } else {
-            player->m_cameraOffset = player->m_keptCameraOffset;
-        }
+        const bool zoom = m_cameraKind == CameraTriggerKind::TargetZoom;
+        player->m_cameraOffset = zoom ? Vector3(pose.m_position.x, pose.m_position.y, pose.m_zoom)
+                                      : player->m_keptCameraOffset;
+        player->m_cameraOffsetPosed = zoom;
     }
 
     auto camera = MakeMessage<MsgSwitchCamera>();

@@ -514,7 +514,7 @@ TEST_F(SnakePlay, QWritesTheTuningFileThatReadsBackEqual) {
     EXPECT_EQ(snake->m_bones, 12);
 }
 
-TEST_F(SnakePlay, BonesBelowOneCountAsOneWithAConsoleLine) {
+TEST_F(SnakePlay, BonesBelowOneAreRefusedWithAConsoleLine) {
     const std::string path = scratch.Path("Data") + "/Snake.xml";
     std::string text = ReadText(path);
     text = std::regex_replace(text, std::regex("Bones=\"[0-9]+\""), "Bones=\"0\"");
@@ -524,10 +524,11 @@ TEST_F(SnakePlay, BonesBelowOneCountAsOneWithAConsoleLine) {
     engine.RunFrame();
     auto* snake = dynamic_cast<Snake*>(Logic().CharacterOfKind(ObjectType::Snake));
     ASSERT_NE(snake, nullptr);
-    EXPECT_EQ(snake->m_bones, 1);
-    EXPECT_EQ(snake->GetRope()->LinkCount(), 1u);
-    EXPECT_EQ(snake->m_parts.size(), 1u) << "only the head";
-    EXPECT_NE(capture.Text().find("Data/Snake.xml"), std::string::npos);
+    // The snake's fields start at 0, outside the range: the default stands.
+    EXPECT_EQ(snake->m_bones, 12);
+    EXPECT_EQ(snake->GetRope()->LinkCount(), 12u);
+    EXPECT_NE(capture.Text().find("Data/Snake.xml: Bones 0 lies outside 1 to 256; 12 is kept"), std::string::npos)
+        << capture.Text();
 }
 
 }  // namespace

@@ -38,6 +38,8 @@ TEST_F(CharacterTuningBar, EveryKindReadsBackEveryValueItsBarWrote) {
     for (const auto& row : rows) {
         SCOPED_TRACE(row.file);
         std::unique_ptr<Character> written = row.make(engine);
+        auto* frog = dynamic_cast<Frog*>(written.get());
+        if (frog != nullptr) frog->m_tongueAnchors = {Vector3(), Vector3()};
         std::vector<CharacterTuningKey> keys = CharacterTuningKeys(*written);
         ASSERT_GT(keys.size(), 20u);
         for (std::size_t i = 0; i < keys.size(); ++i) {
@@ -47,10 +49,8 @@ TEST_F(CharacterTuningBar, EveryKindReadsBackEveryValueItsBarWrote) {
                 *static_cast<float*>(keys[i].field) = static_cast<float>(i) * 1.5f + 0.25f;
             }
         }
-        auto* frog = dynamic_cast<Frog*>(written.get());
-        if (frog != nullptr) {
-            frog->m_tongueAnchors = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
-        }
+        // Values set by hand stand for tuning that was read.
+        written->m_tuningRead = true;
         written->CreateTuningBar();
         Send(MsgWriteCharacterTuning, *written);
         ASSERT_TRUE(scratch.Exists(row.file));
@@ -64,6 +64,11 @@ TEST_F(CharacterTuningBar, EveryKindReadsBackEveryValueItsBarWrote) {
         ASSERT_EQ(readKeys.size(), keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             SCOPED_TRACE(keys[i].attribute);
+            if (!keys[i].OnBar()) {
+                // Read from the file only: never written back.
+                EXPECT_EQ(text.find(std::string(" ") + keys[i].attribute + "=\""), std::string::npos);
+                continue;
+            }
             if (keys[i].isInt) {
                 EXPECT_EQ(*static_cast<int32_t*>(readKeys[i].field), *static_cast<int32_t*>(keys[i].field));
             } else {
@@ -71,10 +76,7 @@ TEST_F(CharacterTuningBar, EveryKindReadsBackEveryValueItsBarWrote) {
             }
         }
         if (frog != nullptr) {
-            auto& anchors = dynamic_cast<Frog&>(*read).m_tongueAnchors;
-            ASSERT_EQ(anchors.size(), 2u);
-            EXPECT_EQ(anchors[0].z, 3.0f);
-            EXPECT_EQ(anchors[1].x, 4.0f);
+            EXPECT_EQ(dynamic_cast<Frog&>(*read).m_tongueAnchors.size(), 2u);
         }
     }
 }
@@ -105,6 +107,74 @@ TEST_F(CharacterTuningBar, AnAppendingReadLeavesTheFrogsBarOnLiveAnchors) {
     frog.m_tongueAnchors[0].x = 9.0f;
     Send(MsgWriteCharacterTuning, frog);
     EXPECT_NE(scratch.Read("Data/Frog.xml").find("TonguePosAX=\"9.000000\""), std::string::npos);
+}
+
+// What a character changes while it plays is no tuning: 'q' writes the value
+// that was read (or tuned), and the running value is back afterwards.
+TEST_F(CharacterTuningBar, QWritesTheTunedValueOfWhatPlayChanged) {
+    scratch.Write("Data/Frog.xml",
+                  "<Frog><Properties RotatorSpeed=\"600\"/><View CamOffsetX=\"5\" CamOffsetY=\"60\" "
+                  "CamOffsetZ=\"1000\"/></Frog>");
+    scratch.Write("Data/Pelican.xml", "<Pelican><Properties Damping=\"0.995\"/></Pelican>");
+    const struct {
+        const char* file;
+        std::function<std::unique_ptr<Character>(GameEngine&)> make;
+        // Plays the change; answers the field it left a running value in.
+        std::function<float*(Character&)> play;
+        const char* written;
+    } rows[] = {
+        {"Data/Frog.xml", [](GameEngine& e) { return std::make_unique<Frog>(e); },
+         [](Character& c) {
+             // A gear turning the other way.
+             msg::FrogAttachToPole attach{};
+             attach.direction = 0;
+             auto& frog = static_cast<Frog&>(c);
+             frog.AttachToPole(attach);
+             return &frog.m_rideRotatorSpeed;
+         },
+         "RotatorSpeed=\"600.000000\""},
+        {"Data/Frog.xml", [](GameEngine& e) { return std::make_unique<Frog>(e); },
+         [](Character& c) {
+             // A zoom camera trigger's offset.
+             c.m_cameraOffset = Vector3(300, -40, 2000);
+             c.m_cameraOffsetPosed = true;
+             return &c.m_cameraOffset.y;
+         },
+         "CamOffsetX=\"5.000000\" CamOffsetY=\"60.000000\" CamOffsetZ=\"1000.000000\""},
+        {"Data/Pelican.xml", [](GameEngine& e) { return std::make_unique<Pelican>(e); },
+         [](Character& c) {
+             // An enemy defeated in a swirl cuts the damping for the combo window.
+             auto& pelican = static_cast<Pelican&>(c);
+             pelican.m_savedDamping = pelican.m_damping;
+             pelican.m_damping *= 0.15f;
+             pelican.m_isReleased = 1;
+             return &pelican.m_damping;
+         },
+         "Damping=\"0.995000\""},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.written);
+        std::unique_ptr<Character> character = row.make(engine);
+        Send(MsgReadCharacterTuning, *character);
+        // As the character's set-up keeps it.
+        character->m_keptCameraOffset = character->m_cameraOffset;
+        character->CreateTuningBar();
+        float* field = row.play(*character);
+        const float running = *field;
+        character->SaveTuning();
+        EXPECT_NE(scratch.Read(row.file).find(row.written), std::string::npos) << scratch.Read(row.file);
+        EXPECT_EQ(*field, running) << "the running value stays in play";
+    }
+}
+
+TEST_F(CharacterTuningBar, ATuningNeverReadIsNeverWritten) {
+    Snake snake(engine);
+    snake.CreateTuningBar();
+    testing::internal::CaptureStdout();
+    Send(MsgWriteCharacterTuning, snake);
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("No Snake tuning was read; Data/Snake.xml is left as it is"),
+              std::string::npos);
+    EXPECT_FALSE(scratch.Exists("Data/Snake.xml"));
 }
 
 TEST_F(CharacterTuningBar, ABarNeverBuiltLeavesTheTuningFileAlone) {

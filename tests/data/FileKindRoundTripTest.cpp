@@ -121,6 +121,7 @@ TEST_F(FileKinds, EachKindWritesWhatItReadsByteForByte) {
              frog.m_fallTime = 45;
              frog.m_inverseMass = 0.5f;
              frog.m_tongueAnchors = {Vector3(1, 2, 3), Vector3(4, 5, 6)};
+             frog.m_tuningRead = true;
              frog.CreateTuningBar();
              auto write = MakeMessage<MsgWriteCharacterTuning>();
              write.character = &frog;
@@ -131,7 +132,7 @@ TEST_F(FileKinds, EachKindWritesWhatItReadsByteForByte) {
              Frog& frog = *f.frogs.emplace_back(std::make_unique<Frog>(*f.engine));
              f.serializer().LoadCharacterTuning(frog);
              frog.CreateTuningBar();
-             f.serializer().SaveTweakBar(frog.m_tweakBar);
+             f.serializer().SaveCharacterTuning(frog);
          }},
         {"overlay", "Assets/Overlays/Hud.xml",
          [](FileKinds& f) {

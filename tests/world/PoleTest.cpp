@@ -535,7 +535,7 @@ TEST_F(PoleYard, ARotatorRideSettlesOnTheOrbit) {
         Frames(10);
         Trigger(true);
         ASSERT_TRUE(RunUntil([&] { return frog->m_ridingGear; }, 60));
-        EXPECT_GT(frog->m_rotatorSpeed, 0.0f) << "direction 1 turns one way";
+        EXPECT_GT(frog->m_rideRotatorSpeed, 0.0f) << "direction 1 turns one way";
         ASSERT_NO_FATAL_FAILURE(RideTheOrbitAndLetGo(*frog, *gear));
     }
 }
