@@ -8,9 +8,18 @@
 // The level is generated once per size by one engine and written to a
 // scratch folder; a load runs in a fresh engine each time (made and torn down
 // outside the timing), a save in an engine that holds the loaded level.
+//
+// The load with art is the load as the game makes it: in an engine started
+// on the shipped files (window, renderer, art register; the level read from
+// the scratch folder, which holds every model's shape file), each model
+// loads its mesh and textures and reads its shape file. It needs a display
+// (Xvfb will do).
 
 #include <benchmark/benchmark.h>
 
+#include <GL/glew.h>
+
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +27,7 @@
 #include <memory>
 #include <string>
 
+#include "BenchClock.h"
 #include "data/Serializer.h"
 #include "engine/GameEngine.h"
 #include "logic/LevelState.h"
@@ -48,6 +58,14 @@ public:
         std::error_code error;
         std::filesystem::copy_file(std::filesystem::path(ZEPALUNE_SOURCE_DIR) / "Data/GameObjectGlobals.xml",
                                    m_root / "Data/GameObjectGlobals.xml", error);
+        // Shape files are read from the data root.
+        const std::filesystem::path source = ZEPALUNE_SOURCE_DIR;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "Assets", error)) {
+            if (entry.path().filename() != "Shape.xml") continue;
+            const std::filesystem::path target = m_root / std::filesystem::relative(entry.path(), source);
+            std::filesystem::create_directories(target.parent_path(), error);
+            std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing, error);
+        }
     }
     ~ScratchLevels() {
         std::error_code error;
@@ -194,6 +212,50 @@ void BM_ClearLevel(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
+void BM_LoadLevelWithArt(benchmark::State& state) {
+    const std::string name = Levels().Level(static_cast<int>(state.range(0)));
+    double seconds = 0.0;
+    double cpuSeconds = 0.0;
+    double frameSeconds = 0.0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        // The engine reads the shipped art and settings from the source
+        // folder, as the game does from its own.
+        std::filesystem::current_path(ZEPALUNE_SOURCE_DIR);
+        auto engine = std::make_unique<GameEngine>();
+        engine->Init();
+        engine->SetFixedFrameDt(0.016f);
+        // The start level's frame, then its objects gone as a level switch
+        // clears them, before the bench level is read from the scratch root.
+        engine->RunFrame();
+        glFinish();
+        auto clear = MakeMessage<MsgClearLevel>();
+        engine->Bus().Broadcast(clear);
+        engine->GetObjectManager().Update(0.016f);
+        engine->GetSerializer().SetRootFolder(Levels().Root());
+        LevelState level(name);
+        state.ResumeTiming();
+        bool loaded = false;
+        TimeBlock(seconds, cpuSeconds, [&] { loaded = engine->GetSerializer().LoadLevel(level); });
+        state.PauseTiming();
+        if (!loaded) state.SkipWithError("the level did not load");
+        // The level's first frame, apart: it draws what the load made.
+        const auto start = std::chrono::steady_clock::now();
+        engine->RunFrame();
+        glFinish();
+        frameSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        engine->Shutdown();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    const double runs = static_cast<double>(state.iterations());
+    std::printf("\nLoad with art of %d objects: %.1f ms of processor time (%.1f ms wall), first frame %.1f ms\n",
+                static_cast<int>(state.range(0)), cpuSeconds / runs * 1e3, seconds / runs * 1e3,
+                frameSeconds / runs * 1e3);
+    state.counters["cpu_ms"] = cpuSeconds / runs * 1e3;
+    state.counters["first_frame_ms"] = frameSeconds / runs * 1e3;
+}
+
 void BM_SaveLevel(benchmark::State& state) {
     const std::string name = Levels().Level(static_cast<int>(state.range(0)));
     auto engine = MakeEngine();
@@ -207,6 +269,7 @@ void BM_SaveLevel(benchmark::State& state) {
 }
 
 BENCHMARK(BM_LoadLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadLevelWithArt)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ClearLevel)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

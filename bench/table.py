@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Runs the benchmarks behind the performance table and prints every row of it
-in one go: the physics step against Box2D (free fall, resting pile, ropes), the
-light pass's fragment ratio, the bloom and post chain's target switches, the
-level load and clear, and the start to the first drawn frame. Each benchmark
-program runs --runs times (three by default) and each figure is the median of
-its runs. The free-fall and rope rows give the stepping thread's
-processor-time ratio first (steadier on a loaded machine) and the wall-clock
-ratio in brackets. The resting pile's resolver runs its two passes on two
-threads, so its row gives the wall-clock ratio first, the time a step takes,
-and the processor time of both threads in brackets, the step's whole work.
+in one go: the physics step against Box2D (free fall, resting pile, kicked
+circles in a closed box, ropes), the light pass's fragment ratio, the bloom
+and post chain's target switches, the level load and clear, and the start to
+the first drawn frame. Each benchmark program runs --runs times (three by
+default) and each figure is the median of its runs.
+
+Every physics row gives the processor-time ratio of ours to Box2D's (every
+thread of the step counted, ours has two) and the wall-clock ratio in
+brackets, and the end state both engines reached in the last run: mean speed
+(units/s) / worst overlap (units) / circles out of the box, or for the ropes
+the mean speed and the first end mass's resting place. A row is met only when
+its ratio meets the goal and both engines reached the same state in every run.
 The load and clear give processor time. The machine's load average is printed
 before and after, since on a shared machine every time depends on it.
 
@@ -34,21 +37,22 @@ def run(program, args):
 
 
 def physics(text):
-    """{(phase, N): (cpu ratio, wall ratio)} and {M: same height?}."""
-    ratios, same = {}, {}
+    """{(scene, N): (cpu ratio, wall ratio, ours state, Box2D state, same?)}."""
+    rows = {}
     section = None
     for line in text.splitlines():
-        if line.startswith("Step time, ours against Box2D"):
+        if line.startswith("Physics step, ours against Box2D"):
             section = "step"
         elif line.startswith("Rope step time"):
             section = "rope"
         fields = line.split()
-        if section == "step" and len(fields) == 8 and fields[0] in ("FreeFall", "Pile"):
-            ratios[(fields[0], int(fields[1]))] = (float(fields[7]), float(fields[6]))
-        elif section == "rope" and len(fields) == 10 and fields[0].isdigit():
-            ratios[("Rope", int(fields[0]))] = (float(fields[9]), float(fields[8]))
-            same[int(fields[0])] = fields[7] == "yes"
-    return ratios, same
+        if section == "step" and len(fields) == 13 and fields[0] in ("FreeFall", "Pile", "Box") and fields[4] != "-":
+            rows[(fields[0], int(fields[1]))] = (float(fields[4]), float(fields[7]), fields[10], fields[11],
+                                                 fields[12] == "yes")
+        elif section == "rope" and len(fields) == 13 and fields[0] in ("Rope", "Ropes4") and fields[4] != "-":
+            rows[(fields[0], int(fields[1]))] = (float(fields[4]), float(fields[7]), f"{fields[8]} at {fields[10]}",
+                                                 f"{fields[9]} at {fields[11]}", fields[12] == "yes")
+    return rows
 
 
 def render(text):
@@ -65,9 +69,12 @@ def render(text):
 
 
 def level(text):
-    """{benchmark name: processor ms}."""
+    """{benchmark name: processor ms}; the load with art under "WithArt"."""
     times = {}
     for line in text.splitlines():
+        m = re.match(r"Load with art of \d+ objects: (\S+) ms of processor time", line)
+        if m:
+            times["WithArt"] = float(m.group(1))
         m = re.match(r"(BM_\w+/\d+)\S*\s+(\S+) ms\s+(\S+) ms", line)
         if m:
             times[m.group(1)] = float(m.group(3))
@@ -92,15 +99,13 @@ def main():
     bench = os.path.join(os.path.abspath(options.build), "bench")
     load_before = open("/proc/loadavg").read().split()[:3] if os.path.exists("/proc/loadavg") else ["?"] * 3
 
-    step_runs, rope_same, render_runs, level_runs, start_runs = [], [], [], [], []
+    step_runs, render_runs, level_runs, start_runs = [], [], [], []
     for i in range(options.runs):
         print(f"run {i + 1} of {options.runs} ...", file=sys.stderr, flush=True)
-        ratios, same = physics(run(os.path.join(bench, "PhysicsBench"), []))
-        step_runs.append(ratios)
-        rope_same.append(same)
+        step_runs.append(physics(run(os.path.join(bench, "PhysicsBench"), [])))
         render_runs.append(render(run(os.path.join(bench, "RenderBench"), ["--benchmark_filter=BM_DeferredFrame/1"])))
         level_runs.append(level(run(os.path.join(bench, "LevelFileBench"),
-                                    ["--benchmark_filter=BM_LoadLevel/5000|BM_ClearLevel/(5000|20000)"])))
+                                    ["--benchmark_filter=BM_LoadLevelWithArt/5000|BM_ClearLevel/(5000|20000)"])))
         start_runs.append(startup(run(os.path.join(bench, "StartupBench"), [])))
     load_after = open("/proc/loadavg").read().split()[:3] if os.path.exists("/proc/loadavg") else ["?"] * 3
 
@@ -109,20 +114,31 @@ def main():
     def row(measure, value, goal, met):
         rows.append((measure, value, goal, "yes" if met else "NO"))
 
-    def step_row(phase, counts, goal, label, letter="N", wall_first=False):
-        cpu = [median([r.get((phase, n), (None, None))[0] for r in step_runs]) for n in counts]
-        wall = [median([r.get((phase, n), (None, None))[1] for r in step_runs]) for n in counts]
-        first, second = (wall, cpu) if wall_first else (cpu, wall)
-        shown = " / ".join(f"{a:.2f} ({b:.2f})" if a is not None else "-" for a, b in zip(first, second))
-        met = all(a is not None and a <= goal for a in first)
-        row(f"{label}, {letter} = {' / '.join(str(n) for n in counts)}", shown, f"<= {goal} at every {letter}", met)
+    def physics_row(scene, n, label, goal):
+        """One scene at one N: the median ratio, both states of the last run,
+        met when the ratio meets the goal (if it has one) and both engines
+        reached the same state in every run."""
+        found = [r.get((scene, n)) for r in step_runs]
+        cpu = median([f[0] for f in found if f])
+        wall = median([f[1] for f in found if f])
+        last = next((f for f in reversed(found) if f), None)
+        same = all(f and f[4] for f in found)
+        shown = f"{cpu:.2f} ({wall:.2f})" if cpu is not None else "-"
+        if last:
+            shown += f"; ours {last[2]}, Box2D {last[3]}"
+        fast = goal is None or (cpu is not None and cpu <= goal)
+        goal_text = (f"<= {goal:.2f}, " if goal is not None else "") + "same state"
+        row(label, shown, goal_text, fast and same)
 
-    step_row("FreeFall", (100, 500, 1000, 2000), 1.0, "rigid bodies ours/Box2D, free fall")
-    step_row("Pile", (100, 500, 1000, 2000), 2.0, "rigid bodies ours/Box2D, resting pile: wall (processor)",
-             wall_first=True)
-    step_row("Rope", (25, 100, 400), 1.5, "ropes ours/Box2D distance joints", "M")
-    same = all(all(s.values()) and s for s in rope_same)
-    row("ropes rest at Box2D's height", "yes" if same else "no", "same", same)
+    for n in (100, 500, 1000, 2000):
+        physics_row("FreeFall", n, f"free fall, N = {n}", 1.0)
+    for n in (100, 500, 1000, 2000, 5000):
+        physics_row("Pile", n, f"resting pile, N = {n}", 1.5 if n in (500, 1000, 2000) else None)
+    for n in (500, 2000, 5000):
+        physics_row("Box", n, f"kicked circles, closed box, N = {n}", None)
+    for m in (25, 100, 400):
+        physics_row("Rope", m, f"one rope, M = {m}", 1.0)
+    physics_row("Ropes4", 100, "four ropes, M = 100", 1.2)
 
     light = median([r[0] for r in render_runs])
     row("light pass: fragments shaded / fragments lit", f"{light:.2f}" if light else "-", "<= 1.3",
@@ -131,8 +147,8 @@ def main():
     row("render-target switches of bloom and post a frame", f"{switches:g}" if switches is not None else "-",
         "<= 4", switches is not None and switches <= 4)
 
-    load = median([r.get("BM_LoadLevel/5000") for r in level_runs])
-    row("level load, 5,000 objects (processor ms)", f"{load:.1f}" if load else "-", "< 100 ms",
+    load = median([r.get("WithArt") for r in level_runs])
+    row("level load with its art, 5,000 objects (processor ms)", f"{load:.1f}" if load else "-", "< 100 ms",
         load is not None and load < 100.0)
     clear = median([r.get("BM_ClearLevel/20000") for r in level_runs])
     clear_small = median([r.get("BM_ClearLevel/5000") for r in level_runs])
