@@ -22,6 +22,8 @@
 #include "editor/tools/DirectiveTool.h"
 #include "editor/tools/EnemyTool.h"
 #include "editor/tools/FollowDeathBallTool.h"
+#include "editor/tools/GateBattleTool.h"
+#include "editor/tools/GateSwitchTool.h"
 #include "editor/tools/GateTool.h"
 #include "editor/tools/LightTool.h"
 #include "editor/tools/OverlayTool.h"
@@ -80,8 +82,8 @@
     X(TigerTool, "Enemy/Tiger", EnemyTool, 5, false) \
     X(WallTool, "Barrage/Wall", BarrageTool, 39, false) \
     O(GateTool, "Gate/NormalGate", BarrageTool, 38, false) \
-    X(GateSwitchTool, "Gate/SwitchGate", GateTool, 49, false) \
-    X(GateBattleTool, "Gate/BattleGate", GateTool, 48, false) \
+    O(GateSwitchTool, "Gate/SwitchGate", GateTool, 49, false) \
+    O(GateBattleTool, "Gate/BattleGate", GateTool, 48, false) \
     X(BasisArtPropTool, "Art/Collection", BasisTool, 46, false) \
     X(BasisLandTool, "Geometry/LandSet", BasisTool, 47, false) \
     X(EdgeTool, "Art/Edge", InteractableTool, 53, false) \

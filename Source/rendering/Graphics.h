@@ -217,6 +217,8 @@ public:
                     float a);
     void DrawBox(float halfWidth, float halfHeight, float angle, float x, float y, float z, float r, float g, float b,
                  float a, float width);
+    // A square of the half size about the centre with its two diagonals.
+    void DrawCrossedSquare(float half, const Vector3& centre, float width, float r, float g, float b, float a);
     void DrawFilledQuad(const float* corners, float r, float g, float b, float a);
     void DrawBezier(const float* points, float r, float g, float b, float a);
     void DrawBezierSegment(const BezierSegment& segment, float r, float g, float b, float a);

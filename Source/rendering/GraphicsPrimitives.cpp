@@ -123,6 +123,13 @@ void Graphics::DrawBox(float halfWidth, float halfHeight, float angle, float x, 
     }
 }
 
+void Graphics::DrawCrossedSquare(float half, const Vector3& centre, float width, float r, float g, float b, float a) {
+    DrawBox(half, half, 0.0f, centre.x, centre.y, centre.z, r, g, b, a, width);
+    const float x = centre.x, y = centre.y, z = centre.z;
+    DrawLine(x - half, y - half, z, x + half, y + half, z, SafeWidth(width), r, g, b, a);
+    DrawLine(x - half, y + half, z, x + half, y - half, z, SafeWidth(width), r, g, b, a);
+}
+
 void Graphics::DrawFilledQuad(const float* corners, float r, float g, float b, float a) {
     if (corners == nullptr) return;
     DrawPrimitive(GL_TRIANGLE_FAN, corners, 4, 1.0f, Vector4(r, g, b, a));

@@ -72,20 +72,11 @@ void Barrage::BuildTiles() {
     m_tiles.clear();
     const int32_t count = m_tileCount;
     for (int32_t i = 0; i < count; ++i) {
-        auto create = MakeMessage<MsgCreateObject>();
-        create.type = ObjectType::Model;
-        Broadcast(create);
-        auto* tile = dynamic_cast<Model*>(create.object);
-        if (tile == nullptr) {
-            ConsoleLine("Barrage", "tile %d could not be made", i);
-            continue;
-        }
-        m_tiles.emplace_back(tile);
-        tile->m_scale.x = 2.0f;
-        tile->m_scale.y = 1.5f;
         const bool end = i == 0 || i == count - 1;
-        tile->SetMesh(end ? m_endTileArt.c_str() : m_bodyTileArt.c_str());
-        tile->m_up = (i == count - 1 && i != 0) ? Vector4(0.0f, -1.0f, 0.0f, 0.0f) : Vector4(0.0f, 1.0f, 0.0f, 0.0f);
+        const bool top = i == count - 1 && i != 0;
+        Model* tile = MakeTile(end ? m_endTileArt : m_bodyTileArt,
+                               top ? Vector4(0.0f, -1.0f, 0.0f, 0.0f) : Vector4(0.0f, 1.0f, 0.0f, 0.0f));
+        if (tile != nullptr) m_tiles.emplace_back(tile);
     }
     if (m_tiles.empty() || m_tiles.front().Get() == nullptr) return;
     Model* first = m_tiles.front().Get();
@@ -109,11 +100,7 @@ void Barrage::BuildTiles() {
     // The bounds are the stack's, whatever the file said, so a saved level
     // loads back to the same wall.
     ComputeBounds();
-    m_tileOffsets.clear();
-    for (ObjectPtr<Model>& slot : m_tiles) {
-        Model* tile = slot.Get();
-        m_tileOffsets.push_back(tile != nullptr ? tile->m_position.Xyz() - m_position.Xyz() : Vector3());
-    }
+    RecordTileOffsets();
 }
 
 void Barrage::PlaceTiles() {
@@ -123,4 +110,130 @@ void Barrage::PlaceTiles() {
         const Vector3 at = m_position.Xyz() + m_tileOffsets[i];
         tile->SetPosition(at.x, at.y, at.z, tile->m_position.w);
     }
+}
+
+Model* Barrage::MakeTile(const std::string& art, const Vector4& up) {
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = ObjectType::Model;
+    Broadcast(create);
+    auto* tile = dynamic_cast<Model*>(create.object);
+    if (tile == nullptr) {
+        ConsoleLine("Barrage", "a tile could not be made");
+        return nullptr;
+    }
+    tile->m_scale.x = 2.0f;
+    tile->m_scale.y = 1.5f;
+    tile->SetMesh(art.c_str());
+    tile->m_up = up;
+    return tile;
+}
+
+void Barrage::RecordTileOffsets() {
+    m_tileOffsets.clear();
+    for (ObjectPtr<Model>& slot : m_tiles) {
+        Model* tile = slot.Get();
+        m_tileOffsets.push_back(tile != nullptr ? tile->m_position.Xyz() - m_position.Xyz() : Vector3());
+    }
+}
+
+void Barrage::FitBoxToStack() {
+    for (Shape* shape : m_shapes) {
+        if (auto* box = dynamic_cast<BoxShape*>(shape)) box->m_halfHeight = std::max(1.0f, m_scale.y);
+    }
+}
+
+void Barrage::Rotate(float degrees) {
+    Interactable::Rotate(degrees);
+    const Matrix4 turn = Matrix4::TurnAboutZ(degrees);
+    for (ObjectPtr<Model>& slot : m_tiles) {
+        Model* tile = slot.Get();
+        if (tile == nullptr) continue;
+        const Vector3 offset = turn.RotateVector(tile->m_position.Xyz() - m_position.Xyz());
+        tile->SetPosition(m_position.x + offset.x, m_position.y + offset.y, m_position.z + offset.z,
+                          tile->m_position.w);
+        tile->m_up = turn * tile->m_up;
+    }
+    UpdateAngleFromUp();
+    RecordTileOffsets();
+}
+
+void Barrage::Transform(const Matrix4& matrix) {
+    m_up = matrix * m_up;
+    for (ObjectPtr<Model>& slot : m_tiles) {
+        Model* tile = slot.Get();
+        if (tile == nullptr) continue;
+        const Vector3 offset = matrix.RotateVector(tile->m_position.Xyz() - m_position.Xyz());
+        tile->SetPosition(m_position.x + offset.x, m_position.y + offset.y, m_position.z + offset.z,
+                          tile->m_position.w);
+        tile->m_up = matrix * tile->m_up;
+    }
+    UpdateAngleFromUp();
+    // The box stands as the stack does.
+    for (Shape* shape : m_shapes) {
+        if (auto* box = dynamic_cast<BoxShape*>(shape)) box->SetAngle(m_angle);
+    }
+    RecordTileOffsets();
+}
+
+void Barrage::AddTiles() {
+    if (m_tiles.size() < 2) return;
+    for (ObjectPtr<Model>* end : {&m_tiles.front(), &m_tiles.back()}) {
+        if (Model* tile = end->Get()) tile->Kill();
+    }
+    m_tiles.erase(m_tiles.begin());
+    m_tiles.pop_back();
+    const Vector3 up = m_up.Xyz();
+    const Vector3 centre = m_position.Xyz();
+    const Vector4 flipped(-m_up.x, -m_up.y, -m_up.z, 0.0f);
+    auto place = [&](Model* tile, float sign) {
+        const Vector3 at = centre + up * (sign * (m_scale.y - tile->GetHeight() / 2.0f));
+        tile->SetPosition(at.x, at.y, at.z, 0.0f);
+    };
+    // New body tiles where the old end tiles stood.
+    Model* bottomBody = MakeTile(m_bodyTileArt, m_up);
+    Model* topBody = MakeTile(m_bodyTileArt, m_up);
+    if (bottomBody == nullptr || topBody == nullptr) return;
+    place(bottomBody, -1.0f);
+    place(topBody, 1.0f);
+    m_tiles.insert(m_tiles.begin(), bottomBody);
+    m_tiles.emplace_back(topBody);
+    m_scale.y += bottomBody->GetHeight();
+    // And new end tiles beyond them.
+    Model* bottomEnd = MakeTile(m_endTileArt, m_up);
+    Model* topEnd = MakeTile(m_endTileArt, flipped);
+    if (bottomEnd == nullptr || topEnd == nullptr) return;
+    place(bottomEnd, -1.0f);
+    place(topEnd, 1.0f);
+    m_tiles.insert(m_tiles.begin(), bottomEnd);
+    m_tiles.emplace_back(topEnd);
+    m_tileCount += 2;
+    m_boundingCircle.radius = m_scale.y;
+    FitBoxToStack();
+    ComputeBounds();
+    RecordTileOffsets();
+}
+
+void Barrage::RemoveTiles() {
+    if (m_tileCount <= kDefaultTiles || m_tiles.size() < 4) return;
+    const Vector3 up = m_up.Xyz();
+    auto move = [](Model* tile, const Vector3& by) {
+        if (tile != nullptr) {
+            tile->SetPosition(tile->m_position.x + by.x, tile->m_position.y + by.y, tile->m_position.z + by.z,
+                              tile->m_position.w);
+        }
+    };
+    if (Model* body = m_tiles[1].Get()) body->Kill();
+    m_tiles.erase(m_tiles.begin() + 1);
+    Model* first = m_tiles.front().Get();
+    const float height = first != nullptr ? first->GetHeight() : 0.0f;
+    move(first, up * height);
+    if (Model* body = m_tiles[m_tiles.size() - 2].Get()) body->Kill();
+    m_tiles.erase(m_tiles.end() - 2);
+    Model* last = m_tiles.back().Get();
+    move(last, up * -(last != nullptr ? last->GetHeight() : 0.0f));
+    m_scale.y -= height;
+    m_tileCount -= 2;
+    FitBoxToStack();
+    ComputeBounds();
+    RecordTileOffsets();
 }

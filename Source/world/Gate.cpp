@@ -96,4 +96,10 @@ void Gate::Reset() {
     PlaceTiles();
 }
 
-void Gate::DebugDraw(Graphics& graphics) { Interactable::DebugDraw(graphics); }
+void Gate::DebugDraw(Graphics& graphics) {
+    // The side the gate opens for, and how near the player must come.
+    const Vector3 tip = m_position.Xyz() + FacingNormal() * (GetHeight() / 3.0f);
+    graphics.DrawArrow(m_position.x, m_position.y, m_position.z, tip.x, tip.y, tip.z, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    graphics.DrawCircle(m_position.x, m_position.y, m_position.z, 2.0f, m_areaOfEffect, m_areaOfEffect, 0.0f, 0.0f,
+                        1.0f, 1.0f);
+}

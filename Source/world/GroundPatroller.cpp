@@ -8,9 +8,17 @@
 
 void GroundPatroller::DebugDraw(Graphics& graphics) {
     RigidBody::DebugDraw(graphics);
+    DrawPatrolPath(graphics);
+}
+
+void GroundPatroller::DrawPatrolPath(Graphics& graphics) {
     if (!HasParent()) return;
-    graphics.DrawLine(m_pathStart.x, m_pathStart.y, m_pathStart.z, m_pathEnd.x, m_pathEnd.y, m_pathEnd.z, 2.0f, 1.0f,
-                      0.5f, 0.0f, 1.0f);
+    auto* land = dynamic_cast<Land*>(m_patrolLand.Get());
+    PolygonShape* outline = land != nullptr ? land->GetPolygon() : nullptr;
+    if (outline == nullptr || outline->m_edges.empty()) return;
+    outline->SignedDistance(m_pathStart);
+    const Vector3 start = outline->ClosestPointOnEdge(m_pathStart);
+    land->DrawSurfacePath(graphics, start, m_pathEnd, m_clockWisePath, false);
 }
 
 void GroundPatroller::CopyTo(Object* clone) {

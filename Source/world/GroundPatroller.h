@@ -15,7 +15,12 @@ class GroundPatroller : public Enemy {
 public:
     using Enemy::Enemy;
 
+    // The shapes, then the patrol path.
     void DebugDraw(Graphics& graphics) override;
+    // The patrol path along the land's outline, from the outline point
+    // nearest the path's start to its end in the path's winding; nothing
+    // without a land.
+    void DrawPatrolPath(Graphics& graphics);
     void CopyTo(Object* clone) override;
     // The patrol points move with the body only while the kind says so.
     void Translate(float dx, float dy, float dz) override;

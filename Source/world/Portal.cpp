@@ -4,6 +4,7 @@
 #include "physics/CircleShape.h"
 #include "physics/Mass.h"
 #include "physics/Shape.h"
+#include "rendering/Graphics.h"
 
 void Portal::SetSide(float side) {
     m_portalDirection = side;
@@ -48,4 +49,14 @@ void Portal::Update(float dt) {
     const bool behind = d.Dot(exit) < 0.0f;
     SetFlag(ObjectFlags::Solid, behind);
     SetFlag(ObjectFlags::Sensor, !behind);
+}
+
+void Portal::EditorDraw(Graphics& graphics) {
+    const Vector3 tip = m_position.Xyz() + GetExitDirection() * (GetHeight() / 3.0f);
+    graphics.DrawArrow(m_position.x, m_position.y, m_position.z, tip.x, tip.y, tip.z, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void Portal::DebugDraw(Graphics& graphics) {
+    DrawShapes(graphics);
+    EditorDraw(graphics);
 }

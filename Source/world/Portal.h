@@ -16,6 +16,10 @@ public:
     }
 
     void Update(float dt) override;
+    // The shapes, then the way out.
+    void DebugDraw(Graphics& graphics) override;
+    // The arrow of the way out.
+    void EditorDraw(Graphics& graphics) override;
     // A portal acts through its tunnel; it calls no targets.
     void Fire() override {}
 

@@ -1,15 +1,25 @@
 #include "world/PortalTunnel.h"
 
 #include "characters/Character.h"
+#include "rendering/Graphics.h"
 #include "world/Portal.h"
+
+namespace {
+// The tunnel's half size: its box for the editor's picks and its square.
+constexpr float kTunnelHalfSize = 150.0f;
+}  // namespace
 
 Portal* PortalTunnel::PortalA() const { return dynamic_cast<Portal*>(m_portalA.Get()); }
 Portal* PortalTunnel::PortalB() const { return dynamic_cast<Portal*>(m_portalB.Get()); }
 
 void PortalTunnel::Init() {
     Interactable::Init();
-    m_scale.x = 150.0f;
-    m_scale.y = 150.0f;
+    m_scale.x = kTunnelHalfSize;
+    m_scale.y = kTunnelHalfSize;
+}
+
+void PortalTunnel::EditorDraw(Graphics& graphics) {
+    graphics.DrawCrossedSquare(kTunnelHalfSize, m_position.Xyz(), 2.0f, 0.0f, 1.0f, 0.0f, 1.0f);
 }
 
 void PortalTunnel::LockPortals(bool locked) {

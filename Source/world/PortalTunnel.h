@@ -20,6 +20,8 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
     void Translate(float dx, float dy, float dz) override;
+    // The tunnel's green square, where the editor picks it.
+    void EditorDraw(Graphics& graphics) override;
 
     // Both portals locked (or unlocked), and both sensors.
     void LockPortals(bool locked);

@@ -66,13 +66,7 @@ void Battle::EditorUpdate() {
 }
 
 void Battle::EditorDraw(Graphics& graphics) {
-    const float x = m_position.x;
-    const float y = m_position.y;
-    const float z = m_position.z;
-    const float h = kBattleHalfSize;
-    const float lines[6][4] = {{x - h, y - h, x + h, y - h}, {x + h, y - h, x + h, y + h}, {x + h, y + h, x - h, y + h},
-                               {x - h, y + h, x - h, y - h}, {x - h, y - h, x + h, y + h}, {x - h, y + h, x + h, y - h}};
-    for (const auto& line : lines) graphics.DrawLine(line[0], line[1], z, line[2], line[3], z, 2.0f, 0, 0, 1, 1);
+    graphics.DrawCrossedSquare(kBattleHalfSize, m_position.Xyz(), 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
 }
 
 void Battle::OnDestroy() {

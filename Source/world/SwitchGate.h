@@ -18,6 +18,8 @@ public:
     void Reset() override;
     void OnDestroy() override;
     void OnTriggered(Trigger* trigger) override;
+    // Drops the switches of its own that died, one from the count for each.
+    void ForgetDeadSwitches();
 
     std::vector<ObjectPtr<Trigger>> m_pressed;
     int32_t m_switchCount = 0;

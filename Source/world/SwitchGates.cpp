@@ -47,6 +47,8 @@ void SwitchGate::Init() {
 
 void SwitchGate::Update(float dt) {
     Gate::Update(dt);
+    // A pressed switch that was deleted is no switch down.
+    std::erase_if(m_pressed, [](const ObjectPtr<Trigger>& entry) { return !entry; });
     for (auto it = m_pressed.begin(); it != m_pressed.end(); ++it) {
         if (*it != nullptr && !(*it)->m_triggered) {
             m_pressed.erase(it);
@@ -58,9 +60,16 @@ void SwitchGate::Update(float dt) {
 
 void SwitchGate::OnTriggered(Trigger* trigger) {
     if (trigger == nullptr) return;
+    std::erase_if(m_pressed, [](const ObjectPtr<Trigger>& entry) { return !entry; });
     // A switch firing twice is one switch down.
     if (std::find(m_pressed.begin(), m_pressed.end(), trigger) == m_pressed.end()) m_pressed.push_back(trigger);
     if (m_pressed.size() >= m_triggers.size()) m_locked = 0;
+}
+
+void SwitchGate::ForgetDeadSwitches() {
+    const auto before = m_switches.size();
+    std::erase_if(m_switches, [](const ObjectPtr<Object>& entry) { return !entry; });
+    m_switchCount = std::max<int32_t>(0, m_switchCount - static_cast<int32_t>(before - m_switches.size()));
 }
 
 void SwitchGate::Reset() {

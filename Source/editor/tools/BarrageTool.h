@@ -3,18 +3,24 @@
 #include "editor/InteractableTool.h"
 #include "objects/ObjectType.h"
 
+class Barrage;
+
 // The base of the barrier tools: a barrier follows the cursor, is dropped on
-// a land and slides along its outline until it is fixed. Only its subclasses
-// are built.
+// a land and slides along its outline until it is fixed; Ctrl + wheel grows
+// and shrinks its stack of tiles. Only its subclasses are built.
 class BarrageTool : public InteractableTool {
 public:
-    BarrageTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
-        : InteractableTool(engine, cursor, input) {
-        m_attachType = ObjectType::Land;
-        m_attachMode = 2;
-        m_shapeCommand = "Polygon";
-        m_dragShape = "Polygon";
-        // The barrier builds its own tile models.
-        m_flags = 0;
-    }
+    BarrageTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input);
+
+    void UseParentOutline(Gizmo* gizmo) override;
+    void TweakCtrlKeyMouseWheelUp() override;
+    void TweakCtrlKeyMouseWheelDown() override;
+    void OnPolygonSlideDone(GizmoStatus& status) override;
+    void InitNewObject() override;
+
+    Barrage* EditedBarrier() const;
+    // The barrier slides along the outline of the land under it again.
+    void SlideOnParent();
+    // Placing ends; the barrier stays where the slide left it.
+    void EndPlacing();
 };

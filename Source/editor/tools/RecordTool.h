@@ -6,7 +6,13 @@
 // pod tools into record creation. Only its subclasses are built.
 class RecordTool : public Tool {
 public:
-    RecordTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input) : Tool(engine, cursor, input) {
-        m_hiddenFromToolsBar = true;
-    }
+    RecordTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input);
+
+    void BuildBars() override;
+
+    // Inverts the switch and hands it to the three character pod tools.
+    static void SetRecordCreation(void* clientData);
+
+    // Shown read-only: the button is the one way to change it.
+    bool m_record = false;
 };

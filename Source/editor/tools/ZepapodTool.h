@@ -17,4 +17,8 @@ public:
         // sections; its checkpoint role switches DepthDrag on and off.
         m_flags = ToolFlags::TurnDrag;
     }
+
+    // Set by the record tool on the three character pod tools: while on,
+    // "StartSequence" asks for a record name and records the play-through.
+    bool m_recordCreation = false;
 };
