@@ -1,7 +1,10 @@
 #include "world/Land.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
+#include "engine/Matrix4.h"
 #include "logic/LevelState.h"
 #include "logic/LogicItem.h"
 #include "physics/Collision.h"
@@ -41,14 +44,52 @@ void Land::Init() {
 }
 
 void Land::ClosePolygon(bool fix) {
-    PolygonCollection::ClosePolygon(fix);
-    PolygonShape* polygon = GetPolygon();
-    GeometryRenderable* geometry = GetGeometryRenderable();
-    if (polygon != nullptr && geometry != nullptr && !polygon->m_points.empty()) {
-        geometry->BuildFromPolygon(polygon->m_points);
-    }
-    ComputeBoundingRadius();
+    RigidPolygon::ClosePolygon(fix);
     ExtendLevelBounds();
+}
+
+void Land::CopyTo(Object* clone) {
+    Interactable::CopyTo(clone);
+    auto* land = dynamic_cast<Land*>(clone);
+    PolygonShape* polygon = GetPolygon();
+    if (land == nullptr || polygon == nullptr || polygon->m_points.empty()) return;
+    if (GeometryRenderable* geometry = land->GetGeometryRenderable()) geometry->BuildFromPolygon(polygon->m_points);
+}
+
+void Land::SetDisabled(bool disabled) {
+    Interactable::SetDisabled(disabled);
+    SetStatic(true);
+}
+
+void Land::Translate(float dx, float dy, float dz) {
+    RigidPolygon::Translate(dx, dy, dz);
+    const Vector3 d(dx, dy, dz);
+    for (LandBlendZone& zone : m_blendZones) {
+        zone.begin += d;
+        zone.end += d;
+    }
+}
+
+void Land::Rotate(float degrees) {
+    RigidPolygon::Rotate(degrees);
+    const Matrix4 turn = Matrix4::TurnAboutZ(degrees);
+    const Vector3 centre = m_position.Xyz();
+    for (LandBlendZone& zone : m_blendZones) {
+        zone.begin = turn.RotateVector(zone.begin - centre) + centre;
+        zone.end = turn.RotateVector(zone.end - centre) + centre;
+    }
+}
+
+void Land::SetDepth(float depth) { m_scale.z = std::max(depth / 2.0f, kSmallestHalfDepth); }
+
+void Land::ChangeDepth(float delta) {
+    m_scale.z = std::max(m_scale.z + delta / 2.0f, kSmallestHalfDepth);
+    Translate(0.0f, 0.0f, delta);
+}
+
+void Land::RemoveBlendZone(int index) {
+    if (index < 0 || index >= static_cast<int>(m_blendZones.size())) return;
+    m_blendZones.erase(m_blendZones.begin() + index);
 }
 
 void Land::ExtendLevelBounds() {
@@ -94,6 +135,15 @@ void Land::ExtendLevelBounds() {
 }
 
 void Land::PlaceOnOutline(const LineShape& edge, float x, float y, float z, Object* object) {
+    if (object != nullptr && object->GetType() == ObjectType::DeathTrigger) {
+        object->SetPosition(x, y, z, 0.0f);
+        object->UpdateAngleFromUp();
+        // Spikes along an outline never all point one way.
+        const float sign = std::rand() % 2 == 1 ? 1.0f : -1.0f;
+        const float degrees = sign * static_cast<float>(std::rand() % 75);
+        object->Transform(Matrix4::AxisAngle(object->m_up.Xyz(), degrees));
+        return;
+    }
     if (object == nullptr || object->GetType() != ObjectType::Edge) {
         PolygonCollection::PlaceOnOutline(edge, x, y, z, object);
         return;

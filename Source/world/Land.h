@@ -6,7 +6,7 @@
 #include "engine/Vector3.h"
 #include "engine/Vector4.h"
 #include "objects/ObjectType.h"
-#include "objects/PolygonCollection.h"
+#include "world/RigidPolygon.h"
 
 // A blend zone of a land outline in world positions.
 struct LandBlendZone {
@@ -24,9 +24,12 @@ struct OutlineLine {
 };
 
 // Terrain: a polygon outline drawn as textured geometry.
-class Land : public PolygonCollection {
+class Land : public RigidPolygon {
 public:
-    explicit Land(GameEngine& engine) : PolygonCollection(engine) {
+    // The least half depth a land keeps.
+    static constexpr float kSmallestHalfDepth = 50.0f;
+
+    explicit Land(GameEngine& engine) : RigidPolygon(engine) {
         m_type = ObjectType::Land;
         m_name = "Land";
         SetFlag(ObjectFlags::Visible | ObjectFlags::Solid | ObjectFlags::Frozen, true);
@@ -35,6 +38,23 @@ public:
     // Static, solid ground: collidable, without gravity, and frozen unless a
     // mover carries it.
     void Init() override;
+    // The outline geometry of the clone is built from this land's points;
+    // the blend zones are not copied.
+    void CopyTo(Object* clone) override;
+    // A disabled land (one being drawn) stays static.
+    void SetDisabled(bool disabled) override;
+    // The terrain follows, and so do the blend zones' world points.
+    void Translate(float dx, float dy, float dz) override;
+    // The zones turn about the land's position with the outline.
+    void Rotate(float degrees) override;
+    // Half depth = depth / 2, at least the floor.
+    void SetDepth(float depth) override;
+    // The editor's depth change: the half depth grows by half of delta (at
+    // least the floor) and the land moves by delta along z.
+    void ChangeDepth(float delta);
+    // Erases one zone; the others keep their order. An index out of range
+    // erases nothing.
+    void RemoveBlendZone(int index);
 
     // Closes the outline, builds the terrain the land is drawn with from it,
     // and grows the current level's bounds to take the land in.
@@ -44,7 +64,9 @@ public:
 
     // An edge piece shows its middle art where the edge under it is no
     // steeper than its incline, else the end piece on the low side; it sits
-    // at the outline's z. Other members stand on the edge as in any polygon.
+    // at the outline's z. A death trigger sits on the outline point, turned
+    // about its up vector by up to 74 degrees either way at random. Other
+    // members stand on the edge as in any polygon.
     void PlaceOnOutline(const LineShape& edge, float x, float y, float z, Object* object) override;
 
     // The outline from start to end, toward each edge's second point when
