@@ -9,8 +9,11 @@
 #include "editor/tools/ArtPropTool.h"
 #include "editor/tools/AttackDeathBallTool.h"
 #include "editor/tools/BarrageTool.h"
+#include "editor/tools/BasisArtPropTool.h"
+#include "editor/tools/BasisLandTool.h"
 #include "editor/tools/BasisTool.h"
 #include "editor/tools/BattleTool.h"
+#include "editor/tools/BoosterTubeTool.h"
 #include "editor/tools/CameraStaticTool.h"
 #include "editor/tools/CameraTargetTool.h"
 #include "editor/tools/CameraTool.h"
@@ -25,6 +28,7 @@
 #include "editor/tools/GateBattleTool.h"
 #include "editor/tools/GateSwitchTool.h"
 #include "editor/tools/GateTool.h"
+#include "editor/tools/LandTool.h"
 #include "editor/tools/LightTool.h"
 #include "editor/tools/OverlayTool.h"
 #include "editor/tools/PointLightTool.h"
@@ -34,7 +38,11 @@
 #include "editor/tools/StalkDeathBallTool.h"
 #include "editor/tools/SwitchTool.h"
 #include "editor/tools/TriggerTool.h"
+#include "editor/tools/VacuumTubeTool.h"
 #include "editor/tools/VultureTool.h"
+#include "editor/tools/ZepaballCircleTool.h"
+#include "editor/tools/ZepaballCurveTool.h"
+#include "editor/tools/ZepaballLineTool.h"
 #include "editor/tools/ZepapodTool.h"
 
 // The editor's tools in creation order: class, tool path, the tool class its
@@ -51,8 +59,8 @@
     X(AudioTool, "Audio", Tool, 54, false) \
     X(RivudezizTool, "Rivudeziz", RigidBodyTool, 2, false) \
     X(FogTool, "Art/Fog", Tool, 63, false) \
-    X(BoosterTubeTool, "Toys/BoosterTube", CollectionCurveTool, 24, false) \
-    X(LandTool, "Geometry/Land", CollectionPolygonTool, 12, false) \
+    O(BoosterTubeTool, "Toys/BoosterTube", CollectionCurveTool, 24, false) \
+    O(LandTool, "Geometry/Land", CollectionPolygonTool, 12, false) \
     O(ArtPropTool, "Art/Prop", InteractableTool, 34, false) \
     O(LightTool, "Light/Directional", InteractableTool, 35, false) \
     O(SpotLightTool, "Light/Spot", LightTool, 35, false) \
@@ -61,9 +69,9 @@
     X(ZepapodPelicanTool, "Zepapod/ZepaPelican", ZepapodTool, 31, false) \
     X(ZepapodSnakeTool, "Zepapod/ZepaSnake", ZepapodTool, 31, false) \
     X(ZepaBallTool, "Zepaball/Single", InteractableTool, 36, false) \
-    X(ZepaballLineTool, "Zepaball/Line", CollectionLineTool, 42, false) \
-    X(ZepaballCircleTool, "Zepaball/Circle", CollectionCircleTool, 43, false) \
-    X(ZepaballCurveTool, "Zepaball/Curve", CollectionCurveTool, 44, false) \
+    O(ZepaballLineTool, "Zepaball/Line", CollectionLineTool, 42, false) \
+    O(ZepaballCircleTool, "Zepaball/Circle", CollectionCircleTool, 43, false) \
+    O(ZepaballCurveTool, "Zepaball/Curve", CollectionCurveTool, 44, false) \
     X(PoleLaunchTool, "Pole/Launch", PoleTool, 18, false) \
     X(PoleRotatorTool, "Pole/Rotator", PoleTool, 20, false) \
     X(PoleSwingerTool, "Pole/Swinger", PoleTool, 19, false) \
@@ -84,8 +92,8 @@
     O(GateTool, "Gate/NormalGate", BarrageTool, 38, false) \
     O(GateSwitchTool, "Gate/SwitchGate", GateTool, 49, false) \
     O(GateBattleTool, "Gate/BattleGate", GateTool, 48, false) \
-    X(BasisArtPropTool, "Art/Collection", BasisTool, 46, false) \
-    X(BasisLandTool, "Geometry/LandSet", BasisTool, 47, false) \
+    O(BasisArtPropTool, "Art/Collection", BasisTool, 46, false) \
+    O(BasisLandTool, "Geometry/LandSet", BasisTool, 47, false) \
     X(EdgeTool, "Art/Edge", InteractableTool, 53, false) \
     O(SwitchTool, "GenericSwitch", TriggerTool, 41, true) \
     O(BattleTool, "Battle", TriggerTool, 40, true) \
@@ -114,7 +122,7 @@
     X(PortalTool, "Portal", InteractableTool, 75, true) \
     X(TrampolineTool, "Toys/Trampoline", InteractableTool, 76, false) \
     X(PortalTunnelTool, "Toys/Portals", InteractableTool, 77, false) \
-    X(VacuumTubeTool, "Toys/VacuumTube", CollectionCurveTool, 78, false) \
+    O(VacuumTubeTool, "Toys/VacuumTube", CollectionCurveTool, 78, false) \
     X(ChallengePodTool, "Zepapod/ChallengePod", ZepapodTool, 31, false) \
     X(LevelPodTool, "Zepapod/LevelPod", ZepapodTool, 31, false) \
     X(CheckPointTriggerTool, "CheckPointTrigger", TriggerTool, 84, true) \

@@ -8,6 +8,8 @@
 #include "objects/Model.h"
 #include "physics/CircleShape.h"
 #include "physics/CurveShape.h"
+#include "rendering/Graphics.h"
+#include "engine/Matrix4.h"
 
 namespace {
 
@@ -37,9 +39,28 @@ Object* VacuumTube::MakeMember(Object* member, bool first) {
     if (first) {
         if (auto* ring = dynamic_cast<Model*>(member)) ring->SetMesh("VacuumRing");
         member->SetFlag(ObjectFlags::PathAligned, true);
+        member->m_scale = Vector3(kRingHalfExtent, kRingHalfExtent, kRingHalfExtent);
+        member->ComputeBounds();
         return member;
     }
     return member->Clone();
+}
+
+void VacuumTube::DebugDraw(Graphics& graphics) {
+    DrawShapes(graphics);
+    CurveShape* curve = GetCurve();
+    CircleShape* entrance = GetEntrance();
+    if (curve == nullptr || curve->m_segments.empty()) return;
+    const BezierSegment& first = curve->m_segments.front();
+    const Vector3 at = first.m_controlPoints[0];
+    graphics.DrawCircle(at.x, at.y, at.z, 2.0f, kLeavingDistance, kLeavingDistance, 1.0f, 1.0f, 1.0f, 1.0f);
+    const Vector3 into = first.TangentAt(0.0f);
+    const Vector3 out(-into.x, -into.y, -into.z);
+    const float length = entrance != nullptr ? entrance->m_radius : 0.0f;
+    for (const float degrees : {m_entranceAngle, -m_entranceAngle}) {
+        const Vector3 side = Matrix4::TurnAboutZ(out, degrees) * length;
+        graphics.DrawLine(at.x, at.y, at.z, at.x + side.x, at.y + side.y, at.z + side.z, 2.0f, 0.0f, 0.0f, 1.0f, 1.0f);
+    }
 }
 
 void VacuumTube::Init() {

@@ -13,6 +13,8 @@ class VacuumTube : public CurveCollection {
 public:
     // Close to the entrance a head that points out of the tube is leaving it.
     static constexpr float kLeavingDistance = 125.0f;
+    // Every ring of the tube has these half extents.
+    static constexpr float kRingHalfExtent = 1.7f;
 
     explicit VacuumTube(GameEngine& engine) : CurveCollection(engine) {
         m_type = ObjectType::VacuumTube;
@@ -29,6 +31,9 @@ public:
     Object* MakeMember(Object* member, bool first) override;
 
     CircleShape* GetEntrance() const;
+    // The shapes; a white circle of the leaving distance round the entrance
+    // and, in blue, the two sides of the entrance cone.
+    void DebugDraw(Graphics& graphics) override;
     // The suction test for the head at a point with a direction: inside the
     // cone and not leaving head first.
     bool TakesHead(const Vector3& head, const Vector3& headDirection) const;

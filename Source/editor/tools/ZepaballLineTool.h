@@ -1,0 +1,21 @@
+#pragma once
+
+#include "editor/tools/CollectionLineTool.h"
+#include "objects/ObjectType.h"
+
+// Lays collectible balls in a row along a line, the copies following the gizmo as it
+// draws, and gives them random note sounds.
+class ZepaballLineTool : public CollectionLineTool {
+public:
+    ZepaballLineTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
+        : CollectionLineTool(engine, cursor, input) {
+        m_toolPath = "Zepaball/Line";
+        m_memberType = ObjectType::ZepaBall;
+        m_liveRebuild = true;
+    }
+
+    void BuildBars() override {
+        CollectionLineTool::BuildBars();
+        AddAssignSoundsButton();
+    }
+};
