@@ -20,6 +20,7 @@
 #include "logic/ShootEffect.h"
 #include "logic/SplashEffect.h"
 #include "logic/TargetItem.h"
+#include "logic/TubeLaneEffect.h"
 #include "objects/Interactable.h"
 #include "objects/PolygonCollection.h"
 #include "platform/BarLayer.h"
@@ -321,6 +322,9 @@ void InteractableTool::ReleaseObject() {
 }
 
 void InteractableTool::Stop() {
+    // No offset editing outlives the tool's state: the next object placed
+    // would be held before the camera.
+    if (m_offsetEditing && !IsGizmoActive()) EndOffsetEditing();
     RigidBodyTool::Stop();
     if (IsGizmoActive()) return;
     m_angularEditing = false;
@@ -534,9 +538,25 @@ void InteractableTool::ScotchOnGround(void* clientData) { static_cast<Interactab
 
 void InteractableTool::UpdateOffset(void* clientData) {
     auto* tool = static_cast<InteractableTool*>(clientData);
+    Interactable* object = tool->GetInteractable();
+    if (object == nullptr) return;
     tool->m_offsetEditing = true;
+    tool->m_offsetFromSelection = !tool->m_placing;
+    tool->m_offsetSavedPosition = object->m_position.Xyz();
     tool->m_selected = true;
     if (tool->m_bars.size() >= 3) tool->m_bars[2]->SetVarVisible("UpdateOffset", false);
+}
+
+void InteractableTool::EndOffsetEditing() {
+    m_offsetEditing = false;
+    if (m_bars.size() >= 3) m_bars[2]->SetVarVisible("UpdateOffset", true);
+    if (!m_offsetFromSelection) return;
+    m_offsetFromSelection = false;
+    // An object edited from its place in the level goes back there.
+    if (Interactable* object = GetInteractable()) {
+        const Vector3& p = m_offsetSavedPosition;
+        object->SetPosition(p.x, p.y, p.z, object->m_position.w);
+    }
 }
 
 void InteractableTool::GatherPieces() {
@@ -610,9 +630,16 @@ bool InteractableTool::EditOffsetUpdate() {
     m_ctrlHeld = Held(CtrlKeyHeld);
     m_altHeld = Held(AltKeyHeld);
     if (!m_ctrlHeld && !m_altHeld && (*m_input & (LeftMouseReleased | RightMouseReleased)) != 0) {
-        m_offsetEditing = false;
-        m_selected = false;
-        if (m_bars.size() >= 3) m_bars[2]->SetVarVisible("UpdateOffset", true);
+        const bool fromSelection = m_offsetFromSelection;
+        EndOffsetEditing();
+        // Begun on a selected object, the editing ends as the selection
+        // does; while placing, placing goes on.
+        if (fromSelection) {
+            Stop();
+        } else {
+            m_selected = false;
+        }
+        return false;
     }
     return RunTweakCommands();
 }
@@ -649,6 +676,10 @@ void InteractableTool::SaveData() {
 // ---- Frames --------------------------------------------------------------------
 
 bool InteractableTool::SelectedUpdate() {
+    if (m_offsetEditing) {
+        EditOffsetUpdate();
+        return false;
+    }
     if (m_collisionEditing) {
         RigidBodyTool::SelectedUpdate();
         return false;
@@ -846,6 +877,14 @@ void InteractableTool::BuildEffectSection() {
         parameters->SetGroup(free, group);
         m_effectNames.push_back(free);
     };
+    auto addColour = [this, parameters, &freeName, &label](const std::string& name, float* rgb,
+                                                           const std::string& group) {
+        const std::string free = freeName(name);
+        bars::AddVarRW(parameters->GetBar(), free.c_str(), bars::kTypeColor3F, rgb, "");
+        label(free, name);
+        parameters->SetGroup(free, group);
+        m_effectNames.push_back(free);
+    };
     for (LogicItem* item : object->GetItems()) {
         auto* effect = dynamic_cast<ParticleEffectItem*>(item);
         if (effect == nullptr) continue;
@@ -856,24 +895,31 @@ void InteractableTool::BuildEffectSection() {
         if (section == nullptr) continue;
         const std::string suffix = section->suffix;
         const std::string group = section->effect;
-        add("ScaleX" + suffix, &effect->m_scale.x, group, 0, false, 0.0f);
-        add("ScaleY" + suffix, &effect->m_scale.y, group, 0, false, 0.0f);
-        add("GravityX" + suffix, &effect->m_gravity.x, group, 0, false, 0.0f);
-        add("GravityY" + suffix, &effect->m_gravity.y, group, 0, false, 0.0f);
-        add("OffsetX" + suffix, &effect->m_offset.x, group, 0, false, 0.0f);
-        add("OffsetY" + suffix, &effect->m_offset.y, group, 0, false, 0.0f);
-        add("OffsetZ" + suffix, &effect->m_offset.z, group, 0, false, 0.0f);
-        const std::string colour = freeName("Color" + suffix);
-        bars::AddVarRW(parameters->GetBar(), colour.c_str(), bars::kTypeColor3F, &effect->m_color.x, "");
-        label(colour, "Color" + suffix);
-        parameters->SetGroup(colour, group);
-        m_effectNames.push_back(colour);
-        add("Bloom" + suffix, &effect->m_bloom, group, 0, true, 0.01f);
-        add("Force" + suffix, &effect->m_force, group, 10, true, 10.0f);
-        add("Count" + suffix, &effect->m_count, group, 0, true, 0.0f);
-        add("LifeTime" + suffix, &effect->m_lifeTime, group, 0, true, 0.1f);
-        add("Damping" + suffix, &effect->m_damping, group, 0, true, 0.01f);
+        const ParticleEffectItem::EditorShows& shows = effect->m_editorShows;
+        if (shows.scale) {
+            add("ScaleX" + suffix, &effect->m_scale.x, group, 0, false, 0.0f);
+            add("ScaleY" + suffix, &effect->m_scale.y, group, 0, false, 0.0f);
+        }
+        if (shows.gravity) {
+            add("GravityX" + suffix, &effect->m_gravity.x, group, 0, false, 0.0f);
+            add("GravityY" + suffix, &effect->m_gravity.y, group, 0, false, 0.0f);
+        }
+        if (shows.offset) {
+            add("OffsetX" + suffix, &effect->m_offset.x, group, 0, false, 0.0f);
+            add("OffsetY" + suffix, &effect->m_offset.y, group, 0, false, 0.0f);
+            add("OffsetZ" + suffix, &effect->m_offset.z, group, 0, false, 0.0f);
+        }
+        if (shows.color) addColour("Color" + suffix, &effect->m_color.x, group);
+        if (shows.bloom) add("Bloom" + suffix, &effect->m_bloom, group, 0, true, 0.01f);
+        if (shows.force) add("Force" + suffix, &effect->m_force, group, 10, true, 10.0f);
+        if (shows.count) add("Count" + suffix, &effect->m_count, group, 0, true, 0.0f);
+        if (shows.lifeTime) add("LifeTime" + suffix, &effect->m_lifeTime, group, 0, true, 0.1f);
+        if (shows.damping) add("Damping" + suffix, &effect->m_damping, group, 0, true, 0.01f);
         if (auto* shoot = dynamic_cast<ShootEffect*>(item)) add("SeparationSH", &shoot->m_separation, group, 0, true, 15.0f);
+        if (auto* lanes = dynamic_cast<TubeLaneEffect*>(item)) {
+            addColour("LaneColorATL", &lanes->m_colorA.x, group);
+            addColour("LaneColorBTL", &lanes->m_colorB.x, group);
+        }
         auto emit = item->GetType() == LogicItemType::SplashEffect ? &InteractableTool::EmitSplash
                                                                     : &InteractableTool::EmitEffect;
         m_emitters.push_back({emit, this, item->GetType(), suffix, group});

@@ -100,6 +100,10 @@ public:
     bool m_ctrlHeld = false;
     bool m_altHeld = false;
     bool m_offerUpdateOffset = true;
+    // Offset editing began on a selected object: it goes back to its place
+    // and the tool stops when the editing ends.
+    bool m_offsetFromSelection = false;
+    Vector3 m_offsetSavedPosition;
     bool m_angularEditing = false;
     bool m_firstLimitSet = false;
     bool m_turnDirection = false;
@@ -114,6 +118,7 @@ private:
     void FinishPath(int32_t effectKind);
     void BeginGround(bool tile);
     bool EditOffsetUpdate();
+    void EndOffsetEditing();
     void ApplyPathValues();
     // The names the last effect build added, removed before the next.
     std::vector<std::string> m_effectNames;

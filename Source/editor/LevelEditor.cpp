@@ -15,7 +15,9 @@
 #include "engine/GameEngine.h"
 #include "logic/InputControlledCamera2D.h"
 #include "logic/InputControlledCamera3D.h"
+#include "logic/CameraType.h"
 #include "logic/LevelState.h"
+#include "logic/StaticCamera.h"
 #include "logic/TargetCamera.h"
 #include "objects/ObjectType.h"
 #include "platform/Fatal.h"
@@ -90,6 +92,14 @@ void LevelEditor::SaveCamera(Camera* camera) {
     m_saved.camera = camera;
     auto* target = CameraType::IsTargetType(m_saved.type) ? dynamic_cast<TargetCamera*>(camera) : nullptr;
     m_saved.followed = target != nullptr ? target->GetTarget() : nullptr;
+    // The zoom and roll of a cut or transition camera are not in its pose:
+    // without them leaving edit mode would bring it back level and unzoomed.
+    if (m_saved.type == CameraType::Cut || m_saved.type == CameraType::Transition) {
+        if (const auto* still = dynamic_cast<const StaticCamera*>(camera)) {
+            m_saved.zoom = still->m_zoom;
+            m_saved.angle = still->m_rollAngle;
+        }
+    }
     const Vector4* parts[3] = {&camera->m_position, &camera->m_forward, &camera->m_up};
     for (int i = 0; i < 3; ++i) {
         m_saved.pose[i * 4 + 0] = parts[i]->x;

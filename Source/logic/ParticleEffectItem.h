@@ -63,6 +63,21 @@ public:
     // Multiplies the colour's r, g and b of every particle made.
     float m_bloom = 1.0f;
 
+    // Which parameter groups the editor shows for this item; a kind that
+    // makes no use of a group clears its flag.
+    struct EditorShows {
+        bool lifeTime = true;
+        bool count = true;
+        bool offset = true;
+        bool scale = true;
+        bool color = true;
+        bool gravity = true;
+        bool force = true;
+        bool damping = true;
+        bool bloom = true;
+    };
+    EditorShows m_editorShows;
+
     ParticleSystem* m_system = nullptr;
     Texture* m_texture = nullptr;
     // The bare name the texture was asked by, kept for the files.

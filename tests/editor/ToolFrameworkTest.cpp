@@ -11,6 +11,7 @@
 #include "engine/SoundEntry.h"
 #include "logic/LogicItem.h"
 #include "logic/ParticleEffectItem.h"
+#include "logic/TubeLaneEffect.h"
 #include "objects/Basis.h"
 #include "world/DeathBall.h"
 #include "world/Light.h"
@@ -249,4 +250,34 @@ TEST(ToolFramework, EffectsThatShareASuffixStaySeparatelyEditable) {
     EXPECT_EQ(second.group, "ShieldEffect");
     EXPECT_TRUE(bars::GetEntry(parameters, "EmitSH", first));
     EXPECT_TRUE(bars::GetEntry(parameters, "EmitSH2", second));
+}
+
+// An effect group shows only the parameters its item uses, and the tube
+// lane effect its two lane colours.
+TEST(ToolFramework, AnEffectGroupShowsTheParametersItsItemUses) {
+    ProbeSession probe(0, "Default");
+    probe.tool->m_extraItemKinds = {LogicItemType::PopEffect, LogicItemType::TubeLaneEffect};
+    Interactable* prop = probe.PlaceAndSelect(600, 400);
+    ASSERT_NE(prop, nullptr);
+    auto* pop = dynamic_cast<ParticleEffectItem*>(prop->FindItem(LogicItemType::PopEffect));
+    auto* lanes = dynamic_cast<TubeLaneEffect*>(prop->FindItem(LogicItemType::TubeLaneEffect));
+    ASSERT_NE(pop, nullptr);
+    ASSERT_NE(lanes, nullptr);
+    pop->m_editorShows = ParticleEffectItem::EditorShows{};
+    pop->m_editorShows.scale = pop->m_editorShows.gravity = pop->m_editorShows.offset = false;
+    pop->m_editorShows.color = pop->m_editorShows.force = pop->m_editorShows.damping = false;
+    pop->m_editorShows.bloom = false;
+    probe.tool->BuildEffectSection();
+    Bar* parameters = probe.tool->Bars()[1]->GetBar();
+    bars::EntryInfo entry;
+    std::vector<std::string> popNames;
+    for (const std::string& name : bars::EntryNames(parameters)) {
+        if (bars::GetEntry(parameters, name.c_str(), entry) && entry.group == "PopEffect") popNames.push_back(name);
+    }
+    EXPECT_EQ(popNames, (std::vector<std::string>{"CountPOP", "LifeTimePOP", "EmitPOP"}));
+    ASSERT_TRUE(bars::GetEntry(parameters, "LaneColorATL", entry));
+    EXPECT_EQ(entry.address, &lanes->m_colorA.x);
+    EXPECT_EQ(entry.group, "TubeLaneEffect");
+    ASSERT_TRUE(bars::GetEntry(parameters, "LaneColorBTL", entry));
+    EXPECT_EQ(entry.address, &lanes->m_colorB.x);
 }

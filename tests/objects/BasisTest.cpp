@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "objects/ArtPropBasis.h"
 #include "objects/LandBasis.h"
 #include "objects/ObjectFixture.h"
@@ -98,7 +100,9 @@ TEST_F(BasisTest, TheOutlineLandIsHiddenFollowsTheGroupAndDiesWithIt) {
     EXPECT_EQ(land->GetPolygon()->m_points.size(), 4u);
     basis->EditorUpdate();
     EXPECT_EQ(land->GetPolygon()->m_points.size(), 4u) << "rebuilt, not appended";
-    EXPECT_FLOAT_EQ(land->GetDepth(), basis->GetDepth());
+    // The group's depth, but no land is thinner than twice its least half
+    // depth.
+    EXPECT_FLOAT_EQ(land->GetDepth(), std::max(basis->GetDepth(), 2.0f * Land::kSmallestHalfDepth));
 
     basis->Kill();
     EXPECT_TRUE(land->IsDead()) << "a disabled land would outlive every level clear";
