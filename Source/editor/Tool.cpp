@@ -715,19 +715,9 @@ void Tool::AddToBasis(const char* basisToolPath, Object* other, int32_t basisTyp
         basisTool->Select(object->m_parent);
         basisTool->AddMember(other);
     } else {
-        auto create = MakeMessage<MsgCreateObject>();
-        create.type = basisType;
-        Broadcast(create);
-        if (create.object == nullptr) {
-            ConsoleLine("Tool", "%s: no basis of type %d could be made", m_toolPath.c_str(), basisType);
-            return;
-        }
-        ObjectPtr<Object> basis = create.object;
-        auto init = MakeMessage<MsgInitWithTool>();
-        init.object = basis.Get();
-        Broadcast(init);
-        if (basis.Get() == nullptr) return;
-        basisTool->Select(basis.Get());
+        Object* basis = CreateThroughItsTool(basisType);
+        if (basis == nullptr) return;
+        basisTool->Select(basis);
         basisTool->AddMember(object);
         basisTool->AddMember(other);
     }
@@ -791,6 +781,30 @@ void Tool::RegisterCommands() {
 }
 
 void Tool::InitNewObject() {}
+
+Object* Tool::CreateThroughItsTool(int32_t type) {
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = type;
+    Broadcast(create);
+    if (create.object == nullptr) {
+        ConsoleLine("Tool", "%s: no object of type %d could be made", m_toolPath.c_str(), type);
+        return nullptr;
+    }
+    ObjectPtr<Object> made = create.object;
+    auto init = MakeMessage<MsgInitWithTool>();
+    init.object = made.Get();
+    Broadcast(init);
+    return made.Get();
+}
+
+Gizmo* Tool::StartGizmo(int32_t kind, int32_t mode, Shape* shape) {
+    Gizmo* gizmo = GetGizmo(kind);
+    if (gizmo == nullptr) return nullptr;
+    if (gizmo->IsActive()) gizmo->Stop();
+    gizmo->Start(mode);
+    gizmo->SetShape(shape);
+    return gizmo;
+}
 
 void Tool::ApplyObjectGlobals(Object* object) {
     auto* interactable = dynamic_cast<Interactable*>(object);

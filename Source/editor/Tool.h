@@ -19,6 +19,7 @@ class Gizmo;
 struct GizmoStatus;
 class Interactable;
 class Object;
+class Shape;
 struct SoundEntry;
 
 // The sixty gizmo callbacks: shape kind, gizmo mode and event.
@@ -173,6 +174,11 @@ public:
     bool RunTweakCommands();
     void BeginDrag();
     void ApplyObjectGlobals(Object* object);
+    // A new object of the type, set up by its own tool (MsgInitWithTool);
+    // null, with a console line, when none could be made.
+    Object* CreateThroughItsTool(int32_t type);
+    // The tool's gizmo of a kind, started afresh in a mode on a shape.
+    Gizmo* StartGizmo(int32_t kind, int32_t mode, Shape* shape);
     // The live objects of a type (all for 0), copied so that a walk over them
     // survives the next answer of the object manager.
     const std::vector<Object*>& FetchObjects(int32_t type);

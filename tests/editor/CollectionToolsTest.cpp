@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <utility>
 #include <vector>
 
 #include "editor/EditorTestSupport.h"
@@ -36,28 +35,14 @@ TEST(CollectionTools, ABallRowFollowsTheLineGizmo) {
     EXPECT_NEAR(row->GetLine()->m_end.x, to.x, 1.0f);
 }
 
-namespace {
-constexpr uint16_t kCtrl = 224;
-}
-
 TEST(CollectionTools, AClosedOutlineMakesATexturedLand) {
     EditorSession session;
     session.OpenEditor();
     const EditorPicture before = DrawEditorPicture(session.engine);
-    ASSERT_TRUE(session.PressToolButton("Land"));
+    Object* land = session.DrawWith("Land", {{400, 300}, {800, 300}, {800, 600}, {400, 600}});
+    ASSERT_NE(land, nullptr);
     Tool* tool = session.Box().CurrentTool();
     ASSERT_EQ(tool->m_toolPath, "Geometry/Land");
-    Object* land = tool->CurrentObject();
-    ASSERT_NE(land, nullptr);
-    for (auto [x, y] : {std::pair{400, 300}, {800, 300}, {800, 600}, {400, 600}}) {
-        session.CursorAt(x, y);
-        session.Click(1);
-    }
-    session.KeyDown(kCtrl);
-    session.Frames(1);
-    session.Click(1);
-    session.KeyUp(kCtrl);
-    session.Frames(1);
     EXPECT_FALSE(tool->IsPlacing());
     EXPECT_FALSE(land->m_disabled);
     const EditorPicture after = DrawEditorPicture(session.engine);

@@ -129,6 +129,38 @@ public:
         Release(button);
         Frames(1);
     }
+    // A left click with a key held down (Ctrl, Alt ...).
+    void ClickWith(uint16_t key) {
+        KeyDown(key);
+        Frames(1);
+        Click(1);
+        KeyUp(key);
+        Frames(1);
+    }
+    // Draws with the tool of a "Tools" button: a click at each pixel, then a
+    // Ctrl-click that ends the shape; answers the tool's new object.
+    Object* DrawWith(const char* button, std::initializer_list<std::array<int, 2>> pixels) {
+        constexpr uint16_t kCtrl = 224;
+        if (!PressToolButton(button)) return nullptr;
+        Object* made = Box().CurrentTool()->CurrentObject();
+        for (const std::array<int, 2>& pixel : pixels) {
+            MoveMouse(pixel[0], pixel[1]);
+            Frames(1);
+            Click(1);
+        }
+        ClickWith(kCtrl);
+        return made;
+    }
+    // One wheel notch (1 up, -1 down) with a key held down.
+    void WheelWith(uint16_t key, int notch) {
+        KeyDown(key);
+        auto wheel = MakeMessage<MsgMouseWheel>();
+        wheel.y = notch;
+        engine.Bus().Broadcast(wheel);
+        Frames(1);
+        KeyUp(key);
+        Frames(1);
+    }
     // A left-button drag from the first pixel through the rest, a frame at
     // each: pressed on the first, released on the last.
     void Drag(std::initializer_list<std::array<int, 2>> path) {

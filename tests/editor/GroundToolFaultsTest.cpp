@@ -19,36 +19,7 @@ namespace {
 constexpr uint16_t kCtrl = 224;
 constexpr uint16_t kAlt = 226;
 
-void ClickWith(EditorSession& session, uint16_t key) {
-    session.KeyDown(key);
-    session.Frames(1);
-    session.Click(1);
-    session.KeyUp(key);
-    session.Frames(1);
-}
 
-void Wheel(EditorSession& session, uint16_t key, int notch) {
-    session.KeyDown(key);
-    auto wheel = MakeMessage<MsgMouseWheel>();
-    wheel.y = notch;
-    session.engine.Bus().Broadcast(wheel);
-    session.Frames(1);
-    session.KeyUp(key);
-    session.Frames(1);
-}
-
-// Draws with the tool of a "Tools" button: a click at each pixel, then a
-// Ctrl-click to end.
-Object* DrawWith(EditorSession& session, const char* button, std::initializer_list<std::pair<int, int>> pixels) {
-    EXPECT_TRUE(session.PressToolButton(button));
-    Object* made = session.Box().CurrentTool()->CurrentObject();
-    for (auto [x, y] : pixels) {
-        session.CursorAt(x, y);
-        session.Click(1);
-    }
-    ClickWith(session, kCtrl);
-    return made;
-}
 
 }  // namespace
 
@@ -59,7 +30,7 @@ TEST(GroundToolFaults, ABlendZoneNeverShrinksPastNothing) {
     session.OpenEditor();
     // Below the middle of the view, the camera looks down on the land's top
     // side, where the zone lies.
-    auto* land = dynamic_cast<Land*>(DrawWith(session, "Land", {{300, 700}, {700, 700}, {700, 900}, {300, 900}}));
+    auto* land = dynamic_cast<Land*>(session.DrawWith("Land", {{300, 700}, {700, 700}, {700, 900}, {300, 900}}));
     ASSERT_NE(land, nullptr);
     session.CursorAt(500, 800);
     session.Click(1);
@@ -122,9 +93,9 @@ TEST(GroundToolFaults, TriggersOfARowFollowItsRebuiltBalls) {
 
     // Ctrl-click on a ball selects its row; Ctrl and the wheel rebuild it.
     session.CursorAt(static_cast<int>(300), 300);
-    ClickWith(session, kCtrl);
+    session.ClickWith(kCtrl);
     ASSERT_EQ(session.Box().CurrentTool()->CurrentObject(), row);
-    Wheel(session, kCtrl, 1);
+    session.WheelWith(kCtrl, 1);
     ASSERT_GT(row->GetChildren().size(), 1u);
     Object* rebuilt = row->GetChildren()[1];
     EXPECT_NE(rebuilt, second);
@@ -164,14 +135,14 @@ TEST(GroundToolFaults, ACancelledTilingLeavesNoPreviewBalls) {
     EditorSession session;
     session.OpenEditor();
     auto* tube = dynamic_cast<BoosterTube*>(
-        DrawWith(session, "BoosterTube", {{200, 150}, {500, 150}, {800, 150}, {1100, 150}}));
+        session.DrawWith("BoosterTube", {{200, 150}, {500, 150}, {800, 150}, {1100, 150}}));
     ASSERT_NE(tube, nullptr);
     const std::size_t balls = session.LiveOfType(ObjectType::ZepaBall).size();
     const std::size_t pieces = tube->GetChildren().size();
     for (int way = 0; way < 2; ++way) {
         SCOPED_TRACE(way == 0 ? "right button" : "another tool");
         session.CursorAt(200, 150);
-        ClickWith(session, kCtrl);
+        session.ClickWith(kCtrl);
         auto* tool = dynamic_cast<BoosterTubeTool*>(session.Box().CurrentTool());
         ASSERT_NE(tool, nullptr);
         ASSERT_TRUE(bars::PressButton(tool->Bars()[2]->GetBar(), "TileZepaball"));

@@ -44,14 +44,6 @@ bool Near(const Vector3& a, const Vector3& b, float tolerance) {
     return std::fabs(a.x - b.x) <= tolerance && std::fabs(a.y - b.y) <= tolerance && std::fabs(a.z - b.z) <= tolerance;
 }
 
-// A left click with a key held down.
-void ClickWith(EditorSession& session, uint16_t key) {
-    session.KeyDown(key);
-    session.Frames(1);
-    session.Click(1);
-    session.KeyUp(key);
-    session.Frames(1);
-}
 
 // Places an object with the tool of a "Tools" button at a pixel and drops it.
 Object* Place(EditorSession& session, const char* button, int x, int y) {
@@ -97,19 +89,12 @@ std::vector<Vector3> SavedLandPoints(const std::string& path, std::vector<Vector
 TEST(GroundToolsSession, ALevelBuiltWithTheGroundToolsIsFoundAfterARestart) {
     EditorSession session;
     session.OpenEditor();
-    GameEngine& engine = session.engine;
 
     // The land: four clicks and a Ctrl-click close the outline.
-    ASSERT_TRUE(session.PressToolButton("Land"));
+    auto* land = dynamic_cast<Land*>(session.DrawWith("Land", {{300, 500}, {700, 500}, {700, 700}, {300, 700}}));
+    ASSERT_NE(land, nullptr);
     auto* landTool = dynamic_cast<LandTool*>(session.Box().CurrentTool());
     ASSERT_NE(landTool, nullptr);
-    auto* land = dynamic_cast<Land*>(landTool->CurrentObject());
-    ASSERT_NE(land, nullptr);
-    for (auto [x, y] : {std::pair{300, 500}, {700, 500}, {700, 700}, {300, 700}}) {
-        session.CursorAt(x, y);
-        session.Click(1);
-    }
-    ClickWith(session, kCtrl);
     ASSERT_FALSE(landTool->IsPlacing());
     ASSERT_FALSE(land->m_disabled);
     ASSERT_NE(land->GetGeometryRenderable(), nullptr);
@@ -179,7 +164,7 @@ TEST(GroundToolsSession, ALevelBuiltWithTheGroundToolsIsFoundAfterARestart) {
     session.Click(1);
     ASSERT_EQ(session.Box().CurrentTool()->CurrentObject(), first);
     session.CursorAt(900, 300);
-    ClickWith(session, kCtrl);
+    session.ClickWith(kCtrl);
     auto* basisTool = dynamic_cast<BasisTool*>(session.Box().CurrentTool());
     ASSERT_NE(basisTool, nullptr);
     ASSERT_NE(first->m_parent, nullptr);
@@ -197,32 +182,21 @@ TEST(GroundToolsSession, ALevelBuiltWithTheGroundToolsIsFoundAfterARestart) {
     EXPECT_EQ(first->m_parent, second->m_parent);
 
     // A booster tube: four clicks make a segment and a Ctrl-click ends it.
-    ASSERT_TRUE(session.PressToolButton("BoosterTube"));
+    auto* tube =
+        dynamic_cast<BoosterTube*>(session.DrawWith("BoosterTube", {{200, 150}, {500, 150}, {800, 150}, {1100, 150}}));
+    ASSERT_NE(tube, nullptr);
     auto* tubeTool = dynamic_cast<BoosterTubeTool*>(session.Box().CurrentTool());
     ASSERT_NE(tubeTool, nullptr);
-    auto* tube = dynamic_cast<BoosterTube*>(tubeTool->CurrentObject());
-    ASSERT_NE(tube, nullptr);
-    for (auto [x, y] : {std::pair{200, 150}, {500, 150}, {800, 150}, {1100, 150}}) {
-        session.CursorAt(x, y);
-        session.Click(1);
-    }
-    ClickWith(session, kCtrl);
     ASSERT_EQ(tube->GetCurve()->m_segments.size(), 1u);
     ASSERT_GT(tube->GetChildren().size(), 1u);
 
     // Ctrl-click on a ring selects the tube; balls are tiled into lane 1.
     session.CursorAt(200, 150);
-    ClickWith(session, kCtrl);
+    session.ClickWith(kCtrl);
     ASSERT_EQ(session.Box().CurrentTool(), tubeTool);
     ASSERT_TRUE(tubeTool->IsSelected());
     ASSERT_TRUE(bars::PressButton(tubeTool->Bars()[2]->GetBar(), "TileZepaball"));
-    session.KeyDown(kAlt);
-    auto wheel = MakeMessage<MsgMouseWheel>();
-    wheel.y = 1;
-    engine.Bus().Broadcast(wheel);
-    session.Frames(1);
-    session.KeyUp(kAlt);
-    session.Frames(1);
+    session.WheelWith(kAlt, 1);
     EXPECT_FLOAT_EQ(tube->m_lane, 1.0f);
     session.CursorAt(210, 150);
     session.Click(1);

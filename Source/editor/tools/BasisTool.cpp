@@ -153,14 +153,8 @@ void BasisTool::FixObject() {
         return;
     }
     if (Held(InputFlags::CtrlKeyHeld)) {
-        Object* clone = basis->Clone();
-        if (clone == nullptr) {
-            ConsoleLine("BasisTool", "%s could not stamp a copy of its basis", m_toolPath.c_str());
-            return;
-        }
-        SetObject(clone);
-        m_currentObject = clone;
-        m_placingCreated = true;
+        // The stamp: SetObject dissolves an unnamed basis it replaces.
+        CollectionTool::FixObject();
         m_addedMembers.clear();
         return;
     }

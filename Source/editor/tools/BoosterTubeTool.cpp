@@ -75,6 +75,15 @@ void BoosterTubeTool::Stop() {
     m_deleteList.clear();
 }
 
+void BoosterTubeTool::ForgetKilledObjects() {
+    CollectionCurveTool::ForgetKilledObjects();
+    std::erase_if(m_deleteList, [](const ObjectPtr<Object>& object) { return object.Get() == nullptr; });
+    if (GetTube() != nullptr) return;
+    m_tiling = false;
+    m_deleting = false;
+    m_deleteList.clear();
+}
+
 void BoosterTubeTool::ApplyValues() {
     CollectionCurveTool::ApplyValues();
     m_separation = kTubeSeparation;
@@ -119,39 +128,26 @@ void BoosterTubeTool::TweakAltKeyMouseWheelDown() { StepLane(-1.0f); }
 
 // ---- Ranges --------------------------------------------------------------------
 
-void BoosterTubeTool::StartRange() {
+void BoosterTubeTool::StartRange(bool tiling, int32_t tileType) {
     BoosterTube* tube = GetTube();
     if (tube == nullptr) return;
-    Gizmo* gizmo = GetGizmo(GizmoType::Curve);
-    gizmo->Stop();
-    gizmo->Start(GizmoMode::Range);
-    gizmo->SetShape(tube->GetCurve());
+    StartGizmo(GizmoType::Curve, GizmoMode::Range, tube->GetCurve());
+    m_tiling = tiling;
+    m_deleting = !tiling;
+    m_tileType = tileType;
 }
 
 void BoosterTubeTool::TileZepaball(void* clientData) {
-    auto* tool = static_cast<BoosterTubeTool*>(clientData);
-    if (tool->GetTube() == nullptr) return;
-    tool->StartRange();
-    tool->m_tiling = true;
-    tool->m_deleting = false;
-    tool->m_tileType = ObjectType::ZepaBall;
+    static_cast<BoosterTubeTool*>(clientData)->StartRange(true, ObjectType::ZepaBall);
 }
 
 void BoosterTubeTool::TileDeathTriggerButton(void* clientData) {
-    auto* tool = static_cast<BoosterTubeTool*>(clientData);
-    if (tool->GetTube() == nullptr) return;
-    tool->StartRange();
-    tool->m_tiling = true;
-    tool->m_deleting = false;
-    tool->m_tileType = ObjectType::DeathBall;
+    static_cast<BoosterTubeTool*>(clientData)->StartRange(true, ObjectType::DeathBall);
 }
 
 void BoosterTubeTool::DeleteObjects(void* clientData) {
     auto* tool = static_cast<BoosterTubeTool*>(clientData);
-    if (tool->GetTube() == nullptr) return;
-    tool->StartRange();
-    tool->m_deleting = true;
-    tool->m_tiling = false;
+    tool->StartRange(false, tool->m_tileType);
 }
 
 void BoosterTubeTool::FindObjectsToDelete(const GizmoStatus& status) {
@@ -190,14 +186,7 @@ void BoosterTubeTool::OnCurveRangeFrame(GizmoStatus& status) {
         return;
     }
     if (m_tiling) {
-        auto create = MakeMessage<MsgCreateObject>();
-        create.type = m_tileType;
-        Broadcast(create);
-        if (create.object == nullptr) return;
-        ObjectPtr<Object> tile = create.object;
-        auto init = MakeMessage<MsgInitWithTool>();
-        init.object = tile.Get();
-        Broadcast(init);
+        ObjectPtr<Object> tile = CreateThroughItsTool(m_tileType);
         tube->DiscardPendingObjects();
         if (tile.Get() == nullptr) return;
         const CurveRangePoint& a = range.rangeStartOnCurve;

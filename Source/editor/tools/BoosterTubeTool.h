@@ -23,6 +23,8 @@ public:
 
     // A tiling left unfinished takes its preview objects away.
     void Stop() override;
+    // A tube that died ends its tiling or deleting.
+    void ForgetKilledObjects() override;
     void ApplyValues() override;
     void Draw(Graphics& graphics) override;
     void TweakAltKeyMouseWheelUp() override;
@@ -50,7 +52,9 @@ public:
     bool m_deleting = false;
 
 private:
-    void StartRange();
+    // The Bezier gizmo picks a stretch of the tube, to tile objects of the
+    // type or to delete.
+    void StartRange(bool tiling, int32_t tileType);
     void RebuildLanes();
     void StepLane(float step);
     // The tube's kept objects near the stretch.

@@ -18,11 +18,9 @@ void CollectionCurveTool::InitNewObject() {
 
 void CollectionCurveTool::Select(Object* object) {
     CollectionShapeTool::Select(object);
-    CurveCollection* collection = GetCurveCollection();
-    if (collection == nullptr) return;
-    Gizmo* gizmo = GetGizmo(GizmoType::Curve);
-    gizmo->Start(GizmoMode::Edit);
-    gizmo->SetShape(collection->GetCurve());
+    if (CurveCollection* collection = GetCurveCollection()) {
+        StartGizmo(GizmoType::Curve, GizmoMode::Edit, collection->GetCurve());
+    }
 }
 
 void CollectionCurveTool::FollowCurve() {

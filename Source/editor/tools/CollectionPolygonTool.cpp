@@ -15,11 +15,9 @@ void CollectionPolygonTool::InitNewObject() {
 }
 
 void CollectionPolygonTool::EditOutline() {
-    PolygonCollection* collection = GetPolygonCollection();
-    if (collection == nullptr) return;
-    Gizmo* gizmo = CreatePolygonGizmo();
-    gizmo->Start(GizmoMode::Edit);
-    gizmo->SetShape(collection->GetPolygon());
+    if (PolygonCollection* collection = GetPolygonCollection()) {
+        StartGizmo(GizmoType::Polygon, GizmoMode::Edit, collection->GetPolygon());
+    }
 }
 
 void CollectionPolygonTool::Select(Object* object) {

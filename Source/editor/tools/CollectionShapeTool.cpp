@@ -13,6 +13,7 @@
 #include "engine/GameEngine.h"
 #include "engine/SoundEntry.h"
 #include "objects/Interactable.h"
+#include "objects/ObjectType.h"
 #include "objects/ShapeCollection.h"
 #include "objects/Trigger.h"
 #include "platform/BarLayer.h"
@@ -37,10 +38,10 @@ void CollectionShapeTool::BuildBars() {
     CollectionTool::BuildBars();
     // The land's bar shows its depth in its place.
     if (GetShortName() != "Land") m_bars[1]->AddFloat("Separation", &m_separation, "r");
-}
-
-void CollectionShapeTool::AddAssignSoundsButton() {
-    bars::AddButton(m_bars[2]->GetBar(), "AssignNewSounds", &CollectionShapeTool::AssignNewSoundsButton, this, "");
+    // Rows, rings and curves of balls sound their notes.
+    if (m_memberType == ObjectType::ZepaBall) {
+        bars::AddButton(m_bars[2]->GetBar(), "AssignNewSounds", &CollectionShapeTool::AssignNewSoundsButton, this, "");
+    }
 }
 
 void CollectionShapeTool::AssignNewSoundsButton(void* clientData) {
@@ -125,17 +126,7 @@ void CollectionShapeTool::RebuildIfLive() {
 void CollectionShapeTool::RebuildMembers() {
     ShapeCollection* collection = GetShapeCollection();
     if (collection == nullptr) return;
-    auto create = MakeMessage<MsgCreateObject>();
-    create.type = m_memberType;
-    Broadcast(create);
-    if (create.object == nullptr) {
-        ConsoleLine("CollectionShapeTool", "%s: no member of type %d could be made", m_toolPath.c_str(), m_memberType);
-        return;
-    }
-    ObjectPtr<Object> member = create.object;
-    auto init = MakeMessage<MsgInitWithTool>();
-    init.object = member.Get();
-    Broadcast(init);
+    ObjectPtr<Object> member = CreateThroughItsTool(m_memberType);
     if (member.Get() == nullptr) return;
     // The triggers of each old member, by its place in the row.
     std::vector<std::vector<ObjectPtr<Trigger>>> links;

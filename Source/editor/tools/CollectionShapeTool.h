@@ -64,8 +64,6 @@ protected:
     void HandOverSlidMember(int32_t gizmoKind);
     // Starts the gizmo in slide mode with the object attached.
     Gizmo* StartSlide(int32_t gizmoKind, Object* object);
-    // Adds the "AssignNewSounds" button (the ball tools).
-    void AddAssignSoundsButton();
     // Moves the collection to a point without carrying its shape along.
     void PlaceCollectionAt(const Vector3& point);
     void RebuildIfLive();

@@ -139,6 +139,18 @@ void LandTool::Stop() {
     DeselectZone();
 }
 
+void LandTool::ForgetKilledObjects() {
+    CollectionPolygonTool::ForgetKilledObjects();
+    std::erase_if(m_selectedObjects, [](const ObjectPtr<Object>& object) { return object.Get() == nullptr; });
+    if (GetLand() != nullptr) return;
+    if (m_zoneEditing) {
+        CloseTextureChoice();
+        DeselectZone();
+    }
+    m_selectedZone = m_hoveredZone = m_textureZone = -1;
+    m_selectObjectsMode = false;
+}
+
 void LandTool::ApplyValues() {
     CollectionPolygonTool::ApplyValues();
     // Only a land with a path moves.
@@ -210,12 +222,7 @@ void LandTool::OnPolygonEditFrame(GizmoStatus& status) {
 }
 
 void LandTool::StartRange() {
-    Land* land = GetLand();
-    if (land == nullptr) return;
-    Gizmo* gizmo = CreatePolygonGizmo();
-    gizmo->Stop();
-    gizmo->Start(GizmoMode::Range);
-    gizmo->SetShape(land->GetPolygon());
+    if (Land* land = GetLand()) StartGizmo(GizmoType::Polygon, GizmoMode::Range, land->GetPolygon());
 }
 
 void LandTool::SelectObjects(void* clientData) {
@@ -360,7 +367,8 @@ void LandTool::SelectZone(int index) {
     if (geometry != nullptr) {
         int place = 0;
         for (const TextureBlendZone& zone : geometry->m_blendZones) {
-            if (std::fabs(zone.m_startBlendZone - start) <= kZoneMatch && std::fabs(zone.m_endBlendZone - end) <= kZoneMatch) {
+            if (std::fabs(zone.m_startBlendZone - start) <= kZoneMatch &&
+                std::fabs(zone.m_endBlendZone - end) <= kZoneMatch) {
                 m_textureZone = place;
                 break;
             }
@@ -444,9 +452,8 @@ bool LandTool::SelectedUpdate() {
             if (m_zoneEditing && zone != nullptr) zone->m_blendAmount = m_blendAmount;
             if (Held(DeleteKeyPressed)) {
                 land->RemoveBlendZone(m_selectedZone);
-                if (GeometryRenderable* geometry = land->GetGeometryRenderable(); geometry != nullptr && zone != nullptr) {
-                    geometry->RemoveTextureBlendZone(zone);
-                }
+                GeometryRenderable* geometry = land->GetGeometryRenderable();
+                if (geometry != nullptr && zone != nullptr) geometry->RemoveTextureBlendZone(zone);
                 land->RefreshGeometry();
                 CloseTextureChoice();
                 DeselectZone();
@@ -479,9 +486,7 @@ bool LandTool::SelectedUpdate() {
     CheckGlError(__LINE__);
     land = GetLand();
     if (land != nullptr && m_restartEditGizmo && m_selected) {
-        Gizmo* gizmo = CreatePolygonGizmo();
-        gizmo->Start(GizmoMode::Edit);
-        gizmo->SetShape(land->GetPolygon());
+        StartGizmo(GizmoType::Polygon, GizmoMode::Edit, land->GetPolygon());
         m_restartEditGizmo = false;
     }
     if (land != nullptr) land->ExtendLevelBounds();

@@ -24,6 +24,8 @@ public:
 
     void Stop() override;
     void ApplyValues() override;
+    // A land that died takes its zone editing and selection with it.
+    void ForgetKilledObjects() override;
     void Draw(Graphics& graphics) override;
     void TweakAltKeyMouseMotion() override;
     void TweakZKeyMouseMotion() override;

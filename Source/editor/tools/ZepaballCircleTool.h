@@ -4,7 +4,7 @@
 #include "objects/ObjectType.h"
 
 // Lays collectible balls in a ring, the copies following the gizmo as it
-// draws, and gives them random note sounds.
+// draws; the shape tool gives balls their "AssignNewSounds" button.
 class ZepaballCircleTool : public CollectionCircleTool {
 public:
     ZepaballCircleTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
@@ -12,10 +12,5 @@ public:
         m_toolPath = "Zepaball/Circle";
         m_memberType = ObjectType::ZepaBall;
         m_liveRebuild = true;
-    }
-
-    void BuildBars() override {
-        CollectionCircleTool::BuildBars();
-        AddAssignSoundsButton();
     }
 };

@@ -4,7 +4,7 @@
 #include "objects/ObjectType.h"
 
 // Lays collectible balls along a curve, the copies following the gizmo as it
-// draws, and gives them random note sounds.
+// draws; the shape tool gives balls their "AssignNewSounds" button.
 class ZepaballCurveTool : public CollectionCurveTool {
 public:
     ZepaballCurveTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
@@ -12,10 +12,5 @@ public:
         m_toolPath = "Zepaball/Curve";
         m_memberType = ObjectType::ZepaBall;
         m_liveRebuild = true;
-    }
-
-    void BuildBars() override {
-        CollectionCurveTool::BuildBars();
-        AddAssignSoundsButton();
     }
 };

@@ -4,7 +4,7 @@
 #include "objects/ObjectType.h"
 
 // Lays collectible balls in a row along a line, the copies following the gizmo as it
-// draws, and gives them random note sounds.
+// draws; the shape tool gives balls their "AssignNewSounds" button.
 class ZepaballLineTool : public CollectionLineTool {
 public:
     ZepaballLineTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
@@ -12,10 +12,5 @@ public:
         m_toolPath = "Zepaball/Line";
         m_memberType = ObjectType::ZepaBall;
         m_liveRebuild = true;
-    }
-
-    void BuildBars() override {
-        CollectionLineTool::BuildBars();
-        AddAssignSoundsButton();
     }
 };
