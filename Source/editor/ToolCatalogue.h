@@ -28,17 +28,25 @@
 #include "editor/tools/GateBattleTool.h"
 #include "editor/tools/GateSwitchTool.h"
 #include "editor/tools/GateTool.h"
+#include "editor/tools/HornetTool.h"
 #include "editor/tools/LandTool.h"
 #include "editor/tools/LightTool.h"
 #include "editor/tools/OverlayTool.h"
 #include "editor/tools/PointLightTool.h"
+#include "editor/tools/PoleLaunchTool.h"
+#include "editor/tools/PoleRotatorTool.h"
+#include "editor/tools/PoleSwingerTool.h"
 #include "editor/tools/PoleTool.h"
 #include "editor/tools/RecordTool.h"
+#include "editor/tools/SnailTool.h"
 #include "editor/tools/SpotLightTool.h"
 #include "editor/tools/StalkDeathBallTool.h"
 #include "editor/tools/SwitchTool.h"
+#include "editor/tools/TigerTool.h"
 #include "editor/tools/TriggerTool.h"
 #include "editor/tools/VacuumTubeTool.h"
+#include "editor/tools/VultureCurveTool.h"
+#include "editor/tools/VultureLineTool.h"
 #include "editor/tools/VultureTool.h"
 #include "editor/tools/ZepaballCircleTool.h"
 #include "editor/tools/ZepaballCurveTool.h"
@@ -72,9 +80,9 @@
     O(ZepaballLineTool, "Zepaball/Line", CollectionLineTool, 42, false) \
     O(ZepaballCircleTool, "Zepaball/Circle", CollectionCircleTool, 43, false) \
     O(ZepaballCurveTool, "Zepaball/Curve", CollectionCurveTool, 44, false) \
-    X(PoleLaunchTool, "Pole/Launch", PoleTool, 18, false) \
-    X(PoleRotatorTool, "Pole/Rotator", PoleTool, 20, false) \
-    X(PoleSwingerTool, "Pole/Swinger", PoleTool, 19, false) \
+    O(PoleLaunchTool, "Pole/Launch", PoleTool, 18, false) \
+    O(PoleRotatorTool, "Pole/Rotator", PoleTool, 20, false) \
+    O(PoleSwingerTool, "Pole/Swinger", PoleTool, 19, false) \
     O(CameraTargetTool, "Camera/Target", CameraTool, 29, false) \
     X(CameraTargetZoomTool, "Camera/TargetZoom", CameraTargetTool, 29, false) \
     O(CameraStaticTool, "Camera/Static", CameraTool, 29, false) \
@@ -83,11 +91,11 @@
     X(LogicalDeathTriggerTool, "DeathTrigger/Box", InteractableTool, 32, false) \
     X(PhysicalDeathTriggerTool, "DeathTrigger/Dynamic", InteractableTool, 33, false) \
     X(TilableDeathTriggerTool, "DeathTrigger/Tile", InteractableTool, 33, false) \
-    X(HornetTool, "Enemy/Hornet", EnemyTool, 6, false) \
-    X(VultureLineTool, "Enemy/VultureLine", VultureTool, 7, false) \
-    X(VultureCurveTool, "Enemy/VutlureCurve", VultureTool, 7, false) \
-    X(SnailTool, "Enemy/Snail", EnemyTool, 4, false) \
-    X(TigerTool, "Enemy/Tiger", EnemyTool, 5, false) \
+    O(HornetTool, "Enemy/Hornet", EnemyTool, 6, false) \
+    O(VultureLineTool, "Enemy/VultureLine", VultureTool, 7, false) \
+    O(VultureCurveTool, "Enemy/VutlureCurve", VultureTool, 7, false) \
+    O(SnailTool, "Enemy/Snail", EnemyTool, 4, false) \
+    O(TigerTool, "Enemy/Tiger", EnemyTool, 5, false) \
     X(WallTool, "Barrage/Wall", BarrageTool, 39, false) \
     O(GateTool, "Gate/NormalGate", BarrageTool, 38, false) \
     O(GateSwitchTool, "Gate/SwitchGate", GateTool, 49, false) \

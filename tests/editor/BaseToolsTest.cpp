@@ -52,25 +52,6 @@ Object* OnlyOfType(GameEngine& engine, int32_t type) {
     return found.count == 1 ? found.objects[0] : nullptr;
 }
 
-// A second run of the game on the saved level.
-struct Restart {
-    explicit Restart(EditorSession& session) {
-        engine.Init();
-        engine.SetFixedFrameDt(0.016f);
-        engine.GetArtRegister().SetRoot(session.scratch.Path("Assets"));
-        engine.GetArtRegister().Scan();
-        engine.GetGameStateManager().SetRootFolder(session.scratch.Path());
-        engine.GetSerializer().SetRootFolder(session.scratch.Path());
-        engine.GetGameStateManager().ScanLevels();
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = "Fresh";
-        engine.Bus().Broadcast(go);
-        engine.RunFrame();
-    }
-    ~Restart() { engine.Shutdown(); }
-    GameEngine engine;
-};
-
 TEST(BaseTools, APropsMeshChosenInItsArtPanelShowsOnScreen) {
     EditorSession session;
     UseScratchArt(session);

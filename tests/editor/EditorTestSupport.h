@@ -225,6 +225,26 @@ private:
     int m_mouseY = 0;
 };
 
+// A second run of the game on the level a session saved, in the session's
+// scratch tree.
+struct Restart {
+    explicit Restart(EditorSession& session, const char* level = "Fresh") {
+        engine.Init();
+        engine.SetFixedFrameDt(0.016f);
+        engine.GetArtRegister().SetRoot(session.scratch.Path("Assets"));
+        engine.GetArtRegister().Scan();
+        engine.GetGameStateManager().SetRootFolder(session.scratch.Path());
+        engine.GetSerializer().SetRootFolder(session.scratch.Path());
+        engine.GetGameStateManager().ScanLevels();
+        auto go = MakeMessage<MsgGoToLevelNamed>();
+        go.name = level;
+        engine.Bus().Broadcast(go);
+        engine.RunFrame();
+    }
+    ~Restart() { engine.Shutdown(); }
+    GameEngine engine;
+};
+
 // The art folders copied into the scratch tree, so that the files the tools
 // write into a model folder (the shape file the collision tool writes) stay
 // there.

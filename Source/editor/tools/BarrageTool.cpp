@@ -41,15 +41,10 @@ void BarrageTool::TweakCtrlKeyMouseWheelDown() {
     if (Barrage* barrier = EditedBarrier()) barrier->RemoveTiles();
 }
 
-void BarrageTool::EndPlacing() {
-    if (!m_placing) return;
-    m_placing = false;
-    m_placingCopy = false;
-    m_placingCreated = false;
-    m_currentObject.Reset();
+void BarrageTool::OnPolygonSlideDone(GizmoStatus&) {
+    // The barrier stays where the slide left it.
+    if (m_placing) ReleaseObject();
 }
-
-void BarrageTool::OnPolygonSlideDone(GizmoStatus&) { EndPlacing(); }
 
 void BarrageTool::InitNewObject() {
     InteractableTool::InitNewObject();

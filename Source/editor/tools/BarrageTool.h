@@ -21,6 +21,4 @@ public:
     Barrage* EditedBarrier() const;
     // The barrier slides along the outline of the land under it again.
     void SlideOnParent();
-    // Placing ends; the barrier stays where the slide left it.
-    void EndPlacing();
 };

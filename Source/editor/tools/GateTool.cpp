@@ -1,5 +1,6 @@
 #include "editor/tools/GateTool.h"
 
+#include "editor/Aiming.h"
 #include "editor/Gizmo.h"
 #include "editor/InputFlags.h"
 #include "platform/BarLayer.h"
@@ -96,10 +97,9 @@ void GateTool::ChooseSideUpdate() {
         m_choosingSide = false;
         return;
     }
-    const Vector3 toCursor = m_cursor->Xyz() - gate->m_position.Xyz();
-    const float length = toCursor.Length();
-    if (length > 0.0f) {
-        const Vector3 d = toCursor * (1.0f / length);
+    // With the cursor on the gate there is no side to read.
+    Vector3 d;
+    if (AimToward(gate->m_position.Xyz(), m_cursor->Xyz(), AimTurn::None, d)) {
         const Vector4& up = gate->m_up;
         const float side = -up.x * d.y + up.y * d.x + up.z * d.z < 0.0f ? -1.0f : 1.0f;
         gate->m_direction = Vector4(0.0f, 0.0f, side, 0.0f);
@@ -109,7 +109,7 @@ void GateTool::ChooseSideUpdate() {
     if (!left && !right) return;
     if (left) {
         if (m_placing) {
-            EndPlacing();
+            ReleaseObject();
         } else if (m_bars.size() >= 3) {
             m_bars[2]->SetVarVisible("ChooseSide", true);
         }

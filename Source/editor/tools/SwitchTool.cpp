@@ -111,7 +111,8 @@ void SwitchTool::Select(Object* object) {
     TriggerTool::Select(object);
     Switch* item = EditedSwitch();
     if (item == nullptr) return;
-    RememberGate(item->m_parent);
+    // A switch handed over for placing has left its gate already.
+    RememberGate(item->m_parent != nullptr ? item->m_parent : m_owner.Get());
     m_resetTime = std::clamp(item->m_resetTime, 0, kMaxResetTime);
     m_scale = item->m_scale.x;
     m_inAir = item->m_isInAir;
