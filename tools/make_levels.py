@@ -23,6 +23,11 @@ class E:
             self.set(key, value)
 
     def set(self, key, value):
+        # As the game's XML library does: a key set again keeps its place.
+        for i, (k, _) in enumerate(self.attributes):
+            if k == key:
+                self.attributes[i] = (key, value)
+                return self
         self.attributes.append((key, value))
         return self
 
@@ -375,6 +380,10 @@ def level(name, globals_children, medals, objects, music="Default"):
     g.add(vec("Gravity", 0, 300, 0))
     for child in globals_children:
         g.add(child)
+    # The level light casts the shadows: the reader makes it a caster.
+    for child in g.children:
+        if child.name == "Light":
+            child.set("ShadowCaster", 1)
     o = root.add(E("Objects"))
     # The writer lists objects by kind in the reading order, battles first
     # (writing one numbers its enemies).
@@ -419,11 +428,18 @@ def portal_tunnel(position, a, b):
     return e
 
 
+def path_centre(points):
+    """Where a curve collection stands: the middle of its control points' box
+    (at the first point's depth), as the game places it on its path."""
+    xs = [p[0] for p in points]
+    ys = [p[1] for p in points]
+    return ((min(xs) + max(xs)) / 2.0, (min(ys) + max(ys)) / 2.0, points[0][2])
+
+
 def vacuum_tube(segments, initial_speed, acceleration):
-    start = segments[0][0]
     e = E("VacuumTube")
     e.add(E("Collection"))
-    interactable(e, start, extent=(1.0, 1.0, 1.0))
+    interactable(e, path_centre([p for segment in segments for p in segment]), extent=(1.0, 1.0, 1.0))
     e.add(E("General", TravelType=0, Speed=0.0, Separation=0.0))
     for p0, p1, p2, p3 in segments:
         curve = e.add(E("Curve"))
@@ -834,8 +850,15 @@ def booster_ring(position):
     return interactable(E("BoosterRing"), position, mesh="BoosterRing", extent=(18.0, 60.0, 60.0))
 
 
+# A barrage tile is its mesh (60 wide, 100 high) scaled 2 wide and 1.5 high;
+# the barrage's half extents are those of its stack, as it builds it.
+BARRAGE_TILE_HALF_WIDTH = 60.0
+BARRAGE_TILE_HEIGHT = 150.0
+
+
 def barrage(kind, position, tiles, opens_to_left=False):
-    e = interactable(E(kind), position)
+    half = (BARRAGE_TILE_HALF_WIDTH, BARRAGE_TILE_HEIGHT * tiles / 2.0, 1.0)
+    e = interactable(E(kind), position, scale=half, extent=half)
     e.set("TileCount", tiles)
     if opens_to_left:
         # A gate turned to its other side opens for a player coming from -x.
@@ -848,14 +871,15 @@ def booster_tube(points, separation=500.0):
     """A tube along straight segments through the given points."""
     e = E("BoosterTube")
     e.add(E("Collection"))
-    interactable(e, points[0])
+    interactable(e, path_centre(points), extent=(1.0, 1.0, 1.0))
     e.add(E("General", TravelType=0, Speed=0.0, Separation=float(separation)))
     for a, b in zip(points, points[1:]):
         curve = e.add(E("Curve"))
         for k, name in enumerate(("ControlPointA", "ControlPointB", "ControlPointC", "ControlPointD")):
             t = k / 3.0
             curve.add(vec(name, a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2]))
-    e.set("StartRingZOffset", 0.0)
+    # The object-kind globals give every tube its start-ring offset.
+    e.set("StartRingZOffset", 40.0)
     return e
 
 

@@ -753,7 +753,9 @@ void Frog::Jump() {
     if (m_wallJump || f <= -0.8f) {
         fall = 1;
     } else if (f > 0.2f) {
-        fall = static_cast<unsigned int>(std::max(0, m_fallingTime + static_cast<int>(m_fallingTimeOffset * stick.y)));
+        // The bar takes any value: the sum stops at the int's ends.
+        const double tilted = static_cast<double>(m_fallingTime) + static_cast<double>(m_fallingTimeOffset) * stick.y;
+        fall = static_cast<unsigned int>(SaturatingInt(tilted, 0, 2147483647));
     }
     StartTimer(m_fallTimer, fall);
 }

@@ -23,6 +23,12 @@ std::string Serializer::FilePath(std::string_view relative) const {
     return JoinPath(m_rootFolder, relative);
 }
 
+void Serializer::ReportOutOfRange(const std::string& file, const char* name, int64_t read, int32_t low, int32_t high,
+                                  int32_t taken) {
+    ConsoleLine(file.empty() ? "data file" : file.c_str(), "%s %lld lies outside %d to %d; %d is taken", name,
+                static_cast<long long>(read), low, high, taken);
+}
+
 Serializer::BarGroupQuery Serializer::GroupsOf(const TweakBar& bar) {
     const Bar* handle = bar.GetBar();
     return [handle](const std::string& entry) {

@@ -104,6 +104,11 @@ public:
     // "Model" block (the renderable) of an object element.
     TiXmlElement* WriteObjectPart(TiXmlElement& parent, const Object& object);
     void ReadObjectPart(const xml::Element* element, Object& object);
+    // For the kinds whose running state is not their stored one (a
+    // diamond's spin, a light's w): one vector of the "Object" block, set
+    // anew after the block was written, and read from the element.
+    static void OverwriteObjectVector(TiXmlElement& element, const char* name, const Vector4& value);
+    static Vector4 ReadObjectVector(const xml::Element* element, const char* name);
     TiXmlElement* WriteModelPart(TiXmlElement& parent, const Model& model);
     void ReadModelPart(const xml::Element* element, Model& model);
 
@@ -259,6 +264,22 @@ public:
     void WriteObjectGlobals(Object& object, TiXmlElement& root);
     void ReadObjectGlobals(const xml::Element* root, Object& object);
     int32_t BallCounter() const { return m_ballCounter; }
+
+    // An int attribute held to the range its use allows (FileRange): the
+    // value when it lies in range, else the fallback (quietly for a missing
+    // attribute, with a console line naming the file for one outside).
+    template <xml::AttributeElement E>
+    static int32_t ReadIntInRange(const E* element, const char* name, int32_t low, int32_t high, int32_t fallback,
+                                  const std::string& file) {
+        int32_t value = fallback;
+        int64_t read = 0;
+        if (xml::QueryIntInRange(element, name, low, high, value, read) == xml::IntRead::kOutside) {
+            ReportOutOfRange(file, name, read, low, high, fallback);
+        }
+        return value;
+    }
+    static void ReportOutOfRange(const std::string& file, const char* name, int64_t read, int32_t low, int32_t high,
+                                 int32_t taken);
 
     // ---- Flags the level routines share ------------------------------------
     bool RestoreReturnFlag() const { return m_restoreReturn != 0; }

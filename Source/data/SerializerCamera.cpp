@@ -1,3 +1,4 @@
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "engine/Console.h"
 #include "logic/CameraPose.h"
@@ -30,7 +31,7 @@ void Serializer::ReadCameraPose(const xml::Element* parameters, CameraPose& pose
     pose.m_speed = xml::ReadFloat(parameters, "Speed");
     pose.m_cameraType = xml::ReadInt(parameters, "CameraType", -1);
     pose.m_zoom = xml::ReadFloat(parameters, "Zoom");
-    pose.m_cutTime = xml::ReadInt(parameters, "CutTime", -1);
+    pose.m_cutTime = ReadIntInRange(parameters, "CutTime", -1, FileRange::kMaxMilliseconds, -1, "camera pose");
 }
 
 bool Serializer::SaveLevelPodCamera(const msg::CameraSetup& setup) {

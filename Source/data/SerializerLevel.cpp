@@ -368,6 +368,7 @@ Light* Serializer::ReadLight(const xml::Element* element) {
     auto* light = dynamic_cast<Light*>(CreateObject(ObjectType::Light));
     if (light == nullptr) return nullptr;
     ReadInteractablePart(element, *light);
+    light->m_storedPositionW = ReadObjectVector(element, "Position").w;
     light->m_lightType = xml::ReadInt(element, "Type", -1);
     Vector3 direction = xml::ReadVector3(element, "Direction");
     const float length = direction.Length();
@@ -577,6 +578,9 @@ void Serializer::WriteObjectElement(TiXmlElement& parent, Object& object, bool m
 void Serializer::WriteLight(TiXmlElement& parent, Light& light) {
     TiXmlElement* element = xml::AddElement(parent, "Light");
     WriteInteractablePart(*element, light);
+    Vector4 position = light.m_position;
+    position.w = light.m_storedPositionW;
+    OverwriteObjectVector(*element, "Position", position);
     xml::WriteInt(*element, "Type", light.m_lightType);
     xml::WriteVector3(*element, "Direction", light.m_lightDirection);
     xml::WriteVector3(*element, "Diffuse", light.m_diffuse);

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "objects/ObjectType.h"
 #include "world/Battle.h"
@@ -82,7 +83,7 @@ void Serializer::WriteSwitchBody(TiXmlElement& element, Switch& item) {
 
 void Serializer::ReadSwitchBody(Switch& item, const xml::Element* element) {
     ReadInteractablePart(element, item);
-    item.m_resetTime = xml::ReadInt(element, "ResetTime", -1);
+    item.m_resetTime = ReadIntInRange(element, "ResetTime", -1, FileRange::kMaxMilliseconds, -1, m_levelFile);
     item.SetIsInAir(xml::ReadBool(element, "IsInAir"));
 }
 
@@ -348,20 +349,20 @@ Object* Serializer::ReadEventElement(const char* name, const xml::Element* eleme
             break;
         }
         case ObjectType::Wall:
-            static_cast<Wall&>(*object).m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            static_cast<Wall&>(*object).m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
             break;
         case ObjectType::Gate:
-            static_cast<Gate&>(*object).m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            static_cast<Gate&>(*object).m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
             break;
         case ObjectType::BattleGate: {
             auto& gate = static_cast<BattleGate&>(*object);
-            gate.m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            gate.m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
             gate.m_battleId = xml::ReadInt(element, "BattleId", -1);
             break;
         }
         case ObjectType::SwitchGate: {
             auto& gate = static_cast<SwitchGate&>(*object);
-            gate.m_tileCount = xml::ReadInt(element, "TileCount", -1);
+            gate.m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
             for (const xml::Element* child : xml::Children(element, "Switch")) {
                 auto* item = dynamic_cast<Switch*>(ReadEventElement("Switch", child));
                 if (item == nullptr) continue;

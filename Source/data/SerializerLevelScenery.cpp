@@ -283,6 +283,7 @@ bool Serializer::WriteSceneryElement(TiXmlElement& parent, Object& object) {
         }
         case ObjectType::ZepaBall: {
             auto& ball = static_cast<ZepaBall&>(object);
+            if (ball.m_ballKind == 2) OverwriteObjectVector(*element, "Dir", ball.m_storedDirection);
             xml::WriteInt(*element, "ZepaType", ball.m_ballKind);
             xml::WriteBool(*element, "InBoosterTube", ball.m_inBoosterTube ? 1 : 0);
             xml::WriteBool(*element, "DiamondCollected", ball.m_diamondCollected ? 1 : 0);
@@ -434,6 +435,7 @@ Object* Serializer::ReadSceneryElement(const char* name, const xml::Element* ele
         }
         case ObjectType::ZepaBall: {
             auto& ball = static_cast<ZepaBall&>(*object);
+            ball.m_storedDirection = ReadObjectVector(element, "Dir");
             ball.m_inBoosterTube = xml::ReadBool(element, "InBoosterTube");
             if (!ball.m_inBoosterTube && ball.m_tubeCompanion != nullptr) {
                 Object* companion = ball.m_tubeCompanion.Get();

@@ -26,6 +26,20 @@ TiXmlElement* Serializer::WriteObjectPart(TiXmlElement& parent, const Object& ob
     return block;
 }
 
+void Serializer::OverwriteObjectVector(TiXmlElement& element, const char* name, const Vector4& value) {
+    TiXmlElement* vector = xml::FirstChild(xml::FirstChild(&element, "Object"), name);
+    if (vector == nullptr) return;
+    // Set in place: the attributes keep their order.
+    xml::WriteFloat(*vector, "x", value.x);
+    xml::WriteFloat(*vector, "y", value.y);
+    xml::WriteFloat(*vector, "z", value.z);
+    xml::WriteFloat(*vector, "w", value.w);
+}
+
+Vector4 Serializer::ReadObjectVector(const xml::Element* element, const char* name) {
+    return xml::ReadVector4(xml::FirstChild(element, "Object"), name);
+}
+
 void Serializer::ReadObjectPart(const xml::Element* element, Object& object) {
     const xml::Element* block = xml::FirstChild(element, "Object");
     object.m_position = xml::ReadVector4(block, "Position");

@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "engine/Console.h"
+#include "engine/MathUtil.h"
 #include "logic/LevitationItem.h"
 #include "logic/PathEffect.h"
 #include "logic/ShieldEffect.h"
@@ -307,7 +309,7 @@ void Serializer::WriteObjectGlobals(Object& object, TiXmlElement& root) {
             if (auto* effect = static_cast<ShieldEffect*>(shield.FindItem(LogicItemType::ShieldEffect))) {
                 TiXmlElement& child = *xml::AddElement(element, "ShieldEffect");
                 WriteParticleBlock(child, *effect);
-                xml::WriteFloat(child, "Radius", effect->m_radius);
+                xml::WriteFloat(child, "Radius", effect->m_storedRadius);
             }
             xml::WriteFloat(element, "TotalZepaballCount", shield.m_totalBallCount);
             break;
@@ -347,10 +349,10 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
         auto& enemy = static_cast<Enemy&>(object);
         enemy.m_speed = xml::ReadFloat(element, "Speed");
         enemy.m_rotationSpeed = xml::ReadFloat(element, "RotateSpeed");
-        enemy.m_ballCount = xml::ReadInt(element, "ZepaballCount", -1);
+        enemy.m_ballCount = ReadIntInRange(element, "ZepaballCount", -1, FileRange::kMaxEnemyBalls, -1, kObjectGlobalsPath);
         SetScale(object, xml::ReadFloat(element, "Scale"));
         // -1 (no attribute) means no balls, and takes none off the total.
-        if (enemy.m_ballCount > 0) m_ballCounter += enemy.m_ballCount;
+        if (enemy.m_ballCount > 0) m_ballCounter = SaturatingAdd(m_ballCounter, enemy.m_ballCount);
         if (const xml::Element* splash = xml::FirstChild(element, "SplashEffect")) {
             if (auto* item = static_cast<ParticleEffectItem*>(enemy.GetOrAddItem(LogicItemType::SplashEffect))) {
                 ReadParticleBlock(splash, *item);
@@ -359,7 +361,8 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
         }
         switch (type) {
             case ObjectType::Tiger:
-                static_cast<Tiger&>(object).m_hissDuration = xml::ReadInt(element, "HissDuration", -1);
+                static_cast<Tiger&>(object).m_hissDuration =
+                    ReadIntInRange(element, "HissDuration", -1, FileRange::kMaxMilliseconds, -1, kObjectGlobalsPath);
                 break;
             case ObjectType::Hornet:
                 if (const xml::Element* child = xml::FirstChild(element, "Levitation")) {
@@ -437,7 +440,7 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
             if (const xml::Element* child = xml::FirstChild(element, "PopEffect"); child != nullptr && pop != nullptr) {
                 ReadParticleBlock(child, *pop);
             }
-            m_ballCounter += 1;
+            m_ballCounter = SaturatingAdd(m_ballCounter, 1);
             break;
         }
         case ObjectType::Gate:
@@ -475,7 +478,8 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
             if (vine.GetRope() == nullptr) vine.CreateRope();
             if (Rope* rope = vine.GetRope()) {
                 rope->m_segmentLength = xml::ReadFloat(element, "Length");
-                rope->SetRelaxation(xml::ReadInt(element, "Relaxation", -1));
+                rope->SetRelaxation(
+                    ReadIntInRange(element, "Relaxation", -1, FileRange::kMaxRelaxation, -1, kObjectGlobalsPath));
             }
             break;
         }
@@ -496,6 +500,7 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
                 if (auto* effect = static_cast<ShieldEffect*>(shield.GetOrAddItem(LogicItemType::ShieldEffect))) {
                     ReadParticleBlock(child, *effect);
                     effect->m_radius = xml::ReadFloat(child, "Radius");
+                    effect->m_storedRadius = effect->m_radius;
                 }
             }
             break;

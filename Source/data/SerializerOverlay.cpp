@@ -1,6 +1,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "engine/Console.h"
 #include "objects/ObjectType.h"
@@ -280,7 +281,7 @@ Overlay* Serializer::LoadOverlay(const std::string& fileName) {
         shop->m_characterPosition = xml::ReadVector4(element, "CharacterPosition");
         shop->m_characterUp = xml::ReadVector4(element, "CharacterUp");
         shop->m_snakeOffset = xml::ReadVector3(element, "SnakeOffset");
-        shop->m_changeTime = xml::ReadInt(element, "ChangeTime", -1);
+        shop->m_changeTime = ReadIntInRange(element, "ChangeTime", -1, FileRange::kMaxFrames, -1, file);
     } else if (auto* credits = dynamic_cast<Credits*>(overlay)) {
         for (const TiXmlElement* layerElement : xml::Children(element, "CreditLayer")) {
             CreditLayer& layer = credits->AddLayer();

@@ -1,4 +1,5 @@
 #include "data/SaveFile.h"
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "engine/Console.h"
 
@@ -48,7 +49,7 @@ void Serializer::LoadSaveFile(SaveFile& saveFile) {
     saveFile.SetFirstPlay(true);
     std::string pod;
     if (xml::QueryText(root, "LevelPod", pod)) saveFile.SetLevelPod(pod);
-    saveFile.SetDiamonds(xml::ReadInt(root, "Diamonds", -1));
+    saveFile.SetDiamonds(ReadIntInRange(root, "Diamonds", -1, FileRange::kMaxDiamonds, -1, kSaveFilePath));
 }
 
 bool Serializer::SaveSaveFile() {

@@ -35,3 +35,21 @@ inline float PowInt(float x, int n)
     }
     return n < 0 ? 1.0f / result : result;
 }
+
+// Sums and conversions of counts that a file can push to the int's ends stop
+// there instead of overflowing.
+inline int SaturatingAdd(int a, int b)
+{
+    const long long sum = static_cast<long long>(a) + static_cast<long long>(b);
+    if (sum > 2147483647LL) return 2147483647;
+    if (sum < -2147483647LL - 1LL) return -2147483647 - 1;
+    return static_cast<int>(sum);
+}
+
+// A double as an int, held to [low, high]; NaN gives low.
+inline int SaturatingInt(double value, int low, int high)
+{
+    if (!(value >= static_cast<double>(low))) return low;
+    if (value >= static_cast<double>(high)) return high;
+    return static_cast<int>(value);
+}

@@ -15,4 +15,7 @@ public:
     void Emit() override;
 
     float m_radius = 0.0f;
+    // The radius the object-kind globals give; the owner resizes the ring to
+    // its character every frame, and the globals keep theirs.
+    float m_storedRadius = 0.0f;
 };

@@ -30,6 +30,11 @@ void CurveCollection::Translate(float dx, float dy, float dz) {
     FollowPath();
 }
 
+void CurveCollection::Start() {
+    FollowPath();
+    ShapeCollection::Start();
+}
+
 void CurveCollection::BuildShapes() { BuildPath(ShapeKind::Curve); }
 
 void CurveCollection::AlignToCurve(Object* member, const Vector3& tangent) {

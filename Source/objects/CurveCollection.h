@@ -15,6 +15,9 @@ public:
     explicit CurveCollection(GameEngine& engine);
 
     void Translate(float dx, float dy, float dz) override;
+    // The collection stands on its path's centre before it keeps its start:
+    // a reset then puts it back where it stands, and leaves the path there.
+    void Start() override;
     void BuildShapes() override;
     // Members about half a member width plus the separation apart, measured
     // in straight lines, across segment joins; path-aligned members are

@@ -55,6 +55,13 @@ void Interactable::UpdateProximityFactor() {
 void Interactable::Reset() {
     m_resetting = 1;
     SetPosition(m_startPosition.x, m_startPosition.y, m_startPosition.z, m_startPosition.w);
+    // Moved back by the way it went, in floats: the start itself is where it
+    // stands, so that a level saved after a reset keeps its positions.
+    if ((m_position.Xyz() - m_startPosition.Xyz()).LengthSquared() < kResetSnapSquared) {
+        m_position.x = m_startPosition.x;
+        m_position.y = m_startPosition.y;
+        m_position.z = m_startPosition.z;
+    }
     SetDirection(m_startUp.x, m_startUp.y, m_startUp.z, m_startUp.w);
     m_velocity = Vector3();
     ClearAccumulators();

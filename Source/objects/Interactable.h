@@ -99,6 +99,8 @@ public:
     uint8_t m_editor = 0;
     uint8_t m_menu = 0;
     uint8_t m_resetting = 0;
+    // A reset closer than this (squared) to the start lands on it exactly.
+    static constexpr float kResetSnapSquared = 0.01f;
     float m_nearDistance = 0.0f;
     float m_farDistance = 0.0f;
     float m_proximityFactor = 0.0f;

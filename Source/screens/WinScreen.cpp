@@ -4,6 +4,7 @@
 
 #include "data/Medal.h"
 #include "data/SaveFile.h"
+#include "engine/MathUtil.h"
 #include "engine/SoundEntry.h"
 #include "logic/LevelState.h"
 #include "rendering/UIQuad.h"
@@ -225,7 +226,10 @@ void WinScreen::ShowResults() {
     SlideToPage(nullptr, FindPage("Top"), true, 0.0f, 0.0f);
     Overlay::PlaySound(m_buttonPress);
     ShowPage("Top");
-    if (m_saveFile != nullptr) m_saveFile->SetDiamonds(m_saveFile->Diamonds() + static_cast<int32_t>(m_diamonds));
+    // A save file's count can stand at the int's end: the sum stops there.
+    if (m_saveFile != nullptr) {
+        m_saveFile->SetDiamonds(SaturatingAdd(m_saveFile->Diamonds(), SaturatingInt(m_diamonds, 0, 2147483647)));
+    }
     static constexpr struct {
         int32_t medal;
         const char* gold;

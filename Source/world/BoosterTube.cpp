@@ -48,7 +48,7 @@ void BoosterTube::Init() {
 }
 
 void BoosterTube::Start() {
-    Interactable::Start();
+    CurveCollection::Start();
     if (Object* start = m_startPiece.Get()) {
         auto* model = dynamic_cast<Model*>(start);
         MeshRenderable* mesh = model != nullptr ? model->GetMeshRenderable() : nullptr;

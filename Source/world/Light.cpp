@@ -66,6 +66,7 @@ void Light::CopyTo(Object* clone) {
     if (light == nullptr) return;
     light->m_lightType = m_lightType;
     light->SetPosition(m_position.x, m_position.y, m_position.z, m_position.w);
+    light->m_storedPositionW = m_storedPositionW;
     light->SetDirection(m_lightDirection.x, m_lightDirection.y, m_lightDirection.z);
     light->m_diffuse = m_diffuse;
     light->m_specular = m_specular;

@@ -57,4 +57,7 @@ public:
     float m_bloomFactor = 1.0f;
     float m_radius = 1000.0f;
     bool m_shadowCaster = false;
+    // The position's w as the level file holds it: the light itself always
+    // keeps 1 there, and the file keeps what it had.
+    float m_storedPositionW = 1.0f;
 };

@@ -31,6 +31,7 @@ public:
     static constexpr float kArrivalDistance = 30.0f;
 
 protected:
-    // The tiger asks the engine whether the editor is on.
-    bool PatrolPointsFollow() override { return IsEditorOn(); }
+    // The tiger asks the engine whether the editor is on. A reset puts the
+    // tiger back on its path and leaves the path where it is.
+    bool PatrolPointsFollow() override { return IsEditorOn() && m_resetting == 0; }
 };

@@ -36,6 +36,9 @@ public:
     bool m_spawned = false;
     bool m_inBoosterTube = false;
     bool m_diamondCollected = false;
+    // The direction as the level file holds it: a diamond's own is its spin,
+    // set at every reset and turned while it flies to the player.
+    Vector4 m_storedDirection{0.0f, 0.0f, 1.0f, 0.0f};
     float m_attractionForce = 0.0f;
     float m_keptSensorRadius = 0.0f;
     std::string m_soundName{};

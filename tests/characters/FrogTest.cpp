@@ -17,6 +17,7 @@
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
+#include "engine/FrameTimer.h"
 #include "objects/ObjectType.h"
 #include "physics/LineShape.h"
 #include "platform/Pad.h"
@@ -86,6 +87,20 @@ protected:
     }
 
 };
+
+// A falling time at the int's end, tilted by a huge offset, starts the fall
+// timer at the longest time there is instead of overflowing.
+TEST_F(FrogPlay, AHighHopOnAFallingTimeAtTheIntsEndStartsTheLongestFall) {
+    Frog* frog = StartIn("FrogYard");
+    ASSERT_NE(frog, nullptr);
+    Place(*frog, 300.0f, -20.0f);
+    frog->m_fallingTime = 2147483647;
+    frog->m_fallingTimeOffset = 1e30f;
+    pad.leftStickY = 32767;
+    ASSERT_TRUE(RunUntil([&] { return frog->m_jumping; }, 30));
+    ASSERT_NE(frog->m_fallTimer, nullptr);
+    EXPECT_GT(frog->m_fallTimer->m_start, 100000000) << "the fall waits as long as a timer can";
+}
 
 TEST_F(FrogPlay, AHopCarriesTheFrogTheTunedDistanceAndLandsItOnItsFeet) {
     Frog* frog = StartIn("FrogYard");

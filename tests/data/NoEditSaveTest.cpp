@@ -10,6 +10,7 @@
 #include <tinyxml.h>
 
 #include "data/LevelTestSupport.h"
+#include "data/SaveFile.h"
 #include "engine/PlayTestSupport.h"
 
 // A designer's save with nothing edited: backquote, 'q' (once or again),
@@ -80,6 +81,7 @@ class NoEditSave : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Assets/Directives", "Data"});
+        CopyShippedShapeFiles(scratch);
         StartOnScratch(engine, scratch, &pad);
     }
     void Press(SDL_Keycode key) {
@@ -91,11 +93,11 @@ protected:
         SDL_PushEvent(&event);
         engine.RunFrame();
     }
-    // Into the level and a few frames of play.
+    // Into the level and two seconds of play, the character out of its pod.
     void Enter(const char* level) {
         Go(level);
         ASSERT_TRUE(RunUntil([&] { return LevelName() == level; }, 60)) << level;
-        Frames(30);
+        Frames(120);
     }
     // Backquote, 'q' as often as asked, and backquote again.
     void SaveWithNoEdit(int presses) {
@@ -126,6 +128,56 @@ TEST_F(NoEditSave, TheTuningFilesKeepEveryValueThroughTwoSavesInALevelWithoutThe
         const std::string written = scratch.Read(file);
         EXPECT_EQ(ParsedDifference(Shipped(file), written), "");
         EXPECT_TRUE(written == Shipped(file)) << FirstDifference(written, Shipped(file));
+    }
+}
+
+// Every shipped level as the game starts in it, saved twice with nothing
+// edited: the level file, the object-kind globals, the tuning files and the
+// small files keep every value, and the sounds file keeps its entries (it
+// gains the sounds that loaded).
+class NoEditLevelSave : public NoEditSave, public testing::WithParamInterface<const char*> {};
+
+TEST_P(NoEditLevelSave, KeepsEveryFileItsSaveWrites) {
+    const char* level = GetParam();
+    const std::string file = std::string("Assets/Levels/") + level + ".xml";
+    ASSERT_NO_FATAL_FAILURE(Enter(level));
+    std::filesystem::remove(scratch.Path(file));
+    SaveWithNoEdit(2);
+    ASSERT_TRUE(scratch.Exists(file)) << "the save wrote the level";
+    EXPECT_EQ(ParsedDifference(Shipped(file), scratch.Read(file)), "");
+    for (const char* data : {"Data/GameObjectGlobals.xml", "Data/Frog.xml", "Data/Pelican.xml", "Data/Snake.xml",
+                             "Data/StartLevelId.xml", "Data/LevelPodCamera.xml"}) {
+        EXPECT_EQ(ParsedDifference(Shipped(data), scratch.Read(data)), "") << data;
+    }
+    EXPECT_EQ(ParsedDifference(Shipped("Data/Sounds.xml"), scratch.Read("Data/Sounds.xml"), true), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Shipped, NoEditLevelSave,
+                         testing::Values("Menu", "Overworld", "Meadow", "Sky", "Coil", "Hollow", "Shop"));
+
+// The save file as the game writes it when a pod is entered or a skin
+// bought: read at start, written with nothing changed, the same values.
+TEST_F(NoEditSave, TheSaveFileKeepsEveryValue) {
+    const std::string saved =
+        "<SaveFile FirstPlayThrough=\"1\" LevelPod=\"Meadow\" Diamonds=\"3\">\n"
+        "    <OwnedSkins>\n        <Skin Name=\"FrogGold\" />\n    </OwnedSkins>\n"
+        "    <CurrentSkins>\n"
+        "        <PelicanSkin GlowSkin=\"\" DiffuseSkin=\"\" />\n"
+        "        <FrogSkin GlowSkin=\"FrogGoldGlow\" DiffuseSkin=\"FrogGold\" />\n"
+        "        <SnakeSkin GlowSkin=\"\" DiffuseSkin=\"\" />\n"
+        "    </CurrentSkins>\n"
+        "    <Medals>\n        <Medal Type=\"0\" Level=\"Meadow\" />\n"
+        "        <Medal Type=\"3\" Level=\"Meadow\" />\n    </Medals>\n"
+        "</SaveFile>\n";
+    scratch.Write("Data/SaveFile.xml", saved);
+    auto read = MakeMessage<MsgReadSaveFile>();
+    read.saveFile = &engine.GetSaveFile();
+    engine.Bus().Broadcast(read);
+    ASSERT_NO_FATAL_FAILURE(Enter("Meadow"));
+    for (int i = 0; i < 2; ++i) {
+        auto write = MakeMessage<MsgWriteSaveFile>();
+        engine.Bus().Broadcast(write);
+        EXPECT_EQ(ParsedDifference(saved, scratch.Read("Data/SaveFile.xml")), "");
     }
 }
 
