@@ -224,7 +224,8 @@ void Enemy::Defeat(const Vector3& direction) {
         Broadcast(init);
         const float a = static_cast<float>(std::rand() % 360) * 3.14159265f / 180.0f;
         ball->m_spawned = true;
-        ball->m_attracting = true;
+        // The flight to the player starts at once, on the ball's small circle.
+        ball->StartAttraction();
         ball->SetPosition(here.x + radius * std::cos(a), here.y + radius * std::sin(a), here.z, w);
     }
     if (auto* splash = dynamic_cast<SplashEffect*>(m_splashEffect)) {

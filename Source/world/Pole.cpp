@@ -8,6 +8,7 @@
 #include "engine/Matrix4.h"
 #include "logic/LogicItem.h"
 #include "logic/MoverItem.h"
+#include "logic/PolygonMoverItem.h"
 #include "physics/CircleShape.h"
 #include "physics/Mass.h"
 
@@ -22,6 +23,7 @@ bool Upright(float y) { return y >= kUprightLow && y <= kUprightHigh; }
 
 Pole::Pole(GameEngine& engine) : Trigger(engine) {
     SetFlag(ObjectFlags::Sensor, true);
+    m_scale = Vector3(1.5f, 1.5f, 1.5f);
     m_mode = TriggerMode::Contact;
 }
 
@@ -60,11 +62,8 @@ void Pole::EaseStep() {
 }
 
 void Pole::Update(float dt) {
-    if (!m_editor) {
-        Trigger::Update(dt);
-    } else {
-        Interactable::Update(dt);
-    }
+    // In edit mode the pole neither fires nor moves its items.
+    if (!m_editor) Trigger::Update(dt);
     EaseStep();
 }
 
@@ -105,8 +104,12 @@ void Pole::Fire() {
     }
     PauseMover(false);
     OnGrabbed();
-    if (MoverItem* mover = FindMover()) {
-        if (mover->m_movementType == MovementType::Returning) mover->m_movementType = MovementType::ForthBack;
+    if (MoverItem* mover = FindMover(); mover != nullptr && mover->m_movementType == MovementType::Returning) {
+        mover->m_movementType = MovementType::ForthBack;
+        // Grabbed on its way back, a polygon path is walked round whole.
+        if (auto* polygon = dynamic_cast<PolygonMoverItem*>(mover); polygon != nullptr && polygon->m_polygon != nullptr) {
+            polygon->m_polygon->m_openPath = 0;
+        }
     }
 }
 

@@ -148,9 +148,19 @@ protected:
         }
         return (ShapeAt(3) - at).Length() < ShapeRadius(3) + m_hornetRadius;
     }
+    // Balls flung and flying to the player; one with a sensor (a case with
+    // the shape files) flies on its small circle, half its height, with the
+    // sensor's own radius kept for after.
     int FlungBalls() {
         int flung = 0;
-        for (ZepaBall* ball : All<ZepaBall>()) flung += ball->m_spawned && ball->m_attracting ? 1 : 0;
+        for (ZepaBall* ball : All<ZepaBall>()) {
+            if (!ball->m_spawned || !ball->m_attracting) continue;
+            const auto* circle =
+                ball->m_shapes.empty() ? nullptr : dynamic_cast<const CircleShape*>(ball->m_shapes.front());
+            const bool small = circle == nullptr || (std::fabs(circle->m_radius - ball->GetHeight() / 2.0f) < 1e-3f &&
+                                                     ball->m_keptSensorRadius > circle->m_radius);
+            flung += small ? 1 : 0;
+        }
         return flung;
     }
 
