@@ -3,13 +3,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "characters/CharacterBarLayout.h"
 #include "characters/Frog.h"
+#include "characters/Pelican.h"
+#include "data/SaveFile.h"
 #include "data/CharacterTuningKeys.h"
 #include "engine/Console.h"
 #include "engine/FrameTimer.h"
 #include "engine/GameEngine.h"
 #include "engine/SoundEntry.h"
 #include "logic/LogicItem.h"
+#include "logic/DeathSpiritEffect.h"
+#include "logic/ImpactEffect.h"
 #include "logic/ParticleEffectItem.h"
 #include "logic/ShieldEffect.h"
 #include "objects/ObjectType.h"
@@ -17,8 +22,10 @@
 #include "physics/Shape.h"
 #include "platform/BarLayer.h"
 #include "rendering/Camera.h"
+#include "rendering/Graphics.h"
 #include "rendering/MeshRenderable.h"
 #include "world/ParticleEffect.h"
+#include "world/Portal.h"
 #include "world/Shield.h"
 #include "world/ZepaPod.h"
 
@@ -36,6 +43,11 @@ T* CreateOwned(Object& owner, int32_t type) {
 }
 
 bool IsTargetCameraType(int type) { return type >= 4 && type <= 8; }
+// The cut camera (2) and the transition camera (3).
+bool IsStaticCameraType(int type) { return type == 2 || type == 3; }
+
+// The spirit rises this far above where the character burst.
+const Vector3 kSpiritRise(0.0f, 300.0f, 0.0f);
 
 }  // namespace
 
@@ -181,11 +193,18 @@ void Character::UpdateCommon() {
         ParticleEffect* effect = object.Get();
         return effect != nullptr ? dynamic_cast<ParticleEffectItem*>(effect->FindItem(kind)) : nullptr;
     };
-    if (ParticleEffectItem* spirit = itemOf(m_deathSpiritObject, LogicItemType::DeathSpiritEffect)) {
-        spirit->m_force = tuning->m_spiritForce;
+    if (auto* spirit = dynamic_cast<DeathSpiritEffect*>(itemOf(m_deathSpiritObject, LogicItemType::DeathSpiritEffect))) {
+        spirit->m_attractionForce = tuning->m_spiritForce;
+        // A rate past what an int holds, or not a number, emits nothing.
+        const float rate = tuning->m_spiritRate;
+        spirit->m_period = rate >= 0.0f && rate < 2.0e9f ? static_cast<int32_t>(rate) : 0;
         spirit->m_damping = tuning->m_spiritDamping;
         spirit->m_scale = tuning->m_spiritScale;
         spirit->m_color = Vector4(tuning->m_spiritColor.x, tuning->m_spiritColor.y, tuning->m_spiritColor.z, 0.0f);
+        spirit->m_bloom = tuning->m_spiritBloom;
+        // The spirit's own particles wear the same look, seen whole.
+        spirit->m_ownSize = tuning->m_spiritScale;
+        spirit->m_ownColor = Vector4(tuning->m_spiritColor.x, tuning->m_spiritColor.y, tuning->m_spiritColor.z, 1.0f);
     }
     if (ParticleEffectItem* impact = itemOf(m_impactObject, LogicItemType::ImpactEffect)) {
         impact->m_force = tuning->m_impactForce;
@@ -218,7 +237,13 @@ int32_t Character::CameraTypeOfKind() const {
 }
 
 void Character::SetGlow(float glow) {
-    if (MeshRenderable* mesh = GetMeshRenderable()) mesh->m_glow = glow;
+    for (MeshRenderable* mesh : SkinnedMeshes()) mesh->m_glow = glow;
+}
+
+void Character::DrawRange(Graphics& graphics) {
+    const float side = m_direction.z < 0.0f ? -1.0f : 1.0f;
+    graphics.DrawBox(m_rangeWidth * 0.5f, m_rangeHeight * 0.5f, 0.0f, m_position.x + side * m_rangeOffsetX,
+                     m_position.y + m_rangeOffsetY, m_position.z, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);
 }
 
 void Character::GameOver() {
@@ -279,6 +304,10 @@ void Character::UpdateGameOver() {
         SetGlow(m_pulseValue);
         return;
     }
+    // The world stands still in the death pause; the spirit rises all the same.
+    if (ParticleEffect* spirit = m_deathSpiritObject.Get()) {
+        if (LogicItem* item = spirit->FindItem(LogicItemType::DeathSpiritEffect)) item->Update(ParticleEffectItem::kStep);
+    }
     if (m_deathTimer == nullptr || m_deathTimer->HasExpired() || m_deathTimer->IsIdle()) {
         m_isDead = false;
         m_isGameOver = false;
@@ -297,6 +326,7 @@ void Character::UpdateRespawn() {
         m_respawnArmed = true;
         return;
     }
+    FallOutStep();
     if (m_deathTimer == nullptr) {
         // Without a timer the wait is skipped, never endless.
         m_respawnArmed = false;
@@ -329,9 +359,9 @@ void Character::SetCulled(bool culled) {
     auto get = MakeMessage<MsgGetCamera>();
     Broadcast(get);
     const bool shopOrCredits = InShopOrCredits(*this);
-    // A cut camera is the static view of a room; the view goes back to the
-    // camera before it when the character walks out of it.
-    if (!shopOrCredits && get.camera != nullptr && get.camera->GetType() == 2) {
+    // A cut or transition camera is the static view of a room; the view goes
+    // back to the camera before it when the character walks out of it.
+    if (!shopOrCredits && get.camera != nullptr && IsStaticCameraType(get.camera->GetType())) {
         auto back = MakeMessage<MsgReturnToPreviousCamera>();
         Broadcast(back);
         m_cameraReturned = true;
@@ -409,9 +439,67 @@ void Character::Die(int milliseconds) {
     // A negative duration from a file ends the wait at once.
     if (m_deathTimer != nullptr) m_deathTimer->Start(static_cast<unsigned int>(std::max(0, milliseconds)));
     PlaySound("DeathExplosion");
+    EmitDeathSpirit();
 }
 
 void Character::TeleportThroughPortal(Object*) {}
+
+float Character::PortalSide(const Object* exit) {
+    const auto* portal = dynamic_cast<const Portal*>(exit);
+    return portal != nullptr ? portal->SideSign() : 1.0f;
+}
+
+void Character::EmitImpact(const Vector3& at, const Vector3& normal, float spread, float depthSpread) {
+    ParticleEffect* impact = m_impactObject.Get();
+    if (impact == nullptr) return;
+    impact->SetPosition(at.x, at.y, at.z, impact->m_position.w);
+    impact->m_direction = Vector4(normal, 0.0f);
+    auto* item = dynamic_cast<ImpactEffect*>(impact->FindItem(LogicItemType::ImpactEffect));
+    if (item == nullptr) return;
+    item->m_normal = normal;
+    item->m_spread = spread;
+    item->m_depthSpread = depthSpread;
+    item->Emit();
+}
+
+void Character::EmitDeathSpirit() {
+    ParticleEffect* spirit = m_deathSpiritObject.Get();
+    if (spirit == nullptr) return;
+    spirit->SetPosition(m_position.x, m_position.y, m_position.z, spirit->m_position.w);
+    auto* item = dynamic_cast<DeathSpiritEffect*>(spirit->FindItem(LogicItemType::DeathSpiritEffect));
+    if (item == nullptr) return;
+    // One stream from the burst's point, drawn up and away.
+    if (item->m_emissionPoints.empty()) item->m_emissionPoints.push_back(Vector3());
+    item->m_attractorOffset = kSpiritRise;
+    item->Emit();
+}
+
+std::vector<MeshRenderable*> Character::SkinnedMeshes() {
+    MeshRenderable* mesh = GetMeshRenderable();
+    return mesh != nullptr ? std::vector<MeshRenderable*>{mesh} : std::vector<MeshRenderable*>{};
+}
+
+void Character::SetSkin(const char* name, Texture* MeshRenderable::*map) {
+    // No name, or a texture that does not load, leaves the skin worn now.
+    if (name == nullptr || name[0] == '\0') return;
+    auto texture = MakeMessage<MsgGetTexture>();
+    texture.path = name;
+    Broadcast(texture);
+    if (texture.texture == nullptr) return;
+    for (MeshRenderable* mesh : SkinnedMeshes()) mesh->*map = texture.texture;
+}
+
+void Character::SetDiffuseSkin(const char* name) { SetSkin(name, &MeshRenderable::m_diffuse); }
+
+void Character::SetGlowSkin(const char* name) { SetSkin(name, &MeshRenderable::m_emissive); }
+
+void Character::ApplySavedSkins() {
+    auto save = MakeMessage<MsgGetSaveFile>();
+    Broadcast(save);
+    if (save.saveFile == nullptr) return;
+    SetDiffuseSkin(save.saveFile->DiffuseSkin(m_type).c_str());
+    SetGlowSkin(save.saveFile->GlowSkin(m_type).c_str());
+}
 
 void Character::PredictPosition(Vector3& out, unsigned int frames) {
     out = m_position.Xyz() + m_velocity * (0.016f * static_cast<float>(frames));
@@ -452,6 +540,22 @@ void Character::SaveTuning() {
     for (std::size_t i = held.size(); i-- > 0;) *held[i].field = running[i];
 }
 
+void Character::ArrangeTuningBar() {
+    if (m_barArranged || m_tweakBar.GetBar() == nullptr) return;
+    m_barArranged = true;
+    ArrangeCharacterBar(m_tweakBar, m_type);
+}
+
+void Character::AddKindBarVariables() {
+    // The pelican's charge colour: on its bar and in its file's root element,
+    // never read back.
+    auto* pelican = dynamic_cast<Pelican*>(this);
+    if (pelican == nullptr || m_tweakBar.Variables().count("ChargeColX") != 0) return;
+    m_tweakBar.AddFloat("ChargeColX", &pelican->m_chargeCol.x, "w");
+    m_tweakBar.AddFloat("ChargeColY", &pelican->m_chargeCol.y, "w");
+    m_tweakBar.AddFloat("ChargeColZ", &pelican->m_chargeCol.z, "w");
+}
+
 void Character::CreateTuningBar() {
     const std::string name = m_tweakBar.Name();
     if (name.empty()) return;
@@ -465,4 +569,11 @@ void Character::CreateTuningBar() {
         }
         m_tweakBar.SetGroup(key.attribute, key.group);
     }
+    // Every kind's Explosion group holds its time, read back or not.
+    if (m_tweakBar.Variables().count("ExplosionTime") == 0) {
+        m_tweakBar.AddInt("ExplosionTime", &m_explosionTime, "w");
+        m_tweakBar.SetGroup("ExplosionTime", "Explosion");
+    }
+    AddKindBarVariables();
+    ArrangeTuningBar();
 }

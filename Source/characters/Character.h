@@ -8,11 +8,13 @@
 #include "engine/Vector3.h"
 #include "physics/RigidBody.h"
 
+class MeshRenderable;
 class ParticleEffect;
 class Shape;
 class Shield;
 class ZepaPod;
 struct FrameTimer;
+struct Texture;
 
 // The base of the three playable characters: the tuning values their tuning
 // files fill by attribute name, the tuning bar whose file is the character's
@@ -53,6 +55,11 @@ public:
     // frog's two tongue anchors join the bar once it holds them (after its
     // file was read). Calling it again adds nothing new.
     void CreateTuningBar();
+    // The bar's limits, steps, separators and drawing order, once it holds
+    // its variables.
+    void ArrangeTuningBar();
+    // The variables of a kind's bar that its file's keys do not give.
+    void AddKindBarVariables();
 
 
     // The part of Init every kind runs first.
@@ -72,9 +79,31 @@ public:
     // the kind owns (the snake's rope masses, the frog's tongue masses). Every
     // world object that acts on the player when touched asks this.
     static bool IsPlayerContact(const Character* player, const Shape* shape);
+    // The body whose motion is the character's own: the character itself;
+    // the snake's head mass (its own body never moves).
+    virtual const RigidBody& LeadBody() const { return *this; }
     // The bodies a kind carries besides itself; the base owns itself and the
     // bodies made its children.
     virtual bool OwnsBody(const RigidBody* body) const;
+
+    // The side a portal sends the player out on: its Direction's sign, +1
+    // for anything that is not a portal. Every kind leaves a portal by it.
+    static float PortalSide(const Object* exit);
+    // The impact burst at a point: the particles fly along the surface whose
+    // normal is given, starting up to spread along it and depthSpread deep.
+    void EmitImpact(const Vector3& at, const Vector3& normal, float spread, float depthSpread);
+    // The kind's own step while it falls out, before the off-screen wait:
+    // the snake moves its body there and tells when all of it left the view.
+    virtual void FallOutStep() {}
+    // The death spirit rises from where the character burst.
+    void EmitDeathSpirit();
+    // The skins the save file names for this kind, on every mesh it wears.
+    void ApplySavedSkins();
+    void SetDiffuseSkin(const char* name);
+    void SetGlowSkin(const char* name);
+    // The mesh renderables that wear the skin: the character's own mesh; the
+    // snake's are its parts'.
+    virtual std::vector<MeshRenderable*> SkinnedMeshes();
 
     Vector3 GetMoveInput();
     Vector3 GetAimInput();
@@ -96,6 +125,8 @@ public:
     TweakBar m_tweakBar;
     float m_explosionForce = 0.0f;
     float m_explosionCount = 0.0f;
+    // Milliseconds; the frog's is the one every kind's death waits on.
+    int32_t m_explosionTime = 0;
     Vector3 m_explosionScale{};
     Vector3 m_impactScale{};
     float m_impactCount = 0.0f;
@@ -169,12 +200,21 @@ public:
     static constexpr float kWalkSpeed = 400.0f;
     static constexpr float kPodPullStep = 12.0f;
 
-private:
+    // The lock-on search box, for the kinds' debug drawing.
+    void DrawRange(Graphics& graphics);
+
+protected:
+    // The glow factor of every mesh the character wears.
     void SetGlow(float glow);
+    // The named texture in one map of every mesh the character wears.
+    void SetSkin(const char* name, Texture* MeshRenderable::*map);
+
+private:
     // The frog carries the death and respawn timing for all three kinds.
     Character* TimingSource();
     void SubscribeOnce();
     bool m_subscribed = false;
+    bool m_barArranged = false;
     // Degrees the pulse has run; the burst comes at half a turn at the latest.
     float m_pulseTravel = 0.0f;
     Vector3 m_keptCameraPosition{};

@@ -173,11 +173,8 @@ void Frog::Init() {
     ComputeBoundingRadius();
     m_boundingCircle.radius = 120.0f;
 
-    if (MeshRenderable* mesh = GetMeshRenderable()) {
-        auto save = MakeMessage<MsgGetSaveFile>();
-        Broadcast(save);
-        mesh->m_loopStart = 0.16666667f;
-    }
+    ApplySavedSkins();
+    if (MeshRenderable* mesh = GetMeshRenderable()) mesh->m_loopStart = 0.16666667f;
 
     m_hopSounds = {"FrogHopA", "FrogHopB"};
     for (const std::string& hop : m_hopSounds) AddSound(hop.c_str());
@@ -212,6 +209,10 @@ void Frog::Start() {
     gravity.x = m_gravity.x;
     gravity.y = m_gravity.y;
     Broadcast(gravity);
+    auto camera = MakeMessage<MsgSetCharacterCamera>();
+    camera.target = &m_cameraAnchor;
+    camera.kind = ObjectType::Frog;
+    Broadcast(camera);
     if (Mass* tip = m_tongueTip.Get()) tip->SetNoCollide(true);
 }
 
@@ -342,7 +343,7 @@ void Frog::Die(int milliseconds) {
 
 void Frog::TeleportThroughPortal(Object* exit) {
     if (exit == nullptr) return;
-    const float side = exit->m_scale.z >= 0.0f ? 1.0f : -1.0f;
+    const float side = PortalSide(exit);
     const float width = exit->GetWidth();
     const Vector3 n(exit->m_up.y, -exit->m_up.x, exit->m_up.z);
     const Vector3 at = exit->m_position.Xyz() + n * (side * width * 0.5f);
@@ -960,9 +961,6 @@ bool Frog::PredictLanding(int frames, float& angle) {
 
 void Frog::PlayLandingEffect() {
     PlayHopSound();
-    ParticleEffect* impact = m_impactObject.Get();
-    if (impact == nullptr) return;
-    auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect));
     Vector3 at = m_position.Xyz() - m_contactNormal * (GetHeight() * 0.25f);
     Vector3 direction = m_contactNormal;
     if (m_tongueImpact) {
@@ -972,11 +970,7 @@ void Frog::PlayLandingEffect() {
         }
         m_tongueImpact = false;
     }
-    impact->SetPosition(at.x, at.y, at.z, m_position.w);
-    if (item == nullptr) return;
-    // The burst takes the landing's direction through its offset.
-    item->m_offset = Vector4(direction.x, direction.y, direction.z, 0.0f);
-    item->Emit();
+    EmitImpact(at, direction, GetWidth() * 0.85f, GetDepth() * 0.65f);
 }
 
 void Frog::PlayHopSound() {
@@ -1159,67 +1153,7 @@ void Frog::Launch(bool byTrampoline, float spin) {
 
 // ---- Tuning bar -----------------------------------------------------------
 
-const std::vector<Frog::TuningLimit>& Frog::TuningLimits() {
-    constexpr float kNone = std::numeric_limits<float>::quiet_NaN();
-    static const std::vector<TuningLimit> limits = {
-        {"Mass", 0, 2000, kNone},
-        {"Speed", 1, 15, 0.1f},
-        {"Restitution", 0, 1, 0.01f},
-        {"Friction", 0, 1, 0.01f},
-        {"InertiaTensor", 0, 500, 0.1f},
-        {"RopeTorqueFactorA", 10, 100, kNone},
-        {"RopeTorqueFactorB", 10, 100, kNone},
-        {"TongueMass", 0, 5000, kNone},
-        {"Range", 0, 500, kNone},
-        {"OrientationSpeed", 1, 10, kNone},
-        {"JumpOrientation", 0, 180, 1},
-        {"SwingForce", 1, 550, kNone},
-        {"AirControl", 1, 750, kNone},
-        {"GoingOnPoleSpeed", 1, kNone, kNone},
-        {"RotatorSpeed", 500, kNone, kNone},
-        {"LaunchSequenceSpeed", 0, kNone, kNone},
-        {"JumpDeceleration", 0, kNone, 0.01f},
-        {"VelocityPush", 0, kNone, 0.0001f},
-        {"CameraSlowDown", 0, kNone, 0.001f},
-        {"RangeWidth", 0, kNone, kNone},
-        {"RangeHeight", 0, kNone, kNone},
-        {"FlickSmoothA", 0, kNone, 0.001f},
-        {"FlickForce", 0, kNone, kNone},
-        {"JumpGravity", 0, kNone, kNone},
-        {"AirControlTopSpeed", 0, kNone, 0.001f},
-        {"ZepapodEntrnanceSpeed", 0, kNone, kNone},
-        {"LungePush", 0, kNone, 0.1f},
-        {"HighJumpPush", 0, kNone, 0.1f},
-        {"LungeAngle", 0, 30, kNone},
-        {"HighJumpAngle", 45, 90, kNone},
-        {"FallingTime", 0, kNone, kNone},
-        {"FallingTimeOffset", 45, kNone, kNone},
-        {"LungeFlipFactor", 0, kNone, 0.1f},
-        {"JumpHillFactor", 0, kNone, kNone},
-        {"WallJumpForce", 0, kNone, kNone},
-        {"WallJumpFlipFactor", 0, kNone, 0.05f},
-        {"Bloom", 1, kNone, kNone},
-        {"DeathSpeed", 1, kNone, 0.05f},
-        {"SpiritForce", 0, kNone, kNone},
-        {"SpiritRate", 0, kNone, kNone},
-        {"SpiritDamping", 0, kNone, kNone},
-        {"SpiritScaleX", 1, kNone, kNone},
-        {"SpiritScaleY", 1, kNone, kNone},
-        {"SpiritScaleZ", 0, kNone, kNone},
-        {"ImpactCount", 1, kNone, kNone},
-        {"ImpactScaleX", 1, kNone, kNone},
-        {"ImpactScaleY", 1, kNone, kNone},
-        {"ImpactScaleZ", 1, kNone, kNone},
-        {"ImpactDuration", 1, kNone, kNone},
-        {"ImpactForce", 1, kNone, kNone},
-        {"FallTime", 1, kNone, kNone},
-        {"WallJumpAngle", 1, kNone, kNone},
-        {"HighJumpGravity", 1, kNone, kNone},
-        {"TurnForce", 1, kNone, kNone},
-        {"RotatorExtraForce", 1, kNone, kNone},
-    };
-    return limits;
-}
+const std::vector<Frog::TuningLimit>& Frog::TuningLimits() { return CharacterBarLimits(ObjectType::Frog); }
 
 namespace {
 
@@ -1229,12 +1163,6 @@ void ResetTorquesButton(void* frog) { static_cast<Frog*>(frog)->ResetTorques(); 
 
 void Frog::BuildTweakBar(TweakBar& bar) {
     CreateTuningBar();
-    for (const TuningLimit& limit : TuningLimits()) {
-        if (bar.Variables().count(limit.key) == 0) continue;
-        if (!std::isnan(limit.min)) bar.SetMin(limit.key, static_cast<int>(limit.min));
-        if (!std::isnan(limit.max)) bar.SetMax(limit.key, static_cast<int>(limit.max));
-        if (!std::isnan(limit.step)) bar.SetStep(limit.key, limit.step);
-    }
     if (Bar* handle = bar.GetBar()) bars::AddButton(handle, "ResetTorques", ResetTorquesButton, this, "");
     // The offset's depth is not a tuning value of the frog.
     if (bar.Variables().count("RangeOffsetZ") != 0) bar.RemoveVar("RangeOffsetZ");

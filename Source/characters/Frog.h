@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "characters/Character.h"
+#include "characters/CharacterBarLayout.h"
 #include "engine/BezierSegment.h"
 #include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
@@ -179,7 +180,6 @@ public:
     Vector3 m_spiritColor{};
     float m_impactForce = 0.0f;
     float m_impactDuration = 0.0f;
-    int32_t m_explosionTime = 0;
 
     // Movement state.
     Vector3 m_aimDirection{};
@@ -279,14 +279,8 @@ public:
     // appending must not move.
     std::deque<Vector3> m_tongueAnchors{};
 
-    // The edit limits of a tuning-bar variable; a side without a limit is
-    // not a number.
-    struct TuningLimit {
-        const char* key;
-        float min;
-        float max;
-        float step;
-    };
+    // The edit limits of the frog's tuning-bar variables.
+    using TuningLimit = BarLimit;
     static const std::vector<TuningLimit>& TuningLimits();
 
     // Clips held this long before their end play once and stop there.

@@ -93,6 +93,7 @@ void Pelican::Init() {
     }
     EnsureShapes();
     SwitchBasis(0);
+    ApplySavedSkins();
     if (MeshRenderable* mesh = GetMeshRenderable()) {
         mesh->PlayAnimation("pelicanflyingidle", 0.0f);
         mesh->m_loopStart = 1.0f / 6.0f;
@@ -125,9 +126,10 @@ void Pelican::Start() {
     Object::Start();
     m_scale = Vector3(1.3f, 1.3f, 1.3f);
     m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    // The camera switch takes the character kind (1), not the camera type.
     auto camera = MakeMessage<MsgSetCharacterCamera>();
-    camera.target = this;
-    camera.kind = CameraTypeOfKind();
+    camera.target = &m_cameraAnchor;
+    camera.kind = ObjectType::Pelican;
     Broadcast(camera);
     SetRestitution(m_restitution);
     SetFriction(m_friction);
@@ -189,6 +191,7 @@ void Pelican::DebugDraw(Graphics& graphics) {
     DrawShapes(graphics);
     DrawBoundingCircle(graphics, Vector4(1.0f, 0.0f, 0.0f, 0.75f));
     DrawVelocity(graphics, Vector4(1.0f, 0.0f, 0.0f, 1.0f));
+    DrawRange(graphics);
 }
 
 void Pelican::OnDestroy() {
@@ -284,7 +287,7 @@ void Pelican::Die(int milliseconds) {
 
 void Pelican::TeleportThroughPortal(Object* exit) {
     if (exit == nullptr) return;
-    const float side = 1.0f;
+    const float side = PortalSide(exit);
     const Vector3 exitUp = exit->m_up.Xyz();
     const Vector3 out = Side(exitUp) * side;
     const float width = exit->GetWidth();
@@ -385,7 +388,7 @@ void Pelican::Update(float) {
         } else {
             ++m_teleportFrames;
             const float speed = GetSpeed();
-            if (Object* exit = m_exitPortal.Get()) m_velocity = Side(exit->m_up.Xyz()) * speed;
+            if (Object* exit = m_exitPortal.Get()) m_velocity = Side(exit->m_up.Xyz()) * (PortalSide(exit) * speed);
             return;
         }
     }
@@ -882,18 +885,10 @@ void Pelican::BounceOff(float x, float y, float z) {
 }
 
 void Pelican::EmitImpact() {
-    ParticleEffect* impact = m_impactObject.Get();
-    if (impact == nullptr) return;
     // Without its shape 1 the effect goes to the body.
     const Vector3 n = m_contactNormal;
     const Vector3 at = m_isHit ? ShapePosition(1) : m_position.Xyz() - n * (GetHeight() / 4.5f);
-    impact->SetPosition(at.x, at.y, at.z, impact->m_position.w);
-    SetVector(impact->m_direction, n);
-    if (auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect))) {
-        item->m_scale.x = GetWidth() * 0.35f;
-        item->m_scale.y = GetDepth() * 0.65f;
-        item->Emit();
-    }
+    Character::EmitImpact(at, n, GetWidth() * 0.35f, GetDepth() * 0.65f);
 }
 
 void Pelican::EndGlide() {

@@ -17,6 +17,8 @@
 #include "physics/PolygonShape.h"
 #include "logic/LogicItem.h"
 #include "logic/ParticleEffectItem.h"
+#include "logic/TargetCamera.h"
+#include "rendering/MeshRenderable.h"
 #include "platform/BarLayer.h"
 #include "world/ParticleEffect.h"
 #include "world/Land.h"
@@ -36,6 +38,8 @@ constexpr float kBuildSlack = 0.5f;
 // Masses closer than this lie on one point (far below any bone, far above
 // the rounding of a position).
 constexpr float kCoincident = 1e-3f;
+// The catch-up factor a planet's capture gives the active camera.
+constexpr float kPlanetCatchUp = 20.0f;
 
 Vector3 RotateZ(const Vector3& v, float degrees) {
     const float a = degrees * kDegreesToRadians;
@@ -96,6 +100,11 @@ RigidBody* Snake::MassAt(int index) const {
 }
 
 Rope* Snake::GetRope() const { return m_rope.Get(); }
+
+const RigidBody& Snake::LeadBody() const {
+    const RigidBody* head = MassAt(0);
+    return head != nullptr ? *head : *this;
+}
 
 int Snake::MassCount() const {
     Rope* rope = m_rope.Get();
@@ -161,6 +170,7 @@ void Snake::Init() {
     for (ObjectPtr<SnakePart>& part : m_parts) {
         if (SnakePart* p = part.Get()) p->SetVisible(false);
     }
+    ApplySavedSkins();
     FrameTimer** timers[] = {&m_afterTakeOffTimer, &m_danceTimer, &m_accelerationTimer, &m_wallJumpTimer,
                               &m_planetDetourTimer};
     for (FrameTimer** slot : timers) {
@@ -169,7 +179,12 @@ void Snake::Init() {
         *slot = timer.timer;
     }
     CreateTuningBar();
-    if (Bar* handle = m_tweakBar.GetBar()) bars::AddButton(handle, "GrowSnake", GrowSnakeButton, this, "");
+    if (Bar* handle = m_tweakBar.GetBar()) {
+        int size[2] = {0, 0};
+        bars::GetParamInts(handle, nullptr, "size", size, 2);
+        m_tweakBar.SetPosition(1160 - size[0], 10);
+        bars::AddButton(handle, "GrowSnake", GrowSnakeButton, this, "");
+    }
     m_tuningApplied = true;
     AddSound("SnakeJump");
     UpdateBody();
@@ -266,7 +281,7 @@ void Snake::Start() {
     Broadcast(gravity);
     auto camera = MakeMessage<MsgSetCharacterCamera>();
     camera.target = &m_cameraAnchor;
-    camera.kind = 3;
+    camera.kind = ObjectType::Snake;
     Broadcast(camera);
 }
 
@@ -288,6 +303,11 @@ void Snake::Reset() {
     m_tube.Reset();
     if (Rope* rope = m_rope.Get()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
     if (RigidBody* head = MassAt(0)) head->ClearAccumulators();
+}
+
+void Snake::DebugDraw(Graphics& graphics) {
+    DrawShapes(graphics);
+    DrawRange(graphics);
 }
 
 void Snake::SetActive(bool active) {
@@ -321,6 +341,41 @@ void Snake::SetTarget(Object* target, float x, float y, float z) {
 
 void Snake::Die(int milliseconds) {
     Character::Die(milliseconds);
+    // The snake bursts along its whole body, a burst at every mass.
+    ParticleEffect* explosion = m_explosionObject.Get();
+    auto* item = explosion != nullptr ? dynamic_cast<ParticleEffectItem*>(explosion->FindItem(LogicItemType::ExplosionEffect))
+                                      : nullptr;
+    if (item == nullptr) return;
+    for (int i = 0; i < MassCount(); ++i) {
+        const Vector4& at = MassAt(i)->m_position;
+        explosion->SetPosition(at.x, at.y, at.z, explosion->m_position.w);
+        item->Emit();
+    }
+}
+
+std::vector<MeshRenderable*> Snake::SkinnedMeshes() {
+    std::vector<MeshRenderable*> meshes;
+    for (ObjectPtr<SnakePart>& part : m_parts) {
+        if (SnakePart* p = part.Get(); p != nullptr && p->GetMeshRenderable() != nullptr) {
+            meshes.push_back(p->GetMeshRenderable());
+        }
+    }
+    return meshes;
+}
+
+bool Snake::AllPartsCulled() const {
+    if (m_parts.empty()) return false;
+    return std::all_of(m_parts.begin(), m_parts.end(), [](const ObjectPtr<SnakePart>& part) {
+        const SnakePart* p = part.Get();
+        return p == nullptr || p->HasFlag(ObjectFlags::Culled);
+    });
+}
+
+void Snake::FallOutStep() {
+    // The parts' renderables tell what the last frame drew.
+    const bool offScreen = AllPartsCulled();
+    UpdateBody();
+    if (offScreen && (m_deathTimer == nullptr || m_deathTimer->IsIdle())) m_respawnReady = true;
 }
 
 void Snake::EnterPod(bool entering, ZepaPod* pod) {
@@ -362,6 +417,11 @@ void Snake::AttachToPlanet(Object* planet, bool accepted) {
     // magnet never counted as in the air, so no other landing would come.
     if (m_planetKind == ObjectType::MagnetPlanet) m_rotatorJumpUsed = false;
     if (m_dancing) m_facingLeft = FacingLeftOnPlanet();
+    // The view catches up with the snake carried off by the planet; the
+    // snake camera itself ignores it, the other target cameras follow it.
+    auto camera = MakeMessage<MsgGetCamera>();
+    Broadcast(camera);
+    if (auto* target = dynamic_cast<TargetCamera*>(camera.camera)) target->StartCatchUp(kPlanetCatchUp);
     m_dancing = false;
 }
 
@@ -444,18 +504,10 @@ void Snake::TouchDown(int index) {
     if (mass->m_touched && !m_boneContacts[static_cast<size_t>(index)]) {
         // One burst per touch-down of each mass.
         m_boneContacts[static_cast<size_t>(index)] = true;
-        ParticleEffect* impact = m_impactObject.Get();
-        if (impact == nullptr) return;
         const Vector3 n = mass->m_contactNormal;
         const Vector3 at = mass->m_position.Xyz() - n * (mass->GetHeight() / 6.0f);
-        impact->SetPosition(at.x, at.y, at.z, impact->m_position.w);
-        impact->m_direction = Vector4(n, 0.0f);
-        if (auto* item = dynamic_cast<ParticleEffectItem*>(impact->FindItem(LogicItemType::ImpactEffect))) {
-            SnakePart* head = m_parts.empty() ? nullptr : m_parts.front().Get();
-            item->m_scale.x = mass->GetWidth();
-            item->m_scale.y = head != nullptr ? head->GetDepth() : mass->GetDepth();
-            item->Emit();
-        }
+        SnakePart* head = m_parts.empty() ? nullptr : m_parts.front().Get();
+        EmitImpact(at, n, mass->GetWidth(), head != nullptr ? head->GetDepth() : mass->GetDepth());
     } else if (!mass->m_touched && !InContact(mass)) {
         m_boneContacts[static_cast<size_t>(index)] = false;
     }
@@ -561,7 +613,11 @@ void Snake::FitExtents() {
 void Snake::Update(float) {
     UpdateCommon();
     m_velocity = Vector3();
+    // The snake has no renderable of its own: its parts tell it when the
+    // whole body has left the view.
+    const bool offScreen = AllPartsCulled();
     UpdateBody();
+    Character::SetCulled(offScreen);
     RigidBody* head = MassAt(0);
     if (head == nullptr) return;
     if (m_inPod) {
@@ -604,7 +660,7 @@ void Snake::Update(float) {
     // side when the head is up against it. Off the land (on a planet, in the
     // air) the nearest edge may be any wall of it, so the ground normal keeps
     // the one the head last rested on.
-    if (Land* land = m_currentLand.Get(); land != nullptr && RestsOn(*head, *land)) {
+    if (Land* land = m_currentLand.Get(); land != nullptr && m_planetKind == 0 && RestsOn(*head, *land)) {
         if (PolygonShape* polygon = land->GetPolygon()) {
             polygon->SignedDistance(head->m_position.Xyz());
             if (const LineShape* edge = polygon->GetNearestEdge(); edge != nullptr && edge->m_normal.Length() > 0.0f) {
@@ -617,6 +673,7 @@ void Snake::Update(float) {
         rope->SetRestitution(m_restitution);
         rope->SetFriction(m_friction);
     }
+    SetGlow(m_bloom);
     PredictLanding();
     if (!m_inAir && m_planetKind == 0) head->m_inverseMass = m_headMass;
     if (m_rebuild) {
@@ -744,6 +801,20 @@ void Snake::ProcessInput() {
                     const float sign = right ? 1.0f : -1.0f;
                     head->AddForce(t.x * speed * sign, t.y * speed * sign, t.z * speed * sign);
                 }
+            }
+        }
+    }
+    // The head strikes while the trigger is held.
+    if (SnakePart* headPart = m_parts.empty() ? nullptr : m_parts.front().Get()) {
+        if (MeshRenderable* mesh = headPart->GetMeshRenderable()) {
+            if (m_rightTriggerHeld) {
+                if (mesh->m_currentClip == nullptr) {
+                    mesh->PlayAnimation("snake_attack", 0.0f);
+                    mesh->m_time = 0.0f;
+                }
+            } else if (mesh->m_currentClip != nullptr) {
+                mesh->PlayAnimationIndex(-1, 0.0f);
+                mesh->m_time = 0.0f;
             }
         }
     }
@@ -989,9 +1060,7 @@ void Snake::Relax() {
 void Snake::TeleportThroughPortal(Object* exit) {
     if (exit == nullptr) return;
     const Vector4 up = exit->m_up;
-    // A portal's side is the sign of its direction; 0 counts as +1.
-    float side = 1.0f;
-    if (auto* portal = dynamic_cast<Portal*>(exit)) side = portal->m_portalDirection < 0.0f ? -1.0f : 1.0f;
+    const float side = PortalSide(exit);
     const Vector3 e = Vector3(up.y, -up.x, up.z) * side;
     const Vector3 at = exit->m_position.Xyz() + e * (m_bodyLength * 0.25f);
     const Vector3 travel = m_bodyVelocity.Normalized();

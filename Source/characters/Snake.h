@@ -32,6 +32,7 @@ public:
     void Reset() override;
     void HandleMessage(Message& message) override;
     void OnDestroy() override;
+    void DebugDraw(Graphics& graphics) override;
     void SetVisible(bool visible) override;
     void SetActive(bool active) override;
     void Translate(float dx, float dy, float dz) override;
@@ -43,6 +44,11 @@ public:
     void Release() override {}
     void EnterPod(bool entering, ZepaPod* pod) override;
     bool OwnsBody(const RigidBody* body) const override;
+    void FallOutStep() override;
+    const RigidBody& LeadBody() const override;
+    std::vector<MeshRenderable*> SkinnedMeshes() override;
+    // Every part was off screen in the last frame drawn.
+    bool AllPartsCulled() const;
 
     // Mass i of the body (0 is the head, m_bones the tail end); null past the end.
     RigidBody* MassAt(int index) const;

@@ -243,6 +243,13 @@ void CameraSwitch::HandleMessage(Message& message) {
         case MsgSetCharacterCamera:
             AssignCharacterCamera(As<MsgSetCharacterCamera>(message));
             break;
+        case MsgLevelStarted:
+            // Every level has characters of its own: the character cameras
+            // start over on them, the snake camera's swing and heading too.
+            for (int32_t type : {CameraType::Pelican, CameraType::Frog, CameraType::Snake}) {
+                if (Camera* camera = FindCamera(type)) static_cast<TargetCamera*>(camera)->FindTarget();
+            }
+            break;
         case MsgSwitchCamera:
             SetUpCamera(As<MsgSwitchCamera>(message));
             break;

@@ -162,7 +162,8 @@ void GameLogic::ReleaseItems() {
 void GameLogic::ListInteractable(Interactable* interactable) {
     if (interactable == nullptr) return;
     const Object* key = interactable;
-    if (!m_interactableSlots.emplace(key, m_interactables.size()).second) return;
+    if (!m_interactableSlots.emplace(key, ListingSlot{m_interactables.size(), m_nextListingOrder}).second) return;
+    ++m_nextListingOrder;
     m_interactables.push_back(interactable);
     if (m_editorOn) interactable->m_editor = 1;
 }
@@ -172,14 +173,19 @@ void GameLogic::DropInteractable(const Object* object) {
     // so clearing a large level stays linear.
     auto slot = m_interactableSlots.find(object);
     if (slot == m_interactableSlots.end()) return;
-    const std::size_t index = slot->second;
+    const std::size_t index = slot->second.index;
     m_interactableSlots.erase(slot);
     if (index + 1 != m_interactables.size()) {
         Interactable* last = m_interactables.back();
         m_interactables[index] = last;
-        m_interactableSlots[static_cast<const Object*>(last)] = index;
+        m_interactableSlots[static_cast<const Object*>(last)].index = index;
     }
     m_interactables.pop_back();
+}
+
+uint64_t GameLogic::ListingOrder(const Object* object) const {
+    auto slot = m_interactableSlots.find(object);
+    return slot != m_interactableSlots.end() ? slot->second.order : UINT64_MAX;
 }
 
 FrameTimer* GameLogic::CreateTimer() {
@@ -689,7 +695,10 @@ void GameLogic::EnterPlanet(Object* planet, uint8_t& accepted) {
     accepted = 1;
     if (Object* current = m_currentPlanet.Get(); current != nullptr && current != planet) {
         // Another planet takes the snake: the one that held it lets go.
-        if (auto* held = dynamic_cast<Planet*>(current)) held->Release();
+        if (auto* held = dynamic_cast<Planet*>(current)) {
+            held->Release();
+            held->m_left = true;
+        }
         m_leftPlanet = current;
     }
     m_currentPlanet = planet;
@@ -699,6 +708,7 @@ void GameLogic::LeavePlanet() {
     if (!m_currentPlanet) return;
     if (auto* held = dynamic_cast<Planet*>(m_currentPlanet.Get())) held->Release();
     m_currentPlanet.Reset();
+    if (auto* left = dynamic_cast<Planet*>(m_leftPlanet.Get())) left->m_left = false;
     m_leftPlanet.Reset();
 }
 

@@ -137,6 +137,8 @@ public:
     BehaviorPool& Behaviors() { return m_behaviors; }
 
     const std::vector<Interactable*>& Interactables() const { return m_interactables; }
+    // When the object was listed, earliest lowest; unlisted objects last.
+    uint64_t ListingOrder(const Object* object) const;
     bool IsEditorOn() const { return m_editorOn != 0; }
 
     // The current character: live, or null.
@@ -262,7 +264,14 @@ private:
     // Every announced object with the interactable flag, while enabled.
     // Listed interactables in no set order, and where each one sits.
     std::vector<Interactable*> m_interactables;
-    std::unordered_map<const Object*, std::size_t> m_interactableSlots;
+    // Where each listed object stands in the list, and when it was listed:
+    // the list's own order changes as objects leave it.
+    struct ListingSlot {
+        std::size_t index;
+        uint64_t order;
+    };
+    std::unordered_map<const Object*, ListingSlot> m_interactableSlots;
+    uint64_t m_nextListingOrder = 0;
 
     ObjectPtr<Character> m_pelican;
     ObjectPtr<Character> m_frog;

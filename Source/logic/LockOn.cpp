@@ -1,5 +1,6 @@
 #include "logic/LockOn.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -43,6 +44,12 @@ void LockOn::FindLockOnTarget(GameLogic& logic, const msg::LockOnTarget& request
             candidates.push_back({item, object});
         }
     }
+
+    // The choice keeps the first of equals: the candidates go in the order
+    // they were listed, whatever objects have left the list since.
+    std::stable_sort(candidates.begin(), candidates.end(), [&](const Candidate& a, const Candidate& b) {
+        return logic.ListingOrder(a.object) < logic.ListingOrder(b.object);
+    });
 
     const Vector3 from = character != nullptr ? character->m_position.Xyz() : eye;
     float bestAngle = kNoAngle;

@@ -285,6 +285,7 @@ void FillEntryInfo(const BarEntry& entry, EntryInfo& info) {
     info.min = entry.min;
     info.max = entry.max;
     info.step = entry.step;
+    info.order = entry.order;
     info.enumLabels.clear();
     info.enumValues.clear();
     const std::vector<BarEnumLabel>* labels = &entry.enumLabels;
@@ -462,6 +463,25 @@ bool AddSeparator(Bar* bar, const char* name, const char* definition) {
     entry->kind = EntryKind::kSeparator;
     entry->name = Text(name);
     return AddEntry(bar, std::move(entry), definition);
+}
+
+bool PlaceAfter(Bar* bar, const char* name, const char* after) {
+    if (!IsLiveBar(bar) || name == nullptr || after == nullptr) return false;
+    BarEntry* moved = FindEntry(bar, name);
+    BarEntry* anchor = FindEntry(bar, after);
+    if (moved == nullptr || anchor == nullptr || moved == anchor) return false;
+    // Everything drawn after the anchor moves one place on to make room.
+    const uint64_t at = anchor->order;
+    for (const auto& entry : bar->entries) {
+        if (entry.get() != moved && entry->order > at) ++entry->order;
+    }
+    for (BarGroup& group : bar->groups) {
+        if (group.order > at) ++group.order;
+    }
+    moved->order = at + 1;
+    bar->nextOrder = std::max(bar->nextOrder, at + 2);
+    for (const auto& entry : bar->entries) bar->nextOrder = std::max(bar->nextOrder, entry->order + 1);
+    return true;
 }
 
 bool RemoveVar(Bar* bar, const char* name) {

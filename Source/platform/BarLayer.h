@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,10 @@ bool AddVarRW(Bar* bar, const char* name, int type, void* address, const char* d
 bool AddVarRO(Bar* bar, const char* name, int type, void* address, const char* definition);
 bool AddButton(Bar* bar, const char* name, ButtonCallback callback, void* clientData, const char* definition);
 bool AddSeparator(Bar* bar, const char* name, const char* definition);
+// Draws the named entry right after another within their group, whatever the
+// order they were added in; the bar's other entries keep their order. False
+// when either name is missing.
+bool PlaceAfter(Bar* bar, const char* name, const char* after);
 // Removes a variable, button or separator; the name of a group removes the
 // group with everything in it. False when the bar holds no such name.
 bool RemoveVar(Bar* bar, const char* name);
@@ -131,6 +136,8 @@ struct EntryInfo {
     std::vector<int> enumValues;
     ButtonCallback callback;
     void* clientData;
+    // Where it is drawn among the bar's entries: lower first.
+    uint64_t order;
 };
 struct GroupInfo {
     std::string name;

@@ -185,6 +185,9 @@ void MainMenu::Update(float dt) {
 
 void MainMenu::HandleMessage(Message& message) {
     HandleInput(message);
+    // A menu that has started the game takes no more choices: a second
+    // Enter would load the level again.
+    if (!m_active) return;
     const bool keyUp = message.id == MsgKeyUp;
     const bool pad = message.id == MsgPadButtonDown;
     if (!keyUp && !pad) return;

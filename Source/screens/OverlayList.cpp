@@ -74,13 +74,9 @@ void OverlayList::HandleMessage(Message& message) {
             if (loading == nullptr || m_loadingShown) break;
             m_loadingShown = true;
             m_winShown = false;
-            const bool stillClosing = loading->m_closing;
+            // The game logic has begun the music's fade; the loading screen
+            // waits for it to end before it asks for the next level.
             loading->Start();
-            if (!stillClosing) {
-                auto music = MakeMessage<MsgGetLevelMusic>();
-                m_engine.Bus().Broadcast(music);
-                if (music.sound != nullptr) music.sound->Stop();
-            }
             if (InMenuLevel()) {
                 loading->m_targetLevel = As<MsgShowLoadingScreen>(message).value;
             } else {

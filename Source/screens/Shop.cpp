@@ -61,24 +61,9 @@ constexpr bool kSnakeHasBody = requires(S& s) {
     s.m_parts;
 };
 
-// The mesh renderables that wear the character's skin: every body part of a
-// snake that has them, else the character's own mesh.
-template <class S>
-std::vector<MeshRenderable*> SkinnedMeshes(S& character) {
-    std::vector<MeshRenderable*> meshes;
-    if constexpr (kSnakeHasBody<S>) {
-        for (auto& part : character.m_parts) {
-            if (part && part->GetMeshRenderable() != nullptr) meshes.push_back(part->GetMeshRenderable());
-        }
-    }
-    if (meshes.empty() && character.GetMeshRenderable() != nullptr) meshes.push_back(character.GetMeshRenderable());
-    return meshes;
-}
-
+// The mesh renderables that wear the character's skin.
 std::vector<MeshRenderable*> MeshesOf(Character* character) {
-    if (character == nullptr) return {};
-    if (auto* snake = dynamic_cast<Snake*>(character)) return SkinnedMeshes(*snake);
-    return SkinnedMeshes(*character);
+    return character != nullptr ? character->SkinnedMeshes() : std::vector<MeshRenderable*>{};
 }
 
 template <class S>
@@ -355,21 +340,11 @@ ShopSkin* Shop::SelectedDiffuseSkin() {
 }
 
 void Shop::ApplyGlowSkin(Character* character, const std::string& path) {
-    if (character == nullptr || path.empty()) return;
-    auto texture = MakeMessage<MsgGetTexture>();
-    texture.path = path.c_str();
-    Broadcast(texture);
-    if (texture.texture == nullptr) return;
-    for (MeshRenderable* mesh : MeshesOf(character)) mesh->m_emissive = texture.texture;
+    if (character != nullptr) character->SetGlowSkin(path.c_str());
 }
 
 void Shop::ApplyDiffuseSkin(Character* character, const std::string& path) {
-    if (character == nullptr || path.empty()) return;
-    auto texture = MakeMessage<MsgGetTexture>();
-    texture.path = path.c_str();
-    Broadcast(texture);
-    if (texture.texture == nullptr) return;
-    for (MeshRenderable* mesh : MeshesOf(character)) mesh->m_diffuse = texture.texture;
+    if (character != nullptr) character->SetDiffuseSkin(path.c_str());
 }
 
 void Shop::SelectCurrentSkins(int32_t kind) {

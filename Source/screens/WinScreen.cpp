@@ -200,14 +200,11 @@ void WinScreen::WaitBetweenSteps() {
             default: break;
         }
     }
-    if (m_step == 10) {
-        m_countRemainder = 0.0f;
-        ShowResults();
-        return;
-    }
     if (!(m_pauseClock > m_inBetweenTime)) return;
     m_countRemainder = 0.0f;
     switch (m_step) {
+        // The results page comes in the same frame as its pause ends.
+        case 10: ShowResults(); break;
         case 1: m_state = &WinScreen::CheckLevelCompleteMedal; break;
         case 2: m_state = &WinScreen::CheckChallengeMedal; break;
         case 3: m_state = &WinScreen::CheckPerfectionMedal; break;
@@ -337,11 +334,10 @@ void WinScreen::CountTime() {
     const float minutes = m_shownTime / 60.0f;
     const float seconds = static_cast<float>(static_cast<int64_t>(m_shownTime) % 60);
     if (m_shownTime >= m_time / 1000.0f) {
-        // The count may have jumped a few seconds past the level's time; the
-        // digits end on the time itself.
+        // The count may have jumped a few seconds past the level's time: the
+        // pulse shows the count as it stood, the medal reads the time itself.
+        m_pulseValue = std::floor(minutes) * 100.0f + seconds;
         m_shownTime = m_time / 1000.0f;
-        m_pulseValue = std::floor(m_shownTime / 60.0f) * 100.0f +
-                       static_cast<float>(static_cast<int64_t>(m_shownTime) % 60);
         m_digitList = Patches({"NumbersG", "NumbersF", "NumbersE", "NumbersD"});
         m_afterPulse = &WinScreen::CheckTimeMedal;
         m_pulsePhaseTime = 0.0f;

@@ -36,4 +36,7 @@ public:
     FrameTimer* m_attractTimer = nullptr;
     bool m_isHolding = false;
     bool m_headCaptured = false;
+    // Set by the game logic while this is the planet the snake has just left
+    // for another; it refuses the snake until the snake leaves that one.
+    bool m_left = false;
 };

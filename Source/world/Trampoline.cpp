@@ -32,7 +32,7 @@ void Trampoline::EndWobble() {
 void Trampoline::Wobble() {
     const float decay = std::exp(-m_bounceDamping * m_boingTime);
     const Character* player = GetPlayer();
-    const float v = player != nullptr ? player->m_previousVelocity.Length() : 0.0f;
+    const float v = player != nullptr ? player->LeadBody().m_previousVelocity.Length() : 0.0f;
     float squash = std::sin(m_bounceFrequency * m_boingTime) * (v / 100.0f * m_bounceAmplitude * decay);
     if (squash > m_restHalfHeight) squash = m_restHalfHeight - 0.5f;
     const MeshRenderable* mesh = GetMeshRenderable();

@@ -47,9 +47,23 @@ void ZepaBall::SetBallType(int32_t kind) {
 void ZepaBall::Init() {
     Interactable::Init();
     AddSound("ZepaballCollect");
-    if (m_ballKind == 2) {
-        if (MeshRenderable* mesh = GetMeshRenderable()) mesh->m_glow = 0.77f;
+    DressDiamond();
+}
+
+void ZepaBall::DressDiamond() {
+    if (m_ballKind != 2) return;
+    // A diamond taken before wears its collected look; an art set without
+    // that mesh keeps the plain diamond rather than drawing nothing.
+    const char* mesh = "ZepaDiamond";
+    if (m_diamondCollected) {
+        auto art = MakeMessage<MsgGetArt>();
+        art.name = kCollectedDiamondMesh;
+        Broadcast(art);
+        if (art.entry != nullptr) mesh = kCollectedDiamondMesh;
     }
+    const MeshRenderable* current = GetMeshRenderable();
+    if (current == nullptr || current->GetArtName() != mesh) SetMesh(mesh);
+    if (MeshRenderable* renderable = GetMeshRenderable()) renderable->m_glow = 0.77f;
 }
 
 void ZepaBall::StartAttraction() {
@@ -82,13 +96,13 @@ void ZepaBall::Update(float dt) {
     Interactable::Update(dt);
     if (!HasFlag(ObjectFlags::Active)) return;
     if (!m_attracting) {
-        if (!TouchedByPlayer()) return;
-        StartAttraction();
+        // A resting diamond spins until its flight starts.
         if (m_ballKind == 2) {
             const Vector3 turned =
                 Matrix4::AxisAngle(Vector4(0.0f, 1.0f, 0.0f, 0.0f), 4.0f).RotateVector(m_direction.Xyz());
             m_direction = Vector4(turned.x, turned.y, turned.z, 0.0f);
         }
+        if (TouchedByPlayer()) StartAttraction();
         return;
     }
     Character* player = GetPlayer();
@@ -96,7 +110,7 @@ void ZepaBall::Update(float dt) {
         const Vector3 d = player->m_position.Xyz() - m_position.Xyz();
         const float distance = d.Length();
         // A ball already at the player's centre keeps its velocity.
-        if (distance > 0.0f) m_velocity = d * (FlightSpeed(player->GetSpeed()) / distance);
+        if (distance > 0.0f) m_velocity = d * (FlightSpeed(player->LeadBody().GetSpeed()) / distance);
     }
     if (TouchedByPlayer()) Collect();
 }
@@ -128,7 +142,10 @@ void ZepaBall::Reset() {
         Kill();
         return;
     }
-    if (m_ballKind == 2) m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+    if (m_ballKind == 2) {
+        m_direction = Vector4(0.0f, 0.0f, -1.0f, 0.0f);
+        DressDiamond();
+    }
     SetActive(true);
     SetVisible(true);
     if (m_attracting) {

@@ -28,6 +28,9 @@ public:
     void SetBallType(int32_t kind);
     // Starts the flight to the player: the sensor shrinks to half the ball.
     void StartAttraction();
+    // A diamond's mesh and glow: the collected look once it was taken.
+    void DressDiamond();
+    static constexpr const char* kCollectedDiamondMesh = "ZepaDiamondCollected";
     // The speed of the flight toward a player moving at the given speed.
     float FlightSpeed(float playerSpeed) const { return m_attractionForce / 35.0f * playerSpeed + m_attractionForce * 5.0f; }
 

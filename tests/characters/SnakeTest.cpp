@@ -987,6 +987,44 @@ TEST_F(SnakePlay, APortalTouchedByAnotherBodyOrATunnelWithOnePortalMovesNobody) 
     EXPECT_NEAR(snake->m_position.x, before, 150.0f);
 }
 
+// However high it is dropped, the snake comes to rest lying on the ground
+// at one height, the right way up, and crawls off the way its head points:
+// every other drop laid anew, straight, by the body's set-up, the rest
+// dropped as it lay.
+TEST_F(SnakePlay, DroppedFromAnyHeightTheSnakeRestsAtOneHeightAndCrawls) {
+    Snake* snake = PlaySnake();
+    ASSERT_NE(snake, nullptr);
+    const auto meanY = [&] {
+        float sum = 0.0f;
+        for (int i = 0; i < snake->MassCount(); ++i) sum += snake->MassAt(i)->m_position.y;
+        return sum / static_cast<float>(snake->MassCount());
+    };
+    const float restY = meanY();
+    ASSERT_NEAR(restY, kGroundY + snake->MassAt(0)->GetHeight() * 0.5f, 2.0f) << "the first rest lies on the ground";
+    for (int height = 0; height <= 200; height += 20) {
+        SCOPED_TRACE(height);
+        const Vector3 at(kSpotX, restY + static_cast<float>(height), -200.0f);
+        if (height % 40 == 0) {
+            snake->BuildBody(at);
+            snake->UpdateBody();
+        } else {
+            snake->SetPosition(at.x, at.y, at.z, snake->m_position.w);
+            if (Rope* rope = snake->GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+        }
+        Frames(60);
+        EXPECT_NEAR(meanY(), restY, 1.0f) << "at rest on the ground";
+        for (int i = 0; i < snake->MassCount(); ++i) EXPECT_NEAR(snake->MassAt(i)->m_position.y, restY, 1.0f) << "mass " << i;
+        EXPECT_FALSE(snake->m_inAir);
+        EXPECT_GT(snake->m_parts.front()->m_up.y, 0.9f) << "the right way up";
+        const float x = snake->MassAt(0)->m_position.x;
+        const float way = snake->GetHeadDirection().x < 0.0f ? -1.0f : 1.0f;
+        pad.leftStickX = static_cast<int16_t>(way * 32767.0f);
+        Frames(15);
+        pad = RawPadState{};
+        EXPECT_GT((snake->MassAt(0)->m_position.x - x) * way, 15.0f) << "it crawls";
+    }
+}
+
 }  // namespace
 
 // The start pod's circle (radius 60 about (0, -44)) reaches 24 below the

@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -16,6 +17,7 @@
 #include "data/SaveFile.h"
 #include "engine/Audio.h"
 #include "engine/EngineTestSupport.h"
+#include "engine/SoundEntry.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "rendering/Graphics.h"
@@ -32,6 +34,19 @@
 #include "screens/WinScreen.h"
 
 namespace {
+
+// Counts the level loads asked for while it lives.
+struct LoadCounter {
+    explicit LoadCounter(GameEngine& listened) : engine(listened) { engine.Bus().Subscribe(this, &LoadCounter::Heard); }
+    ~LoadCounter() { engine.Bus().Unsubscribe(this); }
+    LoadCounter(const LoadCounter&) = delete;
+    LoadCounter& operator=(const LoadCounter&) = delete;
+    static void Heard(void* self, Message& message) {
+        if (message.id == MsgLoadLevel) ++static_cast<LoadCounter*>(self)->count;
+    }
+    GameEngine& engine;
+    int count = 0;
+};
 
 // The real engine on the shipped data; everything it writes goes to a scratch
 // tree. Frames are counted, never timed: the screens step by 0.016 s a frame.
@@ -225,13 +240,38 @@ TEST_F(ScreenFlow, TheGameOpensOnItsSplashAndTitleAndTheMainMenuStartsALevelThro
     ASSERT_TRUE(Until([&] { return !menu->m_slideRunning; }));
 
     // Start game: the loading screen fades in, asks for the level and fades out there.
+    // Enter pressed again meanwhile loads nothing more.
     Key(SDLK_UP);
     Key(SDLK_UP);
     EXPECT_EQ(menu->m_choice, MainMenu::StartGameChoice);
+    LoadCounter loads(engine);
+    auto music = MakeMessage<MsgGetLevelMusic>();
+    engine.Bus().Broadcast(music);
+    ASSERT_NE(music.sound, nullptr);
+    SoundEntry* menuMusic = music.sound;
+    ASSERT_TRUE(menuMusic->IsPlaying());
+    const auto volume = [&] { return engine.GetAudio().GetMixer().GetVolume(menuMusic->m_channel); };
+    const float full = volume();
     Key(SDLK_RETURN);
+    Key(SDLK_RETURN);
+    Key(SDLK_RETURN);
+    EXPECT_EQ(loads.count, 1) << "three presses, one load";
     EXPECT_FALSE(menu->m_active);
     EXPECT_TRUE(engine.GetGameLogic().Overlays().LoadingShown());
-    ASSERT_TRUE(Until([&] { return Level() == "Meadow"; }, 400));
+    // The menu's music fades out over a hundred frames, then the level changes.
+    std::vector<float> heard;
+    ASSERT_TRUE(Until(
+        [&] {
+            if (Level() == "Menu") heard.push_back(menuMusic->IsPlaying() ? volume() : 0.0f);
+            return Level() == "Meadow";
+        },
+        400));
+    ASSERT_GT(heard.size(), 90u) << "the fade is heard before the switch";
+    EXPECT_GT(full, 0.0f);
+    EXPECT_LT(heard.front(), full);
+    EXPECT_GT(heard[40], full * 0.4f) << "still half heard well into the fade";
+    EXPECT_TRUE(std::is_sorted(heard.rbegin(), heard.rend())) << "it only falls";
+    EXPECT_EQ(heard.back(), 0.0f);
     EXPECT_TRUE(loading->m_closing);
     ASSERT_TRUE(Until([&] { return !engine.GetGameLogic().Overlays().LoadingShown(); }, 200));
     EXPECT_FALSE(loading->FindImage("LoadingA")->m_visible && loading->FindImage("LoadingA")->m_alpha > 0.0f);
@@ -344,7 +384,9 @@ TEST_F(ScreenFlow, TheWinScreenCountsTheLevelsResultsAndWritesItsMedals) {
     ASSERT_TRUE(Until([&] { return win->m_state == &WinScreen::ChooseButton; }, 2000));
     EXPECT_FLOAT_EQ(win->m_shownBalls, static_cast<float>(logic->balls));
     EXPECT_FLOAT_EQ(win->m_shownTime, 95.0f);
-    // The digits end on the level's own time, 01:35, and its ball count.
+    // The time digits end on the count as it stood when it passed the level's
+    // 01:35 (it runs in whole-second jumps), the balls on their count; the
+    // medal reads the exact time.
     std::string time;
     for (const char* patch : {"NumbersD", "NumbersE", "NumbersF", "NumbersG", "NumbersA", "NumbersB", "NumbersC"}) {
         const NumberPatch* p = win->FindNumberPatch(patch);
@@ -355,8 +397,11 @@ TEST_F(ScreenFlow, TheWinScreenCountsTheLevelsResultsAndWritesItsMedals) {
         }
         time += shown;
     }
-    char expected[8];
-    std::snprintf(expected, sizeof expected, "0135%03d", logic->balls);
+    const int counted = static_cast<int>(win->m_pulseValue);
+    EXPECT_GE(counted, 135);
+    EXPECT_LT(counted, 160);
+    char expected[16];
+    std::snprintf(expected, sizeof expected, "%04d%03d", counted, logic->balls);
     EXPECT_EQ(time, expected);
     EXPECT_EQ(save.Diamonds(), diamonds + 3);
     EXPECT_NE(save.FindMedal("Meadow", 0), nullptr);  // level complete

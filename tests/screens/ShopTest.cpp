@@ -261,6 +261,24 @@ TEST_F(ShopVisit, TheShopPodOpensTheClosetAndTheShopWhereSkinsAreTriedOnBoughtAn
     EXPECT_EQ(mode.value, 0);
     EXPECT_FALSE(shop->m_glowStrip.m_quads.empty() ? false : shop->m_glowStrip.m_quads[0]->m_visible);
     EXPECT_FALSE(WordShown("pelicanA"));
+    // The level load made new characters: they wear what the save file keeps.
+    const auto wornBy = [&](int32_t kind) {
+        auto character = MakeMessage<MsgGetCharacter>();
+        character.kind = kind;
+        engine.Bus().Broadcast(character);
+        std::vector<std::string> worn;
+        if (character.character == nullptr) return worn;
+        for (MeshRenderable* mesh : character.character->SkinnedMeshes()) {
+            worn.push_back(mesh->m_emissive != nullptr ? mesh->m_emissive->m_path : std::string());
+        }
+        return worn;
+    };
+    const std::vector<std::string> frogWears = wornBy(ObjectType::Frog);
+    ASSERT_EQ(frogWears.size(), 1u);
+    EXPECT_EQ(frogWears.front(), Skin("FrogGlow1Firefly")->m_path) << "the bought skin outlives the level";
+    const std::vector<std::string> snakeWears = wornBy(ObjectType::Snake);
+    ASSERT_FALSE(snakeWears.empty());
+    for (const std::string& path : snakeWears) EXPECT_EQ(path, Skin("SnakeGlow0Plain")->m_path);
 }
 
 // The skin folders as a player might leave them: each fault gives one line
