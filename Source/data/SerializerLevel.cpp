@@ -425,6 +425,7 @@ ZepaPod* Serializer::ReadZepaPod(const xml::Element* element) {
     pod->m_failForce = xml::ReadFloat(element, "FailForce");
     pod->m_failType = xml::ReadInt(element, "FailType", -1);
     pod->m_failDirection = xml::ReadVector3(element, "FailDirection");
+    pod->m_medalCount = xml::ReadInt(element, "MedalCount", 0);
     if (const xml::Element* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
         if (Object* trigger = CreateObject(ObjectType::CheckPointTrigger)) {
             ReadInteractablePart(checkpoint, *trigger);
@@ -620,8 +621,9 @@ void Serializer::WriteZepaPod(TiXmlElement& parent, ZepaPod& pod) {
     if (pod.m_checkPointTrigger != nullptr) {
         WriteInteractablePart(*xml::AddElement(*element, "CheckpointTrigger"), *pod.m_checkPointTrigger);
     }
-    if (pod.m_cameraTrigger != nullptr) WriteObjectElement(*element, *pod.m_cameraTrigger, true);
-    if (pod.m_levelSplashCamera != nullptr) WriteObjectElement(*element, *pod.m_levelSplashCamera, true);
+    // A camera the pod makes again as it was made is not kept in the file.
+    if (pod.KeepsCameraTrigger()) WriteObjectElement(*element, *pod.m_cameraTrigger, true);
+    if (pod.KeepsLevelSplashCamera()) WriteObjectElement(*element, *pod.m_levelSplashCamera, true);
     for (const std::string& record : pod.m_records) xml::WriteText(*xml::AddElement(*element, "Record"), "Name", record);
 }
 

@@ -27,6 +27,7 @@ void LevelSplash::Reset() {
         m_selectedImage = nullptr;
     }
     m_shown = false;
+    m_owner.Reset();
 }
 
 void LevelSplash::PlaceWorldImage(UIQuad* image) {

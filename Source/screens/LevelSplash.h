@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/CheckedPtr.h"
 #include "engine/Vector3.h"
 #include "objects/ObjectType.h"
 #include "screens/Overlay.h"
@@ -31,4 +32,7 @@ public:
     float m_alpha = 0.0f;
     bool m_fadingIn = true;
     int32_t m_world = 0;
+    // The level pod whose card this is, from showing to the end of the fade;
+    // one pod at a time, so two pods near each other never share it.
+    ObjectPtr<Object> m_owner;
 };

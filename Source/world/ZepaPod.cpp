@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "characters/Character.h"
 #include "characters/Frog.h"
@@ -15,7 +16,10 @@
 #include "rendering/AnimationClip.h"
 #include "rendering/Camera.h"
 #include "rendering/MeshRenderable.h"
+#include "rendering/Graphics.h"
+#include "screens/LevelSplash.h"
 #include "screens/Overlay.h"
+#include "world/CameraTrigger.h"
 
 namespace {
 
@@ -25,6 +29,14 @@ constexpr float kDegreesToRadians = 0.01745329251994f;
 constexpr float kOpenEndTrim = 0.099f;
 constexpr float kCloseEndTrim = 0.033333f;
 constexpr int32_t kLevelSplashType = 88;
+// Where a level pod's splash camera flies to, in front of the pod, and how
+// fast.
+constexpr float kSplashCameraHeight = 2000.0f;
+constexpr float kSplashCameraSpeed = 0.2f;
+// The transition camera's type, which a splash camera's pose asks for.
+constexpr int32_t kTransitionCameraType = 3;
+// A fade below this is over.
+constexpr float kFadedOut = 0.00001f;
 
 float Clamp1(float value) { return std::max(-1.0f, std::min(1.0f, value)); }
 
@@ -62,6 +74,20 @@ void ZepaPod::Init() {
     QueryPlayer();
     SetStatic(true);
     RemoveGravity();
+
+    // A pod without a camera gets a target camera of its character. One the
+    // level file gives keeps the kind and pose it was authored with; a
+    // character camera among them follows the pod's character.
+    if (CameraTrigger* camera = GetCameraTrigger()) {
+        if (camera->m_cameraKind == CameraTriggerKind::Target || camera->m_cameraKind == CameraTriggerKind::TargetZoom) {
+            AimCameraAtCharacter(m_characterKind);
+        }
+    } else {
+        CreateCameraTrigger();
+    }
+    // A level pod of a level file that names no splash camera gets one, so
+    // its splash still flies the camera and brings it back.
+    if (m_levelPod && GetLevelSplashCamera() == nullptr) CreateLevelSplashCamera();
 
     if (m_challengePod) {
         SendAboutPod<MsgRegisterChallengePod>(*this);
@@ -120,12 +146,16 @@ void ZepaPod::Reset() {
     m_doorClosing = false;
     m_returnPosePending = false;
     m_checkpointMoving = false;
+    m_refusedEntry = false;
     m_up = Vector4(-m_restFacing.y, m_restFacing.x, 0.0f, 0.0f);
 }
 
 void ZepaPod::OnDestroy() {
     Interactable::OnDestroy();
-    if (Object* trigger = m_cameraTrigger.Get()) trigger->Kill();
+    for (ObjectPtr<Object>* owned : {&m_cameraTrigger, &m_levelSplashCamera, &m_checkPointTrigger}) {
+        if (Object* object = owned->Get()) object->Kill();
+        owned->Reset();
+    }
     if (m_challengePod) {
         SendAboutPod<MsgUnregisterChallengePod>(*this);
     } else if (m_levelPod) {
@@ -141,6 +171,158 @@ void ZepaPod::OnDestroy() {
 void ZepaPod::Translate(float dx, float dy, float dz) {
     Interactable::Translate(dx, dy, dz);
     if (Object* trigger = m_cameraTrigger.Get()) trigger->Translate(dx, dy, dz);
+    if (Object* splash = m_levelSplashCamera.Get()) splash->Translate(dx, dy, dz);
+}
+
+bool ZepaPod::HitTest(float x, float y, float z, float halfWidth, float halfHeight) {
+    if (m_entryPod || m_exitPod) return false;
+    return Interactable::HitTest(x, y, z, halfWidth, halfHeight);
+}
+
+// ---- Camera triggers -------------------------------------------------------
+
+namespace {
+
+// A disabled camera trigger of a kind at the pod: the pod fires it itself.
+CameraTrigger* MakeCameraTrigger(ZepaPod& pod, int32_t kind) {
+    auto create = MakeMessage<MsgCreateObject>();
+    create.type = ObjectType::CameraTrigger;
+    pod.Broadcast(create);
+    auto* trigger = dynamic_cast<CameraTrigger*>(create.object);
+    if (trigger == nullptr) {
+        ConsoleLine("ZepaPod", "no camera trigger could be made for the pod");
+        if (create.object != nullptr) create.object->Kill();
+        return nullptr;
+    }
+    trigger->m_cameraKind = kind;
+    trigger->SetPosition(pod.m_position.x, pod.m_position.y, pod.m_position.z, pod.m_position.w);
+    trigger->SetDisabled(true);
+    trigger->Init();
+    return trigger;
+}
+
+}  // namespace
+
+CameraTrigger* ZepaPod::GetCameraTrigger() const { return dynamic_cast<CameraTrigger*>(m_cameraTrigger.Get()); }
+
+CameraTrigger* ZepaPod::GetLevelSplashCamera() const {
+    return dynamic_cast<CameraTrigger*>(m_levelSplashCamera.Get());
+}
+
+void ZepaPod::AimCameraAtCharacter(int32_t kind) {
+    CameraTrigger* camera = GetCameraTrigger();
+    const int32_t type = CharacterCameraType(kind);
+    // A pod of no character keeps the camera it has.
+    if (camera != nullptr && type != 0) camera->m_pose.m_cameraType = type;
+}
+
+void ZepaPod::CreateCameraTrigger() {
+    if (GetCameraTrigger() != nullptr) return;
+    m_cameraTrigger = MakeCameraTrigger(*this, CameraTriggerKind::Target);
+    AimCameraAtCharacter(m_characterKind);
+}
+
+void ZepaPod::CreateLevelSplashCamera() {
+    if (GetLevelSplashCamera() != nullptr) return;
+    CameraTrigger* splash = MakeCameraTrigger(*this, CameraTriggerKind::Transition);
+    if (splash == nullptr) return;
+    // The trigger stands on the pod and moves with it, so its pose (kept
+    // relative to it) is the pod's place 2000 units nearer the viewer.
+    splash->m_pose.m_position = Vector4(0.0f, 0.0f, kSplashCameraHeight, 0.0f);
+    splash->m_pose.m_speed = kSplashCameraSpeed;
+    splash->m_pose.m_cameraType = kTransitionCameraType;
+    m_levelSplashCamera = splash;
+}
+
+namespace {
+
+bool PoseIs(const CameraPose& pose, const Vector4& position, float speed) {
+    return pose.m_position.x == position.x && pose.m_position.y == position.y && pose.m_position.z == position.z &&
+           pose.m_position.w == position.w && pose.m_zoom == 0.0f && pose.m_angle == 0.0f && pose.m_speed == speed &&
+           pose.m_cutTime == -1;
+}
+
+}  // namespace
+
+bool ZepaPod::KeepsLevelSplashCamera() const {
+    const CameraTrigger* splash = GetLevelSplashCamera();
+    if (splash == nullptr) return false;
+    const bool remade = m_levelPod && splash->m_cameraKind == CameraTriggerKind::Transition && splash->m_poses.empty() &&
+                        splash->m_pose.m_cameraType == kTransitionCameraType &&
+                        splash->m_position.Xyz().IsWithin(m_position.Xyz(), 0.0f) &&
+                        PoseIs(splash->m_pose, Vector4(0.0f, 0.0f, kSplashCameraHeight, 0.0f), kSplashCameraSpeed);
+    return !remade;
+}
+
+bool ZepaPod::KeepsCameraTrigger() const {
+    const CameraTrigger* camera = GetCameraTrigger();
+    if (camera == nullptr) return false;
+    if (KeepsLevelSplashCamera()) return true;
+    // A target camera's place plays no part: it follows the character.
+    const bool remade = camera->m_cameraKind == CameraTriggerKind::Target && camera->m_poses.empty() &&
+                        PoseIs(camera->m_pose, Vector4(), CameraTrigger::kDefaultSpeed);
+    return !remade;
+}
+
+// ---- Editor ------------------------------------------------------------------
+
+void ZepaPod::DebugDraw(Graphics& graphics) {
+    Interactable::DebugDraw(graphics);
+    const Vector3 entrance = EntranceCentre();
+    const Vector3 core = CoreCentre();
+    graphics.DrawCircle(entrance.x, entrance.y, entrance.z, 2.0f, m_entranceRadius, m_entranceRadius, 0.0f, 1.0f,
+                        0.0f, 1.0f);
+    graphics.DrawCircle(core.x, core.y, core.z, 2.0f, m_coreRadius, m_coreRadius, 0.0f, 0.0f, 1.0f, 1.0f);
+}
+
+void ZepaPod::CopyTo(Object* clone) {
+    Interactable::CopyTo(clone);
+    auto* copy = dynamic_cast<ZepaPod*>(clone);
+    if (copy == nullptr) return;
+    copy->m_characterKind = m_characterKind;
+    copy->m_force = m_force;
+    copy->m_restFacing = m_restFacing;
+    copy->m_failForce = m_failForce;
+    copy->m_failType = m_failType;
+    copy->m_failDirection = m_failDirection;
+    copy->m_cameraSlowDown = m_cameraSlowDown;
+    copy->m_pelicanCharge = m_pelicanCharge;
+    copy->m_nextLevel = m_nextLevel;
+    copy->m_levelPod = m_levelPod;
+    copy->m_shopPod = m_shopPod;
+    copy->m_creditsPod = m_creditsPod;
+    copy->m_medalCount = m_medalCount;
+    // A copied challenge pod is a lone one, entrance and exit at once.
+    copy->m_challengePod = m_challengePod;
+    copy->m_challengeEntrance = m_challengePod;
+    copy->m_challengeExit = m_challengePod;
+    copy->m_entranceRadius = m_entranceRadius;
+    copy->m_coreRadius = m_coreRadius;
+    copy->m_rotationSpeed = m_rotationSpeed;
+    copy->m_cameraOffsetValue = m_cameraOffsetValue;
+    copy->m_levelSplashRadius = m_levelSplashRadius;
+    copy->m_entranceOffset = m_entranceOffset;
+    copy->m_coreOffset = m_coreOffset;
+    // Its own cameras, disabled as the pod's are; its Init makes none then.
+    for (auto [from, to] : {std::pair{&m_cameraTrigger, &copy->m_cameraTrigger},
+                            std::pair{&m_levelSplashCamera, &copy->m_levelSplashCamera}}) {
+        Object* source = from->Get();
+        if (source == nullptr) continue;
+        Object* camera = source->Clone();
+        if (camera == nullptr) continue;
+        camera->SetDisabled(true);
+        *to = camera;
+    }
+    // A checkpoint copy waits at the same distance from its own trigger.
+    if (m_checkpoint) {
+        if (Object* trigger = m_checkPointTrigger.Get()) {
+            if (Object* own = trigger->Clone()) {
+                copy->m_checkpoint = true;
+                copy->m_checkPointTrigger = own;
+                copy->m_sleepPosition = m_sleepPosition;
+            }
+        }
+    }
 }
 
 void ZepaPod::SetPersistent() {
@@ -274,51 +456,10 @@ void ZepaPod::Update(float dt) {
     if (!m_entryPod && !m_startedHere && Player() == nullptr) return;
     TickDoor(0.016f);
 
-    if (m_levelPod) {
-        // The level splash belongs to the screens; without one there is
-        // nothing to show.
-        auto splash = MakeMessage<MsgGetOverlay>();
-        splash.type = kLevelSplashType;
-        Broadcast(splash);
-        Character* player = Player();
-        if (splash.overlay != nullptr && player != nullptr) {
-            const float d = (player->m_position.Xyz() - m_position.Xyz()).Length();
-            if (m_splashShown && d > m_levelSplashRadius) {
-                auto back = MakeMessage<MsgReturnToPreviousCamera>();
-                Broadcast(back);
-                m_splashShown = false;
-                m_splashFading = true;
-            } else if (!m_splashShown && d < m_levelSplashRadius) {
-                m_splashShown = true;
-                m_splashFading = false;
-            }
-        }
-    }
-
+    if (m_levelPod) LevelSplashStep();
+    // A checkpoint pod does nothing else until it has moved into place.
     if (m_checkpoint && !m_checkpointMoved) {
-        auto* trigger = dynamic_cast<Trigger*>(m_checkPointTrigger.Get());
-        if (trigger != nullptr && trigger->m_triggered) m_checkpointMoving = true;
-        if (!m_checkpointMoving) return;
-        const Vector3 toStart = m_startPositionKept - m_sleepPosition;
-        const float length = toStart.Length();
-        if (!(length > 0.0f)) {
-            // Already at its resting place: nothing to travel.
-            SetPosition(m_position.x, m_position.y, -200.0f, m_position.w);
-        } else {
-            const Vector3 n = toStart * (1.0f / length);
-            Translate(-kCheckpointStep * n.x, -kCheckpointStep * n.y, -kCheckpointStep * n.z);
-            const Vector3 ahead = m_sleepPosition - m_position.Xyz();
-            const float aheadLength = ahead.Length();
-            const float dot = aheadLength > 0.0f ? -(ahead.x * n.x + ahead.y * n.y + ahead.z * n.z) / aheadLength : -1.0f;
-            if (dot >= 0.0f) return;
-            SetPosition(m_position.x, m_position.y, -200.0f, m_position.w);
-        }
-        m_checkpointMoved = true;
-        auto checkpoint = MakeMessage<MsgSetCheckpoint>();
-        checkpoint.object = this;
-        Broadcast(checkpoint);
-        ShutDoor();
-        m_checkpointMoving = false;
+        CheckpointStep();
         return;
     }
 
@@ -338,6 +479,98 @@ void ZepaPod::Update(float dt) {
     } else if (!HasFlag(ObjectFlags::Culled)) {
         FacePlayer();
     }
+}
+
+void ZepaPod::CheckpointStep() {
+    auto* trigger = dynamic_cast<Trigger*>(m_checkPointTrigger.Get());
+    if (trigger != nullptr && trigger->m_triggered) m_checkpointMoving = true;
+    if (!m_checkpointMoving) return;
+    const Vector3 toStart = m_startPositionKept - m_sleepPosition;
+    const float length = toStart.Length();
+    if (!(length > 0.0f)) {
+        // Already at its resting place: nothing to travel.
+        SetPosition(m_position.x, m_position.y, -200.0f, m_position.w);
+    } else {
+        const Vector3 n = toStart * (1.0f / length);
+        Translate(-kCheckpointStep * n.x, -kCheckpointStep * n.y, -kCheckpointStep * n.z);
+        const Vector3 ahead = m_sleepPosition - m_position.Xyz();
+        const float aheadLength = ahead.Length();
+        const float dot = aheadLength > 0.0f ? -(ahead.x * n.x + ahead.y * n.y + ahead.z * n.z) / aheadLength : -1.0f;
+        if (dot >= 0.0f) return;
+        SetPosition(m_position.x, m_position.y, -200.0f, m_position.w);
+    }
+    m_checkpointMoved = true;
+    auto checkpoint = MakeMessage<MsgSetCheckpoint>();
+    checkpoint.object = this;
+    Broadcast(checkpoint);
+    ShutDoor();
+    m_checkpointMoving = false;
+}
+
+void ZepaPod::LevelSplashStep() {
+    Character* player = Player();
+    if (player == nullptr) return;
+    auto find = MakeMessage<MsgGetOverlay>();
+    find.type = kLevelSplashType;
+    Broadcast(find);
+    auto* splash = dynamic_cast<LevelSplash*>(find.overlay);
+    // The level splash belongs to the screens; without one there is nothing
+    // to show, and the camera stays where it is.
+    if (splash == nullptr) return;
+    const float d = (player->m_position.Xyz() - m_position.Xyz()).Length();
+    Object* owner = splash->m_owner.Get();
+
+    if (m_splashFading) {
+        if (owner != this) {
+            // Another pod took the card over.
+            m_splashFading = false;
+        } else {
+            splash->Update(0.016f);
+            if (splash->m_alpha < kFadedOut) {
+                m_splashFading = false;
+                splash->Reset();
+            }
+        }
+    }
+
+    if (!m_splashShown && d < m_levelSplashRadius && (owner == nullptr || owner == this)) {
+        auto level = MakeMessage<MsgFindLevel>();
+        level.name = m_nextLevel.c_str();
+        Broadcast(level);
+        if (level.level != nullptr) {
+            if (CameraTrigger* camera = GetLevelSplashCamera()) camera->Fire();
+            splash->SetLevelName(m_nextLevel);
+            splash->m_world = level.level->m_world;
+            splash->Show();
+            splash->m_owner = this;
+            m_splashShown = true;
+            m_splashFading = false;
+        }
+    }
+
+    if (!m_splashShown) return;
+    splash->Update(0.016f);
+    if (!(d > m_levelSplashRadius)) return;
+    if (m_returnPosePending) {
+        m_returnPosePending = false;
+        KeepReturnPose(*player);
+    }
+    // Back to the camera the view had before the splash camera took it.
+    auto back = MakeMessage<MsgReturnToPreviousCamera>();
+    Broadcast(back);
+    // The card fades out before it lets another pod show it.
+    splash->m_fadingIn = false;
+    m_splashShown = false;
+    m_splashFading = true;
+}
+
+MessageOf<MsgGetReturnCameraPose> ZepaPod::KeepReturnPose(const Character& player) {
+    auto pose = MakeMessage<MsgGetReturnCameraPose>();
+    Broadcast(pose);
+    if (pose.cameraType >= 4 && pose.cameraType <= 6) pose.cameraType = CharacterCameraType(player.GetType());
+    pose.id = MsgSetPreviousCameraPose;
+    Broadcast(pose);
+    return pose;
 }
 
 void ZepaPod::BeginEntering() {
@@ -471,6 +704,15 @@ bool ZepaPod::LeadsToAnUnfinishedLevel() {
 
 void ZepaPod::SwitchAndPlacePlayer() {
     int32_t kind = m_characterKind;
+    if (m_refusedEntry) {
+        // Let out as it came in, and the way back is not touched.
+        Character* player = Player();
+        if (player != nullptr) {
+            player->SetPosition(m_position.x, m_position.y, m_position.z, m_position.w);
+            player->m_velocity = Vector3();
+        }
+        return;
+    }
     if (m_shopPod || m_creditsPod) {
         auto back = MakeMessage<MsgGetReturnCharacter>();
         Broadcast(back);
@@ -490,11 +732,7 @@ void ZepaPod::SwitchAndPlacePlayer() {
 
     if (m_levelPod) {
         m_returnPosePending = true;
-        auto pose = MakeMessage<MsgGetReturnCameraPose>();
-        Broadcast(pose);
-        if (pose.cameraType >= 4 && pose.cameraType <= 6) pose.cameraType = CharacterCameraType(player->GetType());
-        pose.id = MsgSetPreviousCameraPose;
-        Broadcast(pose);
+        auto pose = KeepReturnPose(*player);
         pose.id = MsgWriteLevelPodCamera;
         Broadcast(pose);
         auto save = MakeMessage<MsgGetSaveFile>();
@@ -522,7 +760,7 @@ void ZepaPod::MarkReached() {
 
 void ZepaPod::LaunchFrog() {
     float force = m_force;
-    if (LeadsToAnUnfinishedLevel()) force = m_failForce;
+    if (!m_refusedEntry && LeadsToAnUnfinishedLevel()) force = m_failForce;
     auto launch = MakeMessage<MsgFrogAttachToPole>();
     launch.launchForce = force;
     launch.launchDirectionX = m_up.y;
@@ -537,14 +775,23 @@ void ZepaPod::FireCameraTrigger() {
     if (m_entryPod && !m_startedHere) MoveCameraToPod();
     Character* player = Player();
     if (player == nullptr) return;
-    // The pod's camera hands the view to the character's own camera.
+    CameraTrigger* camera = GetCameraTrigger();
+    if (camera != nullptr) {
+        // A character camera follows the character let out, which may be
+        // another than the pod's own (a return character, a fail type).
+        if (camera->m_cameraKind == CameraTriggerKind::Target || camera->m_cameraKind == CameraTriggerKind::TargetZoom) {
+            AimCameraAtCharacter(player->GetType());
+        }
+        camera->Fire();
+        return;
+    }
+    // Without a camera trigger the view goes to the character's own camera.
     auto follow = MakeMessage<MsgSwitchCamera>();
     follow.cameraType = player->CameraTypeOfKind();
     follow.cutTime = -1;
     follow.target = player;
     Broadcast(follow);
     auto trigger = MakeMessage<MsgSetCameraTrigger>();
-    trigger.object = m_cameraTrigger.Get();
     Broadcast(trigger);
 }
 
@@ -555,6 +802,7 @@ void ZepaPod::MoveCameraToPod() {
 }
 
 void ZepaPod::FinishRelease() {
+    m_refusedEntry = false;
     m_done = true;
     m_startedHere = false;
     m_releasing = false;
@@ -587,9 +835,13 @@ void ZepaPod::Activate() {
     find.name = m_nextLevel.c_str();
     Broadcast(find);
     if (find.level == nullptr) {
-        // A pod that leads nowhere stays shut instead of loading a stranger.
-        ConsoleLine("ZepaPod", "the pod leads to \"%s\", which is no level", m_nextLevel.c_str());
-        m_done = true;
+        // A pod that leads nowhere loads no stranger and shuts nobody in: its
+        // door opens again and lets the character out as it came.
+        ConsoleLine("ZepaPod", "the pod leads to \"%s\", which is no level; its door opens again",
+                    m_nextLevel.c_str());
+        m_refusedEntry = true;
+        m_doorClosing = false;
+        OpenDoor();
         return;
     }
     const int32_t levelId = find.level->GetIndex();

@@ -9,7 +9,10 @@
 #include "objects/Interactable.h"
 #include "objects/ObjectType.h"
 
+class CameraTrigger;
 class Character;
+class Graphics;
+class LevelSplash;
 
 // A pod: a capsule with a door that the character goes into. By its flags it
 // leads into another level, a challenge, the shop or the credits, lets the
@@ -26,12 +29,39 @@ public:
     void Start() override;
     void Update(float dt) override;
     void Reset() override;
+    // The entrance circle in green and the core circle in blue.
+    void DebugDraw(Graphics& graphics) override;
+    // The editor's copy: the pod's kind, flags, values and next level, with
+    // camera triggers (and a checkpoint trigger) of its own.
+    void CopyTo(Object* clone) override;
+    // Kills the triggers the pod owns: its camera, its level-splash camera
+    // and its checkpoint trigger.
     void OnDestroy() override;
+    // The pod's camera triggers move with it.
     void Translate(float dx, float dy, float dz) override;
+    // The editor's box selection: never the level starter or the exit pod.
+    bool HitTest(float x, float y, float z, float halfWidth, float halfHeight) override;
     void SetPersistent() override;
     void ClearPersistent() override;
     void BuildShapes() override;
     void OnTriggered(Trigger* trigger) override;
+
+    // The pod's own camera trigger: a disabled target camera of the pod's
+    // character, made when the pod has none.
+    void CreateCameraTrigger();
+    // A level pod's second camera: a disabled transition that flies to 2000
+    // units in front of the pod while the level splash shows.
+    void CreateLevelSplashCamera();
+    CameraTrigger* GetCameraTrigger() const;
+    CameraTrigger* GetLevelSplashCamera() const;
+    // A target camera follows the character the pod's kind names.
+    void AimCameraAtCharacter(int32_t kind);
+    // Whether the level file keeps the pod's cameras: one the pod makes again
+    // as it was made (at Init) need not be written. The camera trigger is
+    // written whenever the splash camera is, as a reader takes the first
+    // camera for it.
+    bool KeepsCameraTrigger() const;
+    bool KeepsLevelSplashCamera() const;
 
     void AddRecord(const char* name) { m_records.emplace_back(name != nullptr ? name : ""); }
     const std::string& GetNextLevel() const { return m_nextLevel; }
@@ -62,6 +92,15 @@ public:
     void FinishRelease();
     void FocusCamera();
     void Activate();
+    // The return pose, with the camera of the character in play for a
+    // character camera, becomes the camera the view goes back to; the record
+    // is handed back.
+    MessageOf<MsgGetReturnCameraPose> KeepReturnPose(const Character& player);
+    // The level splash of a level pod while the character stands near it.
+    void LevelSplashStep();
+    // A checkpoint pod that has not moved yet waits for its trigger, then
+    // moves to its SleepPos.
+    void CheckpointStep();
     // Closes the door at once: the pod is solid and cannot be entered.
     void ShutDoor();
 
@@ -109,6 +148,8 @@ public:
     bool m_splashShown = false;
     bool m_splashFading = false;
     bool m_returnPosePending = false;
+    // The pod leads to no level: it lets the character out again as it came.
+    bool m_refusedEntry = false;
     float m_entranceRadius = 140.0f;
     float m_coreRadius = 0.0f;
     float m_force = 1.0f;

@@ -159,7 +159,8 @@ TEST_F(LevelFaults, APodsSecondCameraIsACameraOnly) {
     WriteLevel("Pod", MinimalLevel("Pod", "<Zepapod>" + Blocks() + "<Camera Type=\"1\">" + Blocks() +
                                               "</Camera><Record Name=\"Walk\"/></Zepapod>"));
     ASSERT_NE(Load("Pod"), nullptr);
-    EXPECT_EQ(OfType(ObjectType::CameraTrigger).size(), 1u);
+    // The pod's camera, and the one each of the globals' pods makes itself.
+    EXPECT_EQ(OfType(ObjectType::CameraTrigger).size(), 3u);
     std::vector<Object*> pods = OfType(ObjectType::ZepaPod);
     ASSERT_EQ(pods.size(), 3u);
     auto* pod = static_cast<ZepaPod*>(pods[2]);

@@ -200,10 +200,11 @@ TEST_F(LevelFile, ARoundTripKeepsEveryObjectThatIsNeitherDisabledNorMounted) {
     EXPECT_EQ(OfType(ObjectType::Hornet).size(), 3u);
     EXPECT_EQ(OfType(ObjectType::Battle).size(), 2u);
     EXPECT_EQ(OfType(ObjectType::Light).size(), 2u);
-    // The globals' pods, the level pod and the two cameras (one of them the
-    // pod's, disabled and written inside it).
+    // The globals' pods, the level pod and the cameras: the level's own, and
+    // the pods' disabled ones (the level pod's written inside it, its splash
+    // camera and the globals' pods' cameras made by the pods).
     EXPECT_EQ(OfType(ObjectType::ZepaPod).size(), 3u);
-    EXPECT_EQ(OfType(ObjectType::CameraTrigger).size(), 2u);
+    EXPECT_EQ(OfType(ObjectType::CameraTrigger).size(), 5u);
     EXPECT_EQ(OfType(ObjectType::CameraTrigger, false).size(), 1u);
 }
 

@@ -60,7 +60,11 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
 
     // Both level triggers were read with their poses and got their areas.
-    const std::vector<CameraTrigger*> triggers = LiveObjectsOf<CameraTrigger>(engine);
+    // The pods' own cameras are disabled: they fire them themselves.
+    std::vector<CameraTrigger*> triggers;
+    for (CameraTrigger* trigger : LiveObjectsOf<CameraTrigger>(engine)) {
+        if (!trigger->m_disabled) triggers.push_back(trigger);
+    }
     ASSERT_EQ(triggers.size(), 2u);
     for (CameraTrigger* trigger : triggers) EXPECT_EQ(trigger->m_shapes.size(), 1u);
 
