@@ -161,6 +161,11 @@ def merge(*parts):
     return vertices, indices
 
 
+def moved(shape, dx, dy, dz):
+    vertices, indices = shape
+    return [vertex((p[0] + dx, p[1] + dy, p[2] + dz), n, uv, b, w) for p, n, uv, b, w in vertices], indices
+
+
 def two_bone_bar(length=200.0, thickness=40.0, segments=8):
     """A bar along +x from 0 to length, skinned to two bones that meet at its
     middle: bone 0 at the origin, bone 1 (its child) at length / 2."""
@@ -237,9 +242,24 @@ def main():
     pod = merge(sphere(60, squash=(1.0, 0.6, 1.0)), box(30, 80, 30, 0, 60, 0))
     model(f"{ROOT}/GameObjects/Zepapod", pod, (120, 200, 140), 4, full_maps=True, glow=(80, 255, 160))
     model(f"{ROOT}/GameObjects/ZepapodGold", pod, (240, 200, 60), 5, full_maps=True, glow=(255, 220, 80))
+    # The pods the editor's pod tools place. A character's pod is the pod in
+    # its character's colours with a mark of it: the frog's eyes, the
+    # pelican's beak, the snake's beads; the shop pod serves the credits too.
+    frog_eyes = merge(moved(sphere(12, 4, 6), -22, 30, 40), moved(sphere(12, 4, 6), 22, 30, 40))
+    beak = box(26, 14, 50, 0, 10, 60)
+    beads = merge(*(moved(sphere(9, 4, 6), 62 * math.cos(a), -6, 62 * math.sin(a))
+                    for a in (2 * math.pi * k / 8 for k in range(8))))
+    pod_kinds = (("ZepapodFrog", merge(pod, frog_eyes), (80, 190, 70), 48, (140, 255, 110)),
+                 ("ZepapodPelican", merge(pod, beak), (235, 235, 225), 49, (255, 230, 150)),
+                 ("ZepapodSnake", merge(pod, beads), (90, 160, 60), 50, (190, 255, 90)),
+                 ("LevelPod", pod, (90, 140, 220), 51, (120, 180, 255)),
+                 ("ChallengePod", pod, (200, 70, 60), 52, (255, 110, 80)),
+                 ("ShopPod", pod, (200, 140, 230), 53, (240, 170, 255)))
+    for folder, shape, colour, seed, glow in pod_kinds:
+        model(f"{ROOT}/GameObjects/{folder}", shape, colour, seed, full_maps=True, glow=glow)
     # The pods' door clips: the pod holds still while its door opens or
     # closes, so the clips carry one resting key.
-    for folder in ("Zepapod", "ZepapodGold"):
+    for folder in ("Zepapod", "ZepapodGold") + tuple(kind[0] for kind in pod_kinds):
         for clip, duration in (("open", 0.6), ("close", 0.4)):
             write_animation(f"{ROOT}/GameObjects/{folder}/{clip}.anim", clip, duration,
                             [[(0.0, (0, 0, 0), (0, 0, 0, 1)), (duration, (0, 0, 0), (0, 0, 0, 1))]])

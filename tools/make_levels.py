@@ -1045,7 +1045,8 @@ def pelican_shapes():
 def shapes():
     frog_shapes()
     pelican_shapes()
-    for name in ("Zepapod", "ZepapodGold"):
+    for name in ("Zepapod", "ZepapodGold", "ZepapodFrog", "ZepapodPelican", "ZepapodSnake", "LevelPod", "ChallengePod",
+                 "ShopPod"):
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
     shape_file("Assets/GameObjects/ZepaGold", 48, 48, circle(24.0))

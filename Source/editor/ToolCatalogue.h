@@ -14,13 +14,18 @@
 #include "editor/tools/BasisTool.h"
 #include "editor/tools/BattleTool.h"
 #include "editor/tools/BoosterTubeTool.h"
+#include "editor/tools/CameraCutSceneTool.h"
 #include "editor/tools/CameraStaticTool.h"
 #include "editor/tools/CameraTargetTool.h"
+#include "editor/tools/CameraTargetZoomTool.h"
 #include "editor/tools/CameraTool.h"
+#include "editor/tools/CameraTransitionTool.h"
+#include "editor/tools/ChallengePodTool.h"
 #include "editor/tools/CollectionCircleTool.h"
 #include "editor/tools/CollectionCurveTool.h"
 #include "editor/tools/CollectionLineTool.h"
 #include "editor/tools/CollectionPolygonTool.h"
+#include "editor/tools/CreditsPodTool.h"
 #include "editor/tools/DeathBallTool.h"
 #include "editor/tools/DirectiveTool.h"
 #include "editor/tools/EnemyTool.h"
@@ -30,6 +35,7 @@
 #include "editor/tools/GateTool.h"
 #include "editor/tools/HornetTool.h"
 #include "editor/tools/LandTool.h"
+#include "editor/tools/LevelPodTool.h"
 #include "editor/tools/LightTool.h"
 #include "editor/tools/OverlayTool.h"
 #include "editor/tools/PointLightTool.h"
@@ -38,6 +44,7 @@
 #include "editor/tools/PoleSwingerTool.h"
 #include "editor/tools/PoleTool.h"
 #include "editor/tools/RecordTool.h"
+#include "editor/tools/ShopPodTool.h"
 #include "editor/tools/SnailTool.h"
 #include "editor/tools/SpotLightTool.h"
 #include "editor/tools/StalkDeathBallTool.h"
@@ -51,6 +58,7 @@
 #include "editor/tools/ZepaballCircleTool.h"
 #include "editor/tools/ZepaballCurveTool.h"
 #include "editor/tools/ZepaballLineTool.h"
+#include "editor/tools/ZepapodCharacterTool.h"
 #include "editor/tools/ZepapodTool.h"
 
 // The editor's tools in creation order: class, tool path, the tool class its
@@ -73,9 +81,9 @@
     O(LightTool, "Light/Directional", InteractableTool, 35, false) \
     O(SpotLightTool, "Light/Spot", LightTool, 35, false) \
     O(PointLightTool, "Light/Point", LightTool, 35, false) \
-    X(ZepapodFrogTool, "Zepapod/ZepaFrog", ZepapodTool, 31, false) \
-    X(ZepapodPelicanTool, "Zepapod/ZepaPelican", ZepapodTool, 31, false) \
-    X(ZepapodSnakeTool, "Zepapod/ZepaSnake", ZepapodTool, 31, false) \
+    X(ZepapodFrogTool, "Zepapod/ZepaFrog", ZepapodCharacterTool, 31, false) \
+    X(ZepapodPelicanTool, "Zepapod/ZepaPelican", ZepapodCharacterTool, 31, false) \
+    X(ZepapodSnakeTool, "Zepapod/ZepaSnake", ZepapodCharacterTool, 31, false) \
     X(ZepaBallTool, "Zepaball/Single", InteractableTool, 36, false) \
     O(ZepaballLineTool, "Zepaball/Line", CollectionLineTool, 42, false) \
     O(ZepaballCircleTool, "Zepaball/Circle", CollectionCircleTool, 43, false) \
@@ -84,10 +92,10 @@
     O(PoleRotatorTool, "Pole/Rotator", PoleTool, 20, false) \
     O(PoleSwingerTool, "Pole/Swinger", PoleTool, 19, false) \
     O(CameraTargetTool, "Camera/Target", CameraTool, 29, false) \
-    X(CameraTargetZoomTool, "Camera/TargetZoom", CameraTargetTool, 29, false) \
+    O(CameraTargetZoomTool, "Camera/TargetZoom", CameraTargetTool, 29, false) \
     O(CameraStaticTool, "Camera/Static", CameraTool, 29, false) \
-    X(CameraTransitionTool, "Camera/Transtion", CameraStaticTool, 29, false) \
-    X(CameraCutSceneTool, "Camera/CutScene", CameraTool, 29, false) \
+    O(CameraTransitionTool, "Camera/Transtion", CameraStaticTool, 29, false) \
+    O(CameraCutSceneTool, "Camera/CutScene", CameraTool, 29, false) \
     X(LogicalDeathTriggerTool, "DeathTrigger/Box", InteractableTool, 32, false) \
     X(PhysicalDeathTriggerTool, "DeathTrigger/Dynamic", InteractableTool, 33, false) \
     X(TilableDeathTriggerTool, "DeathTrigger/Tile", InteractableTool, 33, false) \
@@ -131,17 +139,17 @@
     X(TrampolineTool, "Toys/Trampoline", InteractableTool, 76, false) \
     X(PortalTunnelTool, "Toys/Portals", InteractableTool, 77, false) \
     O(VacuumTubeTool, "Toys/VacuumTube", CollectionCurveTool, 78, false) \
-    X(ChallengePodTool, "Zepapod/ChallengePod", ZepapodTool, 31, false) \
-    X(LevelPodTool, "Zepapod/LevelPod", ZepapodTool, 31, false) \
+    O(ChallengePodTool, "Zepapod/ChallengePod", ZepapodTool, 31, false) \
+    O(LevelPodTool, "Zepapod/LevelPod", ZepapodTool, 31, false) \
     X(CheckPointTriggerTool, "CheckPointTrigger", TriggerTool, 84, true) \
     O(DeathBallTool, "DeathBall/StaticDeathBall", InteractableTool, 85, false) \
     O(AttackDeathBallTool, "DeathBall/AttackDeathBall", DeathBallTool, 85, false) \
     O(FollowDeathBallTool, "DeathBall/FollowDeathBall", DeathBallTool, 85, false) \
     O(StalkDeathBallTool, "DeathBall/StalkDeathBall", DeathBallTool, 85, false) \
     X(ShopTool, "Overlay/Shop", OverlayTool, 86, false) \
-    X(ShopPodTool, "Zepapod/ShopPod", ZepapodTool, 31, false) \
+    O(ShopPodTool, "Zepapod/ShopPod", ZepapodTool, 31, false) \
     X(CreditsTool, "Overlay/Credits", OverlayTool, 87, false) \
-    X(CreditsPodTool, "Zepapod/CreditsPod", ZepapodTool, 31, false) \
+    O(CreditsPodTool, "Zepapod/CreditsPod", ZepapodTool, 31, false) \
     X(LevelSplashTool, "Overlay/LevelSplash", OverlayTool, 88, false) \
     X(TriggerHoldDirectiveTool, "Directive/TriggerHoldDirective", DirectiveTool, 93, false) \
     X(TriggerHoldDirectiveTriggerTool, "Directive/TriggerHoldTrigger", TriggerTool, 92, false)
