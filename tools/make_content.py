@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
-"""Writes the game's stand-in art into Assets/: meshes and animation files in
-the engine's binary layouts, and small PNG textures (model maps, terrain
-ground sets with diffuse, normal, specular and emissive maps, UI images and
-particle images). Everything is generated here from simple shapes and seeded
-noise, so the output is the same on every run.
+"""Writes the game's art into Assets/: meshes and animation files in the
+engine's binary layouts, and PNG textures (model maps, terrain ground sets
+with diffuse, normal, specular and emissive maps, UI images and particle
+images). The characters, enemies and world pieces are modelled, skinned and
+animated by their own modules in tools/art; the rest is made here from
+simple shapes. Everything comes from fixed shapes and seeded noise, so the
+output is the same on every run.
 
 Run from the repository root:  python3 tools/make_content.py
 The renderer's default textures and the stand-in skybox are written by
@@ -17,8 +19,14 @@ import struct
 import zlib
 
 from make_textures import value_noise
+from art import balls, barrage, bat, booster_tube, frog, hornet, pelican, portal, snail, snake, tiger, tongue, \
+    trampoline, vulture
 
 ROOT = "Assets"
+
+# The modelled pieces, each building its own folders (tools/art).
+PIECES = (frog, pelican, tongue, snake, hornet, snail, tiger, vulture, bat, balls, trampoline, barrage, portal,
+          booster_tube)
 
 # ---------------------------------------------------------------- PNG files
 
@@ -238,7 +246,8 @@ def main():
     model(f"{ROOT}/GameObjects/SkinnedBar", bar, (220, 200, 80), 3, full_maps=True)
     bend_clip(f"{ROOT}/GameObjects/SkinnedBar/bar_bend.anim", "bar_bend", 100.0, 1.0, 90.0)
 
-    # Stand-ins for the pods, balls and objects the levels name.
+    # The pods and the objects the levels name that have no piece of their
+    # own yet.
     pod = merge(sphere(60, squash=(1.0, 0.6, 1.0)), box(30, 80, 30, 0, 60, 0))
     model(f"{ROOT}/GameObjects/Zepapod", pod, (120, 200, 140), 4, full_maps=True, glow=(80, 255, 160))
     model(f"{ROOT}/GameObjects/ZepapodGold", pod, (240, 200, 60), 5, full_maps=True, glow=(255, 220, 80))
@@ -263,24 +272,15 @@ def main():
         for clip, duration in (("open", 0.6), ("close", 0.4)):
             write_animation(f"{ROOT}/GameObjects/{folder}/{clip}.anim", clip, duration,
                             [[(0.0, (0, 0, 0), (0, 0, 0, 1)), (duration, (0, 0, 0), (0, 0, 0, 1))]])
-    model(f"{ROOT}/GameObjects/ZepaNormal", sphere(20), (90, 200, 255), 6, glow=(90, 200, 255))
-    model(f"{ROOT}/GameObjects/ZepaGold", sphere(24), (255, 210, 60), 7)
-    model(f"{ROOT}/GameObjects/ZepaDiamond", sphere(24, rings=4, segments=6), (200, 240, 255), 8)
     model(f"{ROOT}/GameObjects/FogPlane", box(1000, 1000, 1), (255, 255, 255), 9)
-    model(f"{ROOT}/GameObjects/Trampoline", box(200, 20, 100), (220, 60, 60), 10)
     # The poles the tongue catches: a cannon barrel along its up vector, a
     # post to swing from and a gear to ride around.
     model(f"{ROOT}/GameObjects/LaunchPole", merge(box(40, 70, 40), sphere(24)), (90, 90, 110), 44)
     model(f"{ROOT}/GameObjects/SwingerPole", merge(box(16, 60, 16), sphere(14)), (200, 170, 90), 45)
     model(f"{ROOT}/GameObjects/RotatorPole", sphere(30, squash=(1.0, 1.0, 0.3)), (170, 170, 190), 46)
-    model(f"{ROOT}/GameObjects/BoosterTubeTile", box(100, 60, 60), (120, 120, 140), 11)
-    model(f"{ROOT}/GameObjects/BoosterTubeStart", box(60, 80, 80), (140, 140, 170), 12)
-    # The booster ring the pelican flies through, and the tiles of gates and
-    # walls (a tile is scaled 2 wide and 1.5 high by its barrage).
+    # The booster ring the pelican flies through.
     model(f"{ROOT}/GameObjects/BoosterRing", sphere(60, squash=(0.3, 1.0, 1.0)), (250, 180, 40), 27,
           glow=(255, 200, 60))
-    model(f"{ROOT}/GameObjects/GateTile", box(60, 100, 80), (110, 110, 160), 28)
-    model(f"{ROOT}/GameObjects/Wall", box(60, 100, 80), (150, 110, 80), 29)
     model(f"{ROOT}/GameObjects/VacuumRing", sphere(60, squash=(1.0, 1.0, 0.2)), (160, 100, 200), 13)
     # The model the editor shows for objects that have none of their own in
     # play, the lights among them.
@@ -289,54 +289,14 @@ def main():
     model(f"{ROOT}/GameObjects/Switches/SwitchOn", box(60, 20, 60), (60, 200, 60), 15)
     model(f"{ROOT}/GameObjects/DeathTriggers/DeathBall", sphere(40), (60, 20, 20), 16, glow=(255, 40, 20))
 
-    # The three characters: the frog and the pelican are skinned like the bar,
-    # so their clips pose them; the snake is built of parts.
-    frog = two_bone_bar(length=80.0, thickness=50.0, segments=4)
-    model(f"{ROOT}/Character/Frog", frog, (80, 190, 70), 17, full_maps=True)
-    bend_clip(f"{ROOT}/Character/Frog/frog_jump.anim", "frog_jump", 40.0, 0.5, 45.0)
-    bend_clip(f"{ROOT}/Character/Frog/frog_idle.anim", "frog_idle", 40.0, 2.0, 10.0)
-    bend_clip(f"{ROOT}/Character/Frog/frog_land.anim", "frog_land", 40.0, 0.6, -20.0)
-    pelican = two_bone_bar(length=120.0, thickness=40.0, segments=4)
-    model(f"{ROOT}/Character/Pelican", pelican, (235, 235, 225), 18, full_maps=True)
-    bend_clip(f"{ROOT}/Character/Pelican/pelican_fly.anim", "pelican_fly", 60.0, 0.6, 30.0)
-    # The pelican's five clips, one collision set each.
-    for clip, duration, degrees in (("pelicancharge", 0.5, 20.0), ("pelicanchargewalking", 0.6, 35.0),
-                                    ("pelicanflyingidle", 1.2, 12.0), ("pelican_attack", 0.5, 60.0),
-                                    ("pelican_hit", 0.4, 45.0)):
-        bend_clip(f"{ROOT}/Character/Pelican/{clip}.anim", clip, 60.0, duration, degrees)
-    # The tongue pieces; vines hang as chains of the middle piece.
-    model(f"{ROOT}/Character/FrogTongueMiddle", box(40, 14, 14), (230, 60, 90), 41)
-    model(f"{ROOT}/Character/FrogTongueEnd", sphere(9), (240, 70, 100), 42)
-    model(f"{ROOT}/Character/SnakeHead", sphere(22, squash=(1.3, 0.9, 1.0)), (90, 160, 60), 19)
-    model(f"{ROOT}/Character/SnakeBody", sphere(16), (90, 160, 60), 20)
-    model(f"{ROOT}/Character/SnakeTail", sphere(12, squash=(1.5, 0.7, 0.7)), (90, 160, 60), 21)
-    model(f"{ROOT}/Character/SnakeJoint", sphere(14, rings=6, segments=10), (80, 145, 55), 44)
-    # The head's strike: it holds still, so the clip carries one resting key.
-    write_animation(f"{ROOT}/Character/SnakeHead/snake_attack.anim", "snake_attack", 0.3,
-                    [[(0.0, (0, 0, 0), (0, 0, 0, 1)), (0.3, (0, 0, 0), (0, 0, 0, 1))]])
-    # The snake's planets (radius 170) and the portal's ring.
+    # The snake's planets (radius 170).
     model(f"{ROOT}/GameObjects/MagnetPlanet", sphere(170, rings=10, segments=16), (150, 60, 60), 45,
           glow=(255, 90, 60))
     model(f"{ROOT}/GameObjects/RotatorPlanet", sphere(170, rings=10, segments=16), (70, 90, 170), 46,
           glow=(90, 140, 255))
-    model(f"{ROOT}/GameObjects/Portal", box(30, 220, 80), (120, 60, 200), 47, glow=(190, 120, 255))
 
-    # Enemies.
-    model(f"{ROOT}/Enemies/Snail", merge(sphere(30), box(70, 20, 30, 0, -25, 0)), (170, 120, 80), 22)
-    model(f"{ROOT}/Enemies/Tiger", box(120, 60, 50), (230, 140, 40), 23)
-    model(f"{ROOT}/Enemies/Hornet", sphere(20, squash=(1.6, 1.0, 1.0)), (240, 220, 40), 24)
-    model(f"{ROOT}/Enemies/Vulture", box(100, 30, 30), (90, 70, 60), 25)
-    model(f"{ROOT}/Enemies/Bat", box(90, 20, 20), (70, 50, 90), 26)
-    # The cannon that fires the vultures, and the enemies' clips: the hornet
-    # and the snail play their first clip, the tiger runs and hisses, the
-    # vulture flies, the cannon's one clip is its shot.
-    model(f"{ROOT}/Enemies/VultureCannon", merge(box(80, 80, 60), box(60, 40, 40, 0, 60, 0)), (80, 80, 95), 27)
-    still = [(0.0, (0, 0, 0), (0, 0, 0, 1))]
-    for folder, clip, duration in (("Hornet", "buzz", 0.2), ("Snail", "crawl", 1.0), ("Tiger", "run", 0.5),
-                                   ("Tiger", "hiss", 0.8), ("Vulture", "flying", 0.7),
-                                   ("VultureCannon", "shot", 0.6)):
-        write_animation(f"{ROOT}/Enemies/{folder}/{clip}.anim", clip, duration,
-                        [still + [(duration, (0, 0, 0), (0, 0, 0, 1))]])
+    for piece in PIECES:
+        piece.build(ROOT)
 
     # The forest environment: ground sets for terrain, a prop, an edge set
     # and a wall.

@@ -1023,8 +1023,10 @@ def frog_shapes():
 
 def pelican_shapes():
     # One basis per clip, in clip order: charge, charge walking, flying idle,
-    # attack, hit. Shapes 0 to 2 are the front probes (0 the beak tip), 3 the
-    # body, 4 to 6 the wings and tail, 7 the ground probe below the feet.
+    # attack, hit. The pelican places its shapes with +x along its flight and
+    # +y up. Shapes 0 to 2 are the front probes (0 the bill's tip), 3 the
+    # body, 4 the tail, 5 and 6 the wings above and below it, 7 the ground
+    # probe under the feet.
     root = E("Shape", Width=120.0, Height=120.0)
     layouts = (
         (0.0, 0.0),
@@ -1035,9 +1037,9 @@ def pelican_shapes():
     )
     for reach, sink in layouts:
         basis = root.add(E("Basis"))
-        for radius, x, y in ((12.0, 0.0, 58.0 + reach), (12.0, 20.0, 50.0 + reach), (12.0, -20.0, 50.0 + reach),
-                             (42.0, 0.0, 0.0), (20.0, 0.0, -32.0), (20.0, 30.0, 4.0), (20.0, -30.0, 4.0),
-                             (14.0, -44.0 + sink, 0.0)):
+        for radius, x, y in ((12.0, 58.0 + reach, 0.0), (12.0, 50.0 + reach, 20.0), (12.0, 50.0 + reach, -20.0),
+                             (42.0, 0.0, 0.0), (20.0, -32.0, 0.0), (20.0, 4.0, 30.0), (20.0, 4.0, -30.0),
+                             (12.0, 0.0, -40.0 + sink)):
             basis.add(circle(radius, x, y))
     write("Assets/Character/Pelican/Shape.xml", root)
 
@@ -1050,7 +1052,8 @@ def shapes():
         shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
     shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
     shape_file("Assets/GameObjects/ZepaGold", 48, 48, circle(24.0))
-    shape_file("Assets/GameObjects/ZepaDiamond", 48, 48, circle(24.0))
+    for name in ("ZepaDiamond", "ZepaDiamondCollected"):
+        shape_file(f"Assets/GameObjects/{name}", 48, 48, circle(24.0))
     shape_file("Assets/GameObjects/Trampoline", 200, 20, box_shape(100.0, 10.0))
     for name in ("LaunchPole", "SwingerPole", "RotatorPole"):
         shape_file(f"Assets/GameObjects/{name}", 60, 60, circle(30.0))
@@ -1070,8 +1073,9 @@ def shapes():
     shape_file("Assets/Enemies/VultureCannon", 80, 120, box_shape(40.0, 60.0))
     shape_file("Assets/GameObjects/DeathTriggers/DeathBall", 80, 80, circle(40.0))
     # The snail has one collision set per facing: its shell sits behind it.
+    # Basis 0 is the one it takes facing -z, when it crawls toward +x.
     root = E("Shape", Width=70.0, Height=60.0)
-    for shell in (12.0, -12.0):
+    for shell in (-12.0, 12.0):
         basis = root.add(E("Basis"))
         basis.add(circle(30.0, x=shell))
     write("Assets/Enemies/Snail/Shape.xml", root)

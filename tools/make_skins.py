@@ -5,8 +5,9 @@
 
 Each skin is a folder under Assets/Skins/Glow or Assets/Skins/Diffuse with
 three files: the icon ("A..." PNG), the skin texture ("B..." PNG, laid over
-the character's whole mesh) and a text file holding the character's name
-and the price. Every character has a free skin of each kind, which every
+the character's whole mesh: a diffuse skin is the character's own map,
+painted by its model in tools/art, in the skin's colour) and a text file
+holding the character's name and the price. Every character has a free skin of each kind, which every
 player owns from the start, and two to buy. The files are committed; run
 this again only to change them."""
 
@@ -14,12 +15,14 @@ import math
 import os
 import shutil
 
+from art import frog, pelican, snake
 from make_textures import RGBA, value_noise, write_png
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), ".."))
 
 SIZE = 32
 ICON = 32
+MODELS = {"Frog": frog, "Pelican": pelican, "Snake": snake}
 
 # name, colour, price: the first of each list is the free one.
 DIFFUSE = {
@@ -38,19 +41,15 @@ def byte(value):
     return max(0, min(255, int(round(value))))
 
 
-def texture(path, colour, seed, glow):
-    """A skin texture: the colour mottled by noise; a glow skin lights in spots."""
+def glow_texture(path, colour, seed):
+    """A glow skin: the colour lit in spots over the whole model."""
     shade = value_noise(seed, SIZE, 4)
     rows = []
     for y in range(SIZE):
         row = bytearray()
         for x in range(SIZE):
-            h = shade(x, y)
-            if glow:
-                spot = max(0.0, (h - 0.45) / 0.55)
-                row += bytes(byte(c * spot) for c in colour) + b"\xff"
-            else:
-                row += bytes(byte(c * (0.7 + 0.5 * h)) for c in colour) + b"\xff"
+            spot = max(0.0, (shade(x, y) - 0.45) / 0.55)
+            row += bytes(byte(c * spot) for c in colour) + b"\xff"
         rows.append(bytes(row))
     write_png(path, SIZE, SIZE, RGBA, rows)
 
@@ -87,7 +86,13 @@ def skins(tree, table, glow):
             key = f"{character}{tree}{index}{name}"
             skin_folder = os.path.join(folder, key)
             icon(os.path.join(skin_folder, f"A{key}.png"), colour, glow)
-            texture(os.path.join(skin_folder, f"B{key}.png"), colour, 100 + 10 * seed + index, glow)
+            path = os.path.join(skin_folder, f"B{key}.png")
+            if glow:
+                glow_texture(path, colour, 100 + 10 * seed + index)
+            else:
+                # A diffuse skin is the character's own map in the skin's
+                # colour, so its eyes, bill and markings stay where they are.
+                MODELS[character].skin(colour).write_diffuse(os.path.join(ROOT, path))
             with open(os.path.join(ROOT, skin_folder, f"{key}.txt"), "w") as out:
                 out.write(f"{character} {price}\n")
 
