@@ -5,7 +5,7 @@ diamond was taken before) the same gem as a pale glass ghost."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import normalize, smoothstep
 from .mesh import Mesh, Space, disc, ellipsoid, limb, torus
 from .paint import Atlas, Texel, blend, shade
@@ -42,8 +42,8 @@ def build_normal(root):
     uv = atlas.region(0, 0, 1, 1, orb_painter)
     mesh = Mesh(None, Space())
     mesh.surface(ellipsoid((0, 0, 0), (20, 20, 20), ((0, 1, 0), (0, 0, 1), (1, 0, 0))), 18, 12, uv)
-    mesh.write(f"{folder}/ZepaNormal.mesh")
-    atlas.write(folder, "zepanormal", glow=True)
+    mesh.fit((-20, -20, -20), (20, 20, 20))
+    save(folder, "ZepaNormal", mesh, atlas, glow=True)
 
 
 def build_gold(root):
@@ -60,8 +60,7 @@ def build_gold(root):
         mesh.surface(disc((0, 0, 19.0 * z), 11, ((1, 0, 0), (0, z, 0), (0, 0, z)), bulge=3.5), 20, 4, star_uv,
                      inside=(0, 0, 0))
     mesh.fit((-24, -24, -24), (24, 24, 24))
-    mesh.write(f"{folder}/ZepaGold.mesh")
-    atlas.write(folder, "zepagold", glow=True)
+    save(folder, "ZepaGold", mesh, atlas, glow=True)
 
 
 # The gem: a six-sided brilliant. Its girdle's corners lie on x, so its box
@@ -127,8 +126,7 @@ def build_diamond(root):
     uv = atlas.region(0, 0, 1, 1, gem_painter((150, 230, 255), (120, 220, 255)))
     mesh = Mesh(None, Space())
     build_gem(mesh, uv)
-    mesh.write(f"{folder}/ZepaDiamond.mesh")
-    atlas.write(folder, "zepadiamond", glow=True)
+    save(folder, "ZepaDiamond", mesh, atlas, glow=True)
 
 
 def build_collected(root):
@@ -148,8 +146,7 @@ def build_collected(root):
             continue
         mesh.surface(limb(p, q, 1.3, 1.3, cap=0.05), 5, 2, uv)
     mesh.fit((-24, -24, -20.784609), (24, 24, 20.784609))
-    mesh.write(f"{folder}/ZepaDiamondCollected.mesh")
-    atlas.write(folder, "zepadiamondcollected", glow=True, bump=False)
+    save(folder, "ZepaDiamondCollected", mesh, atlas, glow=True, bump=False)
 
 
 def build(root):

@@ -5,9 +5,9 @@ block of cracked stones that the pelican's burst breaks."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import smoothstep
-from .mesh import Mesh, Space, rounded_box, torus
+from .mesh import Mesh, Space, rounded_box
 from .paint import Atlas, Noise, Texel, blend, cells, hashed, shade
 
 BOX = ((-30.0, -50.0, -40.0), (30.0, 50.0, 40.0))
@@ -69,8 +69,7 @@ def tile(folder, name, painter, seed, radius):
     for point, _ in rounded_box((0, 0, 0), (30, 50, 40), radius):
         mesh.surface(point, 8, 12, uv, inside=(0, 0, 0))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/{name}.mesh")
-    atlas.write(folder, name.lower(), glow=painter is iron_painter)
+    save(folder, name, mesh, atlas, glow=painter is iron_painter)
 
 
 def build(root):

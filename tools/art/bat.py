@@ -5,9 +5,9 @@ Its "flying" clip beats the wings."""
 
 import math
 
-from .files import fresh
-from .geometry import add, lerp, smoothstep
-from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipsoid, limb, loft, ellipse, rigid, rounded, wave
+from .files import fresh, save
+from .geometry import lerp, smoothstep
+from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipsoid, limb, rigid, wave
 from .paint import Atlas, Noise, Texel, blend, shade
 
 FUR = (84, 62, 92)
@@ -103,10 +103,7 @@ def build(root):
                 w = smoothstep(0.0, 0.5, v)
                 return [("body", 1 - w), ("hand." + side, w)]
             mesh.surface(sheet, 6, 8, wing_uv, weigh, two_sided=True)
-    mesh.write(f"{folder}/Bat.mesh")
-    flying().write(folder, bones, mesh.space)
-    atlas.write(folder, "bat", glow=True)
-    return mesh
+    return save(folder, "Bat", mesh, atlas, [flying()], glow=True)
 
 
 def flying():

@@ -19,3 +19,14 @@ def fresh(folder):
         elif name.endswith((".mesh", ".anim")):
             os.remove(path)
     return folder
+
+
+def save(folder, name, mesh, atlas, clips=(), **maps):
+    """Writes a model's folder as the art register reads it: the mesh named
+    after the folder, one file per clip, and the atlas's maps named after
+    the folder in lower case (maps: which of the optional maps to write)."""
+    mesh.write(f"{folder}/{name}.mesh")
+    for clip in clips:
+        clip.write(folder, mesh.skeleton, mesh.space)
+    atlas.write(folder, name.lower(), **maps)
+    return mesh

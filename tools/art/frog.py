@@ -5,8 +5,8 @@ at a scale of 1.3 and turns it to face +z when it faces right."""
 
 import math
 
-from .files import fresh
-from .geometry import add, clamp, curve, mix, normalize, smoothstep
+from .files import fresh, save
+from .geometry import add, curve, normalize, smoothstep
 from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipsoid, keyframes, limb, loft, rounded, wave
 from .paint import Atlas, Noise, Texel, blend, cells, shade
 
@@ -327,8 +327,4 @@ def build(root):
     folder = fresh(f"{root}/Character/Frog")
     atlas, uv = paint_atlas()
     mesh = build_mesh(uv)
-    mesh.write(f"{folder}/Frog.mesh")
-    for clip in clips():
-        clip.write(folder, mesh.skeleton, mesh.space)
-    atlas.write(folder, "frog", glow=True)
-    return mesh
+    return save(folder, "Frog", mesh, atlas, clips(), glow=True)

@@ -36,10 +36,6 @@ def lerp(a, b, t):
     return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
 
 
-def mix(a, b, t):
-    return a + (b - a) * t
-
-
 def clamp(x, lo=0.0, hi=1.0):
     return lo if x < lo else hi if x > hi else x
 
@@ -47,24 +43,6 @@ def clamp(x, lo=0.0, hi=1.0):
 def smoothstep(e0, e1, x):
     t = clamp((x - e0) / (e1 - e0))
     return t * t * (3 - 2 * t)
-
-
-def bezier(p0, p1, p2, p3, t):
-    s = 1 - t
-    return tuple(s * s * s * p0[i] + 3 * s * s * t * p1[i] + 3 * s * t * t * p2[i] + t * t * t * p3[i]
-                 for i in range(3))
-
-
-def polyline(points, t):
-    """The point a share t of the way along a polyline, by length."""
-    pieces = list(zip(points, points[1:]))
-    lengths = [length(sub(b, a)) for a, b in pieces]
-    goal = clamp(t) * sum(lengths)
-    for (a, b), piece in zip(pieces, lengths):
-        if goal <= piece and piece > 0:
-            return lerp(a, b, goal / piece)
-        goal -= piece
-    return points[-1]
 
 
 # ---- quaternions -------------------------------------------------------------
@@ -91,15 +69,6 @@ def quat_mul(a, b):
 def quat_euler(x=0.0, y=0.0, z=0.0):
     """Turns about x, then y, then z (each about the parent's axes)."""
     return quat_mul(quat_axis((0, 0, 1), z), quat_mul(quat_axis((0, 1, 0), y), quat_axis((1, 0, 0), x)))
-
-
-def quat_conjugate(q):
-    return (-q[0], -q[1], -q[2], q[3])
-
-
-def rotate(q, v):
-    p = quat_mul(quat_mul(q, (v[0], v[1], v[2], 0.0)), quat_conjugate(q))
-    return (p[0], p[1], p[2])
 
 
 def frame(forward, up_hint=(0.0, 1.0, 0.0)):

@@ -5,7 +5,7 @@ faces +x; its box is the one the levels keep for it."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import add, smoothstep
 from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, limb, loft, rigid, rounded, wave
 from .paint import Atlas, Noise, Texel, blend, shade
@@ -102,10 +102,7 @@ def build(root):
                               wing_section, up_hint=(0, 1, -0.6 * z)),
                          8, 8, wing_uv, rigid("wing." + side))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/Hornet.mesh")
-    buzz().write(folder, bones, mesh.space)
-    atlas.write(folder, "hornet", glow=True)
-    return mesh
+    return save(folder, "Hornet", mesh, atlas, [buzz()], glow=True)
 
 
 def buzz():

@@ -139,10 +139,13 @@ class Mesh:
         hi = [max(v[0][k] for v in self.vertices) for k in range(3)]
         return lo, hi
 
-    def fit(self, lo, hi):
+    def fit(self, lo, hi, axes=(0, 1, 2)):
         """Moves and scales the whole mesh (and its bones) so its box is the
-        given one: the models keep the boxes the game's sizes rely on."""
+        given one along the axes given: the models keep the boxes the game's
+        sizes rely on."""
         have_lo, have_hi = self.box_extent()
+        lo = [lo[k] if k in axes else have_lo[k] for k in range(3)]
+        hi = [hi[k] if k in axes else have_hi[k] for k in range(3)]
         s = [(hi[k] - lo[k]) / (have_hi[k] - have_lo[k]) if have_hi[k] > have_lo[k] else 1.0 for k in range(3)]
 
         def move(p):
@@ -215,16 +218,13 @@ def loft(spine, section, up_hint=(0.0, 1.0, 0.0)):
     return point
 
 
-def ellipse(radius_up, radius_side, squash_top=1.0, squash_bottom=1.0):
-    """A cross-section of two radii (functions of v or numbers); the top and
-    bottom halves can be flattened or drawn out."""
+def ellipse(radius_up, radius_side):
+    """A cross-section of two radii (functions of v or numbers)."""
     def section(u, v):
         t = 2 * math.pi * u
         ru = radius_up(v) if callable(radius_up) else radius_up
         rs = radius_side(v) if callable(radius_side) else radius_side
-        up = math.cos(t)
-        up *= squash_top if up > 0 else squash_bottom
-        return ru * up, rs * math.sin(t)
+        return ru * math.cos(t), rs * math.sin(t)
     return section
 
 
@@ -269,16 +269,19 @@ def rounded_box(centre, half, radius):
     return faces
 
 
-def torus(centre, major, minor, axes=((1, 0, 0), (0, 1, 0), (0, 0, 1)), minor_side=None):
-    """A ring about the third axis; u runs round the tube, v round the ring."""
+def torus(centre, major, minor, axes=((1, 0, 0), (0, 1, 0), (0, 0, 1)), arc=None):
+    """A ring about the third axis; u runs round the tube, v round the ring.
+    An arc (from, to, in turns from the first axis toward the second) makes
+    an open ring whose tube closes round at its two ends."""
     x, y, z = axes
-    side = minor_side or minor
 
     def point(u, v):
-        a, t = 2 * math.pi * v, 2 * math.pi * u
+        a = 2 * math.pi * (v if arc is None else arc[0] + (arc[1] - arc[0]) * v)
+        t = 2 * math.pi * u
+        tube = minor if arc is None else minor * rounded(v, 0.03, 0.03)
         ring = add(mul(x, math.cos(a)), mul(y, math.sin(a)))
-        r = major + math.cos(t) * side
-        return add(centre, add(mul(ring, r), mul(z, math.sin(t) * minor)))
+        r = major + math.cos(t) * tube
+        return add(centre, add(mul(ring, r), mul(z, math.sin(t) * tube)))
     return point
 
 
@@ -314,10 +317,6 @@ def along(pairs, parameter):
                 return [(a, 1 - t), (b, t)]
         return [(pairs[-1][0], 1.0)]
     return weigh
-
-
-def by_v(pairs):
-    return along(pairs, lambda p, u, v: v)
 
 
 def nearest(skeleton, bones, falloff=2.0, tails=None):

@@ -156,11 +156,6 @@ def blend(a, b, t):
     return (a[0] + (b[0] - a[0]) * t, a[1] + (b[1] - a[1]) * t, a[2] + (b[2] - a[2]) * t)
 
 
-def solid(colour, shine=0.2, height=0.0, glow=(0, 0, 0)):
-    texel = Texel(colour, height, shine, glow)
-    return lambda s, t: texel
-
-
 def hashed(*values):
     """A repeatable 0..1 value for a tuple of integers."""
     h = 2166136261

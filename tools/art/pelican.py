@@ -6,7 +6,7 @@ faces right, so the model is written half turned."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import add, curve, smoothstep
 from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, keyframes, limb, loft, mirrored, \
     rigid, rounded, wave
@@ -362,8 +362,4 @@ def build(root):
     folder = fresh(f"{root}/Character/Pelican")
     atlas, uv = paint_atlas()
     mesh = build_mesh(uv)
-    mesh.write(f"{folder}/Pelican.mesh")
-    for clip in clips():
-        clip.write(folder, mesh.skeleton, mesh.space)
-    atlas.write(folder, "pelican")
-    return mesh
+    return save(folder, "Pelican", mesh, atlas, clips())

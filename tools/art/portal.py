@@ -4,9 +4,9 @@ and a stone cap, 30 wide (the width a teleport steps out by), 220 high and
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import smoothstep
-from .mesh import Mesh, Space, ellipsoid, loft, rounded_box
+from .mesh import Mesh, Space, loft, rounded_box
 from .paint import Atlas, Noise, Texel, blend, shade
 
 BOX = ((-15.0, -110.0, -40.0), (15.0, 110.0, 40.0))
@@ -41,5 +41,4 @@ def build(root):
         for point, _ in rounded_box((0, y, 0), (15, 7, 36), 4.0):
             mesh.surface(point, 4, 4, stone_uv, inside=(0, y, 0))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/Portal.mesh")
-    atlas.write(folder, "portal", glow=True)
+    save(folder, "Portal", mesh, atlas, glow=True)

@@ -6,10 +6,9 @@ the levels keep for it."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import add, smoothstep
-from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, limb, loft, nearest, rigid, \
-    rounded, wave
+from .mesh import Clip, Mesh, Skeleton, Space, cycle, ellipsoid, limb, loft, nearest, rigid, rounded, wave
 from .paint import Atlas, Noise, Texel, blend, shade
 
 SKIN = (168, 150, 120)
@@ -118,10 +117,7 @@ def build(root):
         mesh.surface(ellipsoid(add(eye, (0.5, 1.0, 0.3 * z)), (2.8, 2.8, 2.8)), 8, 6, eye_uv, rigid("head"))
         mesh.surface(limb((32, -9, 3 * z), (38, -11, 6 * z), 1.6, 0.8, cap=0.2), 5, 5, skin_uv, rigid("head"))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/Snail.mesh")
-    crawl().write(folder, bones, mesh.space)
-    atlas.write(folder, "snail")
-    return mesh
+    return save(folder, "Snail", mesh, atlas, [crawl()])
 
 
 def crawl():

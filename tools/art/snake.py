@@ -9,9 +9,9 @@ them all."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import curve, smoothstep
-from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, limb, loft, rigid, rounded, wave
+from .mesh import Clip, Mesh, Skeleton, Space, cycle, ellipsoid, limb, loft, rigid, rounded, wave
 from .paint import Atlas, Noise, Texel, blend, cells, shade
 
 GREEN = (92, 164, 58)
@@ -146,10 +146,7 @@ def build_head(folder):
     for z in (1, -1):
         mesh.surface(limb((18, -2, 0), (29, -1.5, 4 * z), 2.0, 0.9, cap=0.2, flat=0.5), 6, 5, uv["mouth"],
                      rigid("fork"))
-    mesh.write(f"{folder}/SnakeHead.mesh")
-    attack().write(folder, bones, mesh.space)
-    atlas.write(folder, "snakehead", glow=True)
-    return mesh
+    return save(folder, "SnakeHead", mesh, atlas, [attack()], glow=True)
 
 
 def attack():
@@ -183,18 +180,14 @@ def build_segment(folder):
         return half * math.cos(a) * c, half * math.sin(a) * c
     mesh.surface(loft(lambda v: (-half + SEGMENT * v, 0.0, 0.0), section), 16, 10, uv["skin"])
     mesh.fit((-half, -half, -half), (half, half, half))
-    mesh.write(f"{folder}/SnakeBody.mesh")
-    atlas.write(folder, "snakebody")
-    return mesh
+    return save(folder, "SnakeBody", mesh, atlas)
 
 
 def build_joint(folder):
     mesh = Mesh(None, Space())
     atlas, uv = atlas_for(21, skin_painter(21, along_scale=0.5))
     mesh.surface(ellipsoid((0, 0, 0), (14, 14, 14)), 14, 10, uv["skin"])
-    mesh.write(f"{folder}/SnakeJoint.mesh")
-    atlas.write(folder, "snakejoint")
-    return mesh
+    return save(folder, "SnakeJoint", mesh, atlas)
 
 
 def build_tail(folder):
@@ -208,9 +201,7 @@ def build_tail(folder):
         a = 2 * math.pi * u
         return r * math.cos(a) * c * 0.95, r * math.sin(a) * c
     mesh.surface(loft(lambda v: (-38 + 54 * v, 2.0 * (1 - v) ** 2, 0.0), section), 14, 16, uv["skin"])
-    mesh.write(f"{folder}/SnakeTail.mesh")
-    atlas.write(folder, "snaketail")
-    return mesh
+    return save(folder, "SnakeTail", mesh, atlas)
 
 
 def build(root):

@@ -7,7 +7,7 @@ tail."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import add, curve, smoothstep
 from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, keyframes, limb, loft, \
     nearest, rigid, rounded, wave
@@ -136,11 +136,7 @@ def build(root):
             mesh.surface(ellipsoid(add(ankle, (2.5, -3.0, 0)), (5.0, 2.8, 4.2)), 8, 6, paw_uv,
                          rigid(paw + "." + side))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/Tiger.mesh")
-    for clip in clips():
-        clip.write(folder, bones, mesh.space)
-    atlas.write(folder, "tiger")
-    return mesh
+    return save(folder, "Tiger", mesh, atlas, clips())
 
 
 def gallop(t):

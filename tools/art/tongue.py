@@ -4,7 +4,7 @@ them itself, so they are pale and plain."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .mesh import Mesh, Space, ellipsoid, limb
 from .paint import Atlas, Texel, shade
 
@@ -22,5 +22,4 @@ def build(root):
         uv = atlas.region(0, 0, 1, 1, flesh)
         mesh = Mesh(None, Space())
         mesh.surface(shape(), 10, 8, uv)
-        mesh.write(f"{folder}/{name}.mesh")
-        atlas.write(folder, name.lower(), shine=False)
+        save(folder, name, mesh, atlas, shine=False)

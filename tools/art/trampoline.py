@@ -5,9 +5,9 @@ height)."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import smoothstep
-from .mesh import Mesh, Space, disc, torus
+from .mesh import Mesh, Space, disc
 from .paint import Atlas, Texel, blend, shade
 
 BOX = ((-100.0, -10.0, -50.0), (100.0, 10.0, 50.0))
@@ -58,5 +58,4 @@ def build(root):
     # The mat's underside.
     mesh.surface(disc((0, -3, 0), 1.0, ((86, 0, 0), (0, 0, 37), (0, -1, 0))), 24, 3, mat_uv, inside=(0, 20, 0))
     mesh.fit(*BOX)
-    mesh.write(f"{folder}/Trampoline.mesh")
-    atlas.write(folder, "trampoline", glow=True)
+    save(folder, "Trampoline", mesh, atlas, glow=True)

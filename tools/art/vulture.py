@@ -11,7 +11,7 @@ and kicking back on "shot". Its box is the one the cannon's size rests on."""
 
 import math
 
-from .files import fresh
+from .files import fresh, save
 from .geometry import add, smoothstep
 from .mesh import Clip, Mesh, Skeleton, Space, along, cycle, ellipse, ellipsoid, keyframes, limb, loft, mirrored, \
     rigid, rounded, rounded_box, torus, wave
@@ -107,7 +107,7 @@ def build_vulture(root):
 
     def wing_section(u, v):
         a = 2 * math.pi * u
-        chord = 15 - 2 * v
+        chord = 15 - 5 * v * v
         lead = -math.sin(a)
         c = rounded(v, 0.03, 0.04)
         return (2.4 - 1.2 * v) * (0.5 + 0.5 * lead) * math.cos(a) * c, (chord * math.sin(a) - 1.0) * c
@@ -122,10 +122,7 @@ def build_vulture(root):
             tip = (4 - 7.5 * k + 9, 8, 72.0 - 1.5 * k)
             finger = limb(base, tip, 2.6, 1.0, cap=0.3, flat=0.4)
             mesh.surface(finger if z > 0 else mirrored(finger), 6, 4, finger_uv, rigid("tip." + side))
-    mesh.write(f"{folder}/Vulture.mesh")
-    flying().write(folder, bones, mesh.space)
-    atlas.write(folder, "vulture")
-    return mesh
+    return save(folder, "Vulture", mesh, atlas, [flying()])
 
 
 def flying():
@@ -134,8 +131,10 @@ def flying():
         phase = cycle(t, 0.7)
         out = {}
         for side, z in (("L", 1), ("R", -1)):
-            out["wing." + side] = ((-32 * wave(phase) * z - 6 * z, 0, 0), (0, 0, 0))
-            out["tip." + side] = ((-20 * wave(phase, -0.1) * z, 0, 0), (0, 0, 0))
+            # Forward on the downstroke, back on the way up.
+            reach = -12.0 * wave(phase, 0.25)
+            out["wing." + side] = ((-32 * wave(phase) * z - 6 * z, reach * z, 0), (0, 0, 0))
+            out["tip." + side] = ((-20 * wave(phase, -0.1) * z, 0.4 * reach * z, 0), (0, 0, 0))
         out["body"] = ((0, 0, 0), (0, -2.5 * wave(phase, 0.25), 0))
         out["neck"] = ((0, 0, 4 * wave(phase, 0.3)), (0, 0, 0))
         out["tail"] = ((0, 0, 6 * wave(phase, 0.6)), (0, 0, 0))
@@ -186,10 +185,7 @@ def build_cannon(root):
     mesh.surface(ellipsoid(add(muzzle, tuple(1.5 * c for c in AIM)), (1.0, 12.0, 12.0),
                            (AIM, (0.8, 0.6, 0), (0, 0, 1))), 10, 6, mouth_uv, rigid("barrel"))
     mesh.fit(*CANNON_BOX)
-    mesh.write(f"{folder}/VultureCannon.mesh")
-    shot().write(folder, s, mesh.space)
-    atlas.write(folder, "vulturecannon", glow=True)
-    return mesh
+    return save(folder, "VultureCannon", mesh, atlas, [shot()], glow=True)
 
 
 def shot():
