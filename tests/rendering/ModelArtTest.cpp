@@ -195,7 +195,8 @@ protected:
         if (folder != nullptr) pictures = folder;
     }
     void TearDown() override {
-        rig->RemoveLights();
+        // A rig whose window could not be made has nothing to take down.
+        if (rig != nullptr) rig->RemoveLights();
         rig.reset();
     }
 
