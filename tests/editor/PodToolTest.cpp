@@ -394,8 +394,10 @@ TEST(PodTools, ADeletedPodTakesItsTriggersWithIt) {
     EXPECT_NEAR(pod->m_position.z, -600.0f, 0.01f);
     ObjectPtr<Object> checkpoint = pod->m_checkPointTrigger.Get();
     ObjectPtr<Object> camera = pod->GetCameraTrigger();
+    // The pod's memory may hold another object once the delete is done.
+    ObjectPtr<Object> podRef = pod;
     session.Tap(kKeyDelete);
-    EXPECT_TRUE(pod->IsDead());
+    EXPECT_EQ(podRef.Get(), nullptr);
     EXPECT_EQ(checkpoint.Get(), nullptr);
     EXPECT_EQ(camera.Get(), nullptr);
 
@@ -403,8 +405,9 @@ TEST(PodTools, ADeletedPodTakesItsTriggersWithIt) {
     ASSERT_NE(level, nullptr);
     ObjectPtr<Object> splash = level->GetLevelSplashCamera();
     ASSERT_NE(splash.Get(), nullptr);
+    ObjectPtr<Object> levelRef = level;
     session.Tap(kKeyDelete);
-    EXPECT_TRUE(level->IsDead());
+    EXPECT_EQ(levelRef.Get(), nullptr);
     EXPECT_EQ(splash.Get(), nullptr);
 }
 
