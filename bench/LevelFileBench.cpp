@@ -268,8 +268,84 @@ void BM_SaveLevel(benchmark::State& state) {
     engine->GetObjectManager().Shutdown();
 }
 
+// A level whose objects list 30,000 trigger ids in all: the ids of ten move
+// triggers, each listed 30,000 / targets times over by every target (range 0
+// is one target, so one element carries all 30,000 ids). The load links each
+// trigger once per target, and a firing then walks each target once.
+constexpr int kTriggerIds = 30000;
+constexpr int kIdTriggers = 10;
+
+std::string TriggerIdLevel(const std::string& name, int targets) {
+    std::string text = "<" + name + ">\n<Globals TimeMedal=\"30\">\n<Gravity x=\"0\" y=\"300\" z=\"0\"/>\n"
+                       "<Light Type=\"2\"><Object/><Model/><RigidBody/></Light>\n"
+                       "<Zepapod Type=\"2\"><Object/><Model/><RigidBody/></Zepapod>\n"
+                       "<Zepapod Type=\"2\"><Object/><Model/><RigidBody/></Zepapod>\n</Globals>\n<Objects>\n";
+    for (int id = 0; id < kIdTriggers; ++id) {
+        text += "<MoveTrigger Id=\"" + std::to_string(id) + "\"><Object/><Model/><RigidBody/></MoveTrigger>\n";
+    }
+    const int perTarget = kTriggerIds / targets;
+    for (int t = 0; t < targets; ++t) {
+        text += "<Trampoline TriggerCount=\"" + std::to_string(perTarget) + "\"";
+        for (int i = 0; i < perTarget; ++i) {
+            text += " " + Serializer::TriggerIdName(i) + "=\"" + std::to_string(i % kIdTriggers) + "\"";
+        }
+        text += "><Object/><Model/><RigidBody/></Trampoline>\n";
+    }
+    return text + "</Objects>\n</" + name + ">\n";
+}
+
+std::string TriggerIdLevelFile(int targets) {
+    const std::string name = "BenchIds" + std::to_string(targets);
+    const std::filesystem::path path = std::filesystem::path(Levels().Root()) / "Assets/Levels" / (name + ".xml");
+    if (!std::filesystem::exists(path)) {
+        std::FILE* file = std::fopen(path.string().c_str(), "w");
+        if (file != nullptr) {
+            const std::string text = TriggerIdLevel(name, targets);
+            std::fwrite(text.data(), 1, text.size(), file);
+            std::fclose(file);
+        }
+    }
+    return name;
+}
+
+void BM_LoadRepeatedTriggerIds(benchmark::State& state) {
+    const std::string name = TriggerIdLevelFile(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto engine = MakeEngine();
+        LevelState level(name);
+        state.ResumeTiming();
+        if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
+        state.PauseTiming();
+        engine->GetObjectManager().Shutdown();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kTriggerIds);
+}
+
+// Every trigger of that level fired once.
+void BM_FireRepeatedTriggerIds(benchmark::State& state) {
+    const std::string name = TriggerIdLevelFile(static_cast<int>(state.range(0)));
+    auto engine = MakeEngine();
+    LevelState level(name);
+    if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
+    std::vector<MoveTrigger*> triggers;
+    ObjectManager& manager = engine->GetObjectManager();
+    for (Object* o = manager.First(); o != nullptr && o != manager.End(); o = o->m_next) {
+        if (auto* trigger = dynamic_cast<MoveTrigger*>(o)) triggers.push_back(trigger);
+    }
+    for (auto _ : state) {
+        for (MoveTrigger* trigger : triggers) trigger->Fire();
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(triggers.size()));
+    engine->GetObjectManager().Shutdown();
+}
+
 BENCHMARK(BM_LoadLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadLevelWithArt)->Arg(5000)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadRepeatedTriggerIds)->Arg(1)->Arg(100)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FireRepeatedTriggerIds)->Arg(1)->Arg(100)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClearLevel)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SaveLevel)->Arg(500)->Arg(5000)->Arg(20000)->Unit(benchmark::kMillisecond);
 

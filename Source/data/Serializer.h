@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -230,6 +231,8 @@ public:
     // The attribute that holds pending trigger id number i: "TriggerIdA" to
     // "TriggerIdZ", then "TriggerId26", "TriggerId27", ...
     static std::string TriggerIdName(int32_t index);
+    // The number of an attribute TriggerIdName names; -1 for any other name.
+    static int32_t TriggerIdIndex(std::string_view name);
 
     // Logic items and shape elements.
     void WriteItems(LogicItem& item, TiXmlElement& items);
@@ -370,7 +373,14 @@ private:
     std::string ModelFilePath(const std::string& folder, const std::string& name) const;
     static void ReadShapeElement(const xml::Element* element, Shape& shape);
     static void WriteShapeElement(TiXmlElement& parent, Shape& shape);
-    std::vector<Interactable*> m_linkCandidates;
+    // The pending ids of the snapshot's objects, each with the objects that
+    // wait for it and the place of the id in their lists: a link is found
+    // without a walk over every object, and consumed once.
+    struct PendingLink {
+        Interactable* object;
+        std::size_t place;
+    };
+    std::unordered_map<int32_t, std::vector<PendingLink>> m_pendingLinks;
     bool m_candidatesValid = false;
 
     bool LoadCharacterRoot(TiXmlDocument& document, const char* path);

@@ -1,3 +1,9 @@
+#include <algorithm>
+#include <string_view>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
 #include "data/Serializer.h"
 #include "engine/Console.h"
 #include "logic/LogicItem.h"
@@ -21,6 +27,21 @@ std::string Serializer::TriggerIdName(int32_t index) {
     // character table cannot stand in an attribute name.
     if (index >= 0 && index < kLetters) return std::string("TriggerId") + static_cast<char>('A' + index);
     return "TriggerId" + std::to_string(index);
+}
+
+int32_t Serializer::TriggerIdIndex(std::string_view name) {
+    constexpr std::string_view kPrefix = "TriggerId";
+    if (name.substr(0, kPrefix.size()) != kPrefix) return -1;
+    const std::string_view rest = name.substr(kPrefix.size());
+    if (rest.size() == 1 && rest[0] >= 'A' && rest[0] <= 'Z') return rest[0] - 'A';
+    // Numbers as TriggerIdName writes them: from 26 on, no leading zero.
+    if (rest.empty() || rest.size() > 9 || rest[0] == '0') return -1;
+    int32_t index = 0;
+    for (char c : rest) {
+        if (c < '0' || c > '9') return -1;
+        index = index * 10 + (c - '0');
+    }
+    return index >= kLetters ? index : -1;
 }
 
 void Serializer::WriteInteractablePart(TiXmlElement& element, Object& object) {
@@ -72,16 +93,22 @@ void Serializer::ReadInteractablePart(const xml::Element* element, Object& objec
     }
     if (auto* interactable = dynamic_cast<Interactable*>(&object)) {
         ReadItems(*interactable, element);
-        int32_t count = xml::ReadInt(element, "TriggerCount", -1);
-        // A count beyond the attributes there are would only add missing ids.
-        const int32_t attributes = element != nullptr ? static_cast<int32_t>(element->AttributeCount()) : 0;
-        if (count > attributes) {
-            ConsoleLine(m_levelFile.c_str(), "a \"%s\" element claims %d trigger ids but holds %d attributes; read %d",
-                        name, count, attributes, attributes);
-            count = attributes;
+        const int32_t count = xml::ReadInt(element, "TriggerCount", -1);
+        // One walk over the attributes finds each id by its name's number, so
+        // neither a long list nor a count far past it costs more than the
+        // attributes there are. Ids go in the order of their numbers; one
+        // listed again links once, and -1 (missing) names no event.
+        std::vector<std::pair<int32_t, int32_t>> numbered;
+        for (uint32_t a = 0; element != nullptr && a < element->AttributeCount(); ++a) {
+            const xml::Attr& attribute = element->Attributes()[a];
+            const int32_t index = TriggerIdIndex(attribute.name);
+            int32_t id = -1;
+            if (index >= 0 && index < count && xml::ParseInt(attribute.value, id)) numbered.emplace_back(index, id);
         }
-        for (int32_t i = 0; i < count; ++i) {
-            interactable->m_pendingTriggerIds.push_back(xml::ReadInt(element, TriggerIdName(i).c_str(), -1));
+        std::sort(numbered.begin(), numbered.end());
+        std::unordered_set<int32_t> listed;
+        for (const auto& [index, id] : numbered) {
+            if (id >= 0 && listed.insert(id).second) interactable->m_pendingTriggerIds.push_back(id);
         }
     }
     object.ComputeBounds();

@@ -144,7 +144,7 @@ void Serializer::ForgetObjectList() {
     m_snapshot.clear();
     m_objectSnapshot = nullptr;
     m_objectSnapshotCount = 0;
-    m_linkCandidates.clear();
+    m_pendingLinks.clear();
     m_candidatesValid = false;
 }
 

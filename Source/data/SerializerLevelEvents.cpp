@@ -156,33 +156,42 @@ void Serializer::LinkTriggerId(Trigger& trigger, int32_t id) {
     // they name no event.
     if (id < 0) return;
     if (!m_candidatesValid) {
-        // Pending lists only shrink while a snapshot lasts, so the objects
-        // that wait for a link now are the only ones worth searching.
-        m_linkCandidates.clear();
+        // Pending lists only lose ids while a snapshot lasts, so the ids
+        // waiting now are the only ones worth finding.
+        m_pendingLinks.clear();
         for (Object* object : m_snapshot) {
             auto* interactable = dynamic_cast<Interactable*>(object);
-            if (interactable != nullptr && !interactable->IsDead() && !interactable->m_pendingTriggerIds.empty()) {
-                m_linkCandidates.push_back(interactable);
+            if (interactable == nullptr || interactable->IsDead()) continue;
+            const std::vector<int32_t>& pending = interactable->m_pendingTriggerIds;
+            for (std::size_t place = 0; place < pending.size(); ++place) {
+                if (pending[place] >= 0) m_pendingLinks[pending[place]].push_back({interactable, place});
             }
         }
         m_candidatesValid = true;
     }
-    for (Interactable* object : m_linkCandidates) {
-        if (object == &trigger) continue;
-        std::vector<int32_t>& pending = object->m_pendingTriggerIds;
-        while (std::find(pending.begin(), pending.end(), id) != pending.end()) {
-            object->AddTrigger(&trigger);
-            object->RemoveTriggerId(id);
-        }
+    auto waiting = m_pendingLinks.find(id);
+    if (waiting == m_pendingLinks.end()) return;
+    for (const PendingLink& link : waiting->second) {
+        if (link.object == &trigger) continue;
+        std::vector<int32_t>& pending = link.object->m_pendingTriggerIds;
+        if (link.place >= pending.size() || pending[link.place] != id) continue;
+        // Linked: the entry names no event any more.
+        pending[link.place] = -1;
+        link.object->AddTrigger(&trigger);
     }
+    m_pendingLinks.erase(waiting);
 }
 
 void Serializer::LinkLateEvents() {
-    if (m_readEvents.empty()) return;
     // Events mounted on an object were read before the objects of later
     // kinds existed; whoever still waits for one of their ids is linked now.
     RefreshObjectList();
     for (const auto& [trigger, id] : m_readEvents) LinkTriggerId(*trigger, id);
+    // The ids numbered this file's events only: one left unlinked would name
+    // another event once a save numbers them anew.
+    for (Object* object : m_snapshot) {
+        if (auto* interactable = dynamic_cast<Interactable*>(object)) interactable->m_pendingTriggerIds.clear();
+    }
 }
 
 // ---- Writers --------------------------------------------------------------------

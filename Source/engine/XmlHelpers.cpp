@@ -591,6 +591,7 @@ void Document::Clear() {
     m_attributes.Clear();
     m_characters.Clear();
     m_pending.clear();
+    m_pendingNames.clear();
 }
 
 const char* Document::Keep(const char* text, std::size_t length) {
@@ -622,6 +623,7 @@ void Document::KeepAttributes(Element& element) {
         element.m_attributes = kept;
     }
     m_pending.clear();
+    m_pendingNames.clear();
 }
 
 bool Document::ParsePlain(std::string_view text, int depthLimit, bool& declared) {
@@ -667,6 +669,7 @@ bool Document::ParsePlainInto(char* p, char* const end, int depthLimit, bool& de
             Element& element = AddChild(*open.back().element, open.back().lastChild, start,
                                         static_cast<std::size_t>(p - start));
             m_pending.clear();
+            m_pendingNames.clear();
             for (;;) {
                 p = SkipPlainBlanks(p, end);
                 if (p >= end) return false;
@@ -701,8 +704,18 @@ bool Document::ParsePlainInto(char* p, char* const end, int depthLimit, bool& de
                 if (std::memchr(p, '&', static_cast<std::size_t>(closing - p)) != nullptr) return false;
                 p = closing;
                 // A second attribute of one name is a fault TinyXML reports.
-                for (const Attr& seen : m_pending) {
-                    if (std::strncmp(seen.name, nameStart, nameLength) == 0 && seen.name[nameLength] == '\0') return false;
+                // Past a few attributes the names seen are kept in a set, so
+                // that an element of many attributes is read in linear time.
+                const std::string_view attributeName(nameStart, nameLength);
+                if (m_pending.size() < kNamesSeenInSet) {
+                    for (const Attr& seen : m_pending) {
+                        if (attributeName == seen.name) return false;
+                    }
+                } else {
+                    if (m_pendingNames.empty()) {
+                        for (const Attr& seen : m_pending) m_pendingNames.insert(seen.name);
+                    }
+                    if (!m_pendingNames.insert(attributeName).second) return false;
                 }
                 nameStart[nameLength] = '\0';
                 *closing = '\0';

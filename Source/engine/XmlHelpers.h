@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/BezierSegment.h"
@@ -129,8 +130,11 @@ private:
     Blocks<Element, 4096> m_elements;
     Blocks<Attr, 8192> m_attributes;
     Blocks<char, 256 * 1024> m_characters;
-    // The attributes of the element being read, before they are kept.
+    // The attributes of the element being read, before they are kept, and
+    // their names once there are more than a few.
     std::vector<Attr> m_pending;
+    std::unordered_set<std::string_view> m_pendingNames;
+    static constexpr std::size_t kNamesSeenInSet = 16;
 };
 
 // ---- Numbers in the C locale -------------------------------------------

@@ -114,8 +114,11 @@ void Trigger::HideTargets(bool reset, bool start) {
 
 bool Trigger::SameTypeTriggersDone(Interactable* target) const {
     if (target == nullptr) return true;
-    for (Trigger* other : target->GetTriggers()) {
-        if (other != this && other->m_type == m_type && !other->m_triggered) return false;
+    // Read in place: a firing asks this of every target, and a copy of each
+    // target's list would make it quadratic.
+    for (const ObjectPtr<Trigger>& entry : target->m_triggers) {
+        const Trigger* other = entry.Get();
+        if (other != nullptr && other != this && other->m_type == m_type && !other->m_triggered) return false;
     }
     return true;
 }

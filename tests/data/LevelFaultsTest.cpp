@@ -107,10 +107,11 @@ TEST_F(LevelFaults, BadCountsKindsAndSpacingsAreHeldToWhatMakesSense) {
     ASSERT_NE(LoadQuietly("Counts", console), nullptr);
     auto* prop = First<Interactable>(ObjectType::ArtProp);
     ASSERT_NE(prop, nullptr);
-    // Held to the attributes the element has; the first is the one id there.
-    EXPECT_LE(prop->m_pendingTriggerIds.size(), 2u);
-    ASSERT_FALSE(prop->m_pendingTriggerIds.empty());
-    EXPECT_EQ(prop->m_pendingTriggerIds[0], 5);
+    // Read by the attributes the element has, not by its count; the one id
+    // there names no event of the level, and is not kept to name another
+    // once a save numbers the events anew.
+    EXPECT_TRUE(prop->m_pendingTriggerIds.empty());
+    EXPECT_TRUE(prop->GetTriggers().empty());
     for (Object* ball : OfType(ObjectType::ZepaBall)) EXPECT_EQ(static_cast<ZepaBall*>(ball)->m_ballKind, 0);
     auto* line = First<LineCollection>(ObjectType::LineCollection);
     ASSERT_NE(line, nullptr);

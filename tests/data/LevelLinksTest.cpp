@@ -76,6 +76,64 @@ TEST_F(LevelLinks, TwoEventsOnOneObjectAndMoreLinksThanLetters) {
     EXPECT_TRUE(back->m_pendingTriggerIds.empty());
 }
 
+// One target listing 30,000 ids, the ten ids of ten move triggers over and
+// over: each trigger links the target once, so a firing acts on it once.
+TEST_F(LevelLinks, ThirtyThousandRepeatedIdsLinkEachTriggerOncePerTarget) {
+    constexpr int kIds = 30000;
+    constexpr int kTriggers = 10;
+    std::string objects;
+    for (int id = 0; id < kTriggers; ++id) {
+        objects += "<MoveTrigger Id=\"" + std::to_string(id) + "\">" + Blocks() + "</MoveTrigger>\n";
+    }
+    std::string target = "<Trampoline TriggerCount=\"" + std::to_string(kIds) + "\"";
+    for (int i = 0; i < kIds; ++i) target += " " + Serializer::TriggerIdName(i) + "=\"" + std::to_string(i % kTriggers) + "\"";
+    objects += target + ">" + Blocks() + "</Trampoline>\n";
+    WriteLevel("Ids", MinimalLevel("Ids", objects));
+    ASSERT_NE(Load("Ids"), nullptr);
+
+    auto* trampoline = First<Interactable>(ObjectType::Trampoline);
+    ASSERT_NE(trampoline, nullptr);
+    EXPECT_EQ(trampoline->m_triggers.size(), static_cast<std::size_t>(kTriggers));
+    EXPECT_TRUE(trampoline->m_pendingTriggerIds.empty());
+    for (Object* object : OfType(ObjectType::MoveTrigger)) {
+        auto& trigger = static_cast<MoveTrigger&>(*object);
+        ASSERT_EQ(trigger.m_targets.size(), 1u);
+        EXPECT_EQ(trigger.m_targets.front().Get(), trampoline);
+    }
+    // Fired together, as the ten conditions come true in one frame: the
+    // target is switched on.
+    trampoline->SetActive(false);
+    for (Object* object : OfType(ObjectType::MoveTrigger)) static_cast<MoveTrigger&>(*object).m_triggered = 1;
+    for (Object* object : OfType(ObjectType::MoveTrigger)) static_cast<MoveTrigger&>(*object).ActivateTargets();
+    EXPECT_TRUE(trampoline->HasFlag(ObjectFlags::Active));
+}
+
+// The ids are found by their names in one walk, whatever order the
+// attributes stand in; those past the count, and names that are no id's,
+// are left alone.
+TEST_F(LevelLinks, TriggerIdsAreReadByNameInAnyOrder) {
+    std::string objects;
+    for (int id = 0; id < 30; ++id) {
+        objects += "<MoveTrigger Id=\"" + std::to_string(100 + id) + "\">" + Blocks() + "</MoveTrigger>\n";
+    }
+    objects += "<Trampoline TriggerId27=\"127\" TriggerIdZ=\"125\" TriggerIdA=\"100\" TriggerId026=\"105\" "
+               "TriggerId28=\"128\" TriggerCount=\"28\">" + Blocks() + "</Trampoline>\n";
+    WriteLevel("Order", MinimalLevel("Order", objects));
+    ASSERT_NE(Load("Order"), nullptr);
+    auto* trampoline = First<Interactable>(ObjectType::Trampoline);
+    ASSERT_NE(trampoline, nullptr);
+    // A, Z and 27 are within the count of 28; "TriggerId026" is no name the
+    // writer gives and 28 is past the count. The triggers stand in the order
+    // of their ids, 100 first.
+    const std::vector<Object*> triggers = OfType(ObjectType::MoveTrigger);
+    ASSERT_EQ(triggers.size(), 30u);
+    const std::vector<Trigger*> linked = trampoline->GetTriggers();
+    ASSERT_EQ(linked.size(), 3u);
+    EXPECT_EQ(linked[0], triggers[0]);
+    EXPECT_EQ(linked[1], triggers[25]);
+    EXPECT_EQ(linked[2], triggers[27]);
+}
+
 TEST_F(LevelLinks, ABattleGathersItsSnailsHornetsSpawnersAndGate) {
     LevelState& level = NewLevel("Battle");
     auto* battle = CreateAs<Battle>(ObjectType::Battle);
