@@ -174,8 +174,9 @@ std::unique_ptr<GameEngine> MakeEngine() {
     return engine;
 }
 
-void BM_LoadLevel(benchmark::State& state) {
-    const std::string name = Levels().Level(static_cast<int>(state.range(0)));
+// Loads of the named level, each in a fresh engine made and torn down outside
+// the timing.
+void TimeLoads(benchmark::State& state, const std::string& name) {
     for (auto _ : state) {
         state.PauseTiming();
         auto engine = MakeEngine();
@@ -187,6 +188,10 @@ void BM_LoadLevel(benchmark::State& state) {
         engine.reset();
         state.ResumeTiming();
     }
+}
+
+void BM_LoadLevel(benchmark::State& state) {
+    TimeLoads(state, Levels().Level(static_cast<int>(state.range(0))));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -309,18 +314,7 @@ std::string TriggerIdLevelFile(int targets) {
 }
 
 void BM_LoadRepeatedTriggerIds(benchmark::State& state) {
-    const std::string name = TriggerIdLevelFile(static_cast<int>(state.range(0)));
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto engine = MakeEngine();
-        LevelState level(name);
-        state.ResumeTiming();
-        if (!engine->GetSerializer().LoadLevel(level)) state.SkipWithError("the level did not load");
-        state.PauseTiming();
-        engine->GetObjectManager().Shutdown();
-        engine.reset();
-        state.ResumeTiming();
-    }
+    TimeLoads(state, TriggerIdLevelFile(static_cast<int>(state.range(0))));
     state.SetItemsProcessed(state.iterations() * kTriggerIds);
 }
 

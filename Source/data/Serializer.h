@@ -364,6 +364,7 @@ private:
     Object* ReadEventElement(const char* name, const xml::Element* element);
     void WriteSwitchBody(TiXmlElement& element, Switch& item);
     void ReadSwitchBody(Switch& item, const xml::Element* element);
+    int32_t ReadTileCount(const xml::Element* element) const;
     void WriteTriggerId(TiXmlElement& element, Trigger& trigger);
     void WriteBattleBody(TiXmlElement& element, Battle& battle);
     void ReadBattleBody(const xml::Element* element, Battle& battle);

@@ -81,6 +81,13 @@ void Serializer::WriteSwitchBody(TiXmlElement& element, Switch& item) {
     xml::WriteBool(element, "IsInAir", item.m_isInAir ? 1 : 0);
 }
 
+int32_t Serializer::ReadTileCount(const xml::Element* element) const {
+    // A count the range refuses reads as a missing one: the barrage builds
+    // its default stack.
+    return ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1,
+                          m_levelFile);
+}
+
 void Serializer::ReadSwitchBody(Switch& item, const xml::Element* element) {
     ReadInteractablePart(element, item);
     item.m_resetTime = ReadIntInRange(element, "ResetTime", -1, FileRange::kMaxMilliseconds, -1, m_levelFile);
@@ -358,20 +365,20 @@ Object* Serializer::ReadEventElement(const char* name, const xml::Element* eleme
             break;
         }
         case ObjectType::Wall:
-            static_cast<Wall&>(*object).m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
+            static_cast<Wall&>(*object).m_tileCount = ReadTileCount(element);
             break;
         case ObjectType::Gate:
-            static_cast<Gate&>(*object).m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
+            static_cast<Gate&>(*object).m_tileCount = ReadTileCount(element);
             break;
         case ObjectType::BattleGate: {
             auto& gate = static_cast<BattleGate&>(*object);
-            gate.m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
+            gate.m_tileCount = ReadTileCount(element);
             gate.m_battleId = xml::ReadInt(element, "BattleId", -1);
             break;
         }
         case ObjectType::SwitchGate: {
             auto& gate = static_cast<SwitchGate&>(*object);
-            gate.m_tileCount = ReadIntInRange(element, "TileCount", FileRange::kMinBarrageTiles, FileRange::kMaxBarrageTiles, -1, m_levelFile);
+            gate.m_tileCount = ReadTileCount(element);
             for (const xml::Element* child : xml::Children(element, "Switch")) {
                 auto* item = dynamic_cast<Switch*>(ReadEventElement("Switch", child));
                 if (item == nullptr) continue;

@@ -349,7 +349,8 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
         auto& enemy = static_cast<Enemy&>(object);
         enemy.m_speed = xml::ReadFloat(element, "Speed");
         enemy.m_rotationSpeed = xml::ReadFloat(element, "RotateSpeed");
-        enemy.m_ballCount = ReadIntInRange(element, "ZepaballCount", -1, FileRange::kMaxEnemyBalls, -1, kObjectGlobalsPath);
+        enemy.m_ballCount =
+            ReadIntInRange(element, "ZepaballCount", -1, FileRange::kMaxEnemyBalls, -1, kObjectGlobalsPath);
         SetScale(object, xml::ReadFloat(element, "Scale"));
         // -1 (no attribute) means no balls, and takes none off the total.
         if (enemy.m_ballCount > 0) m_ballCounter = SaturatingAdd(m_ballCounter, enemy.m_ballCount);

@@ -26,12 +26,23 @@ struct BadNumbers : LevelFixture {
     // A level of one object element, read; the object of that type.
     template <class Kind>
     Kind* LoadOne(int32_t type, const std::string& element, const std::string& globals = "") {
-        if (!globals.empty()) scratch.Write("Data/GameObjectGlobals.xml", "<GameObjectGlobals>" + globals + "</GameObjectGlobals>");
+        if (!globals.empty()) {
+            scratch.Write("Data/GameObjectGlobals.xml", "<GameObjectGlobals>" + globals + "</GameObjectGlobals>");
+        }
         WriteLevel("Bad", MinimalLevel("Bad", element));
         EXPECT_NE(Load("Bad"), nullptr);
         return First<Kind>(type);
     }
 };
+
+// The diamonds of a save file holding that value.
+int64_t SavedDiamonds(BadNumbers& f, const std::string& value) {
+    f.scratch.Write("Data/SaveFile.xml",
+                    "<SaveFile Diamonds=\"" + value + "\"><OwnedSkins/><CurrentSkins/><Medals/></SaveFile>");
+    SaveFile save(*f.engine);
+    f.serializer().LoadSaveFile(save);
+    return save.Diamonds();
+}
 
 struct Row {
     const char* what;
@@ -47,24 +58,10 @@ struct Row {
 
 TEST_F(BadNumbers, EachIntegerIsHeldToTheRangeOfItsUse) {
     const Row rows[] = {
-        {"save file diamonds",
-         [](BadNumbers& f, const std::string& v) {
-             f.scratch.Write("Data/SaveFile.xml",
-                             "<SaveFile Diamonds=\"" + v + "\"><OwnedSkins/><CurrentSkins/><Medals/></SaveFile>");
-             SaveFile save(*f.engine);
-             f.serializer().LoadSaveFile(save);
-             return int64_t{save.Diamonds()};
-         },
-         "1000000", 1000000, "2147483647", -1, "Data/SaveFile.xml: Diamonds 2147483647 lies outside -1 to 1000000"},
-        {"save file diamonds past the int",
-         [](BadNumbers& f, const std::string& v) {
-             f.scratch.Write("Data/SaveFile.xml",
-                             "<SaveFile Diamonds=\"" + v + "\"><OwnedSkins/><CurrentSkins/><Medals/></SaveFile>");
-             SaveFile save(*f.engine);
-             f.serializer().LoadSaveFile(save);
-             return int64_t{save.Diamonds()};
-         },
-         "-1", -1, "4294967308", -1, "Diamonds 4294967308 lies outside"},
+        {"save file diamonds", SavedDiamonds, "1000000", 1000000, "2147483647", -1,
+         "Data/SaveFile.xml: Diamonds 2147483647 lies outside -1 to 1000000"},
+        {"save file diamonds past the int", SavedDiamonds, "-1", -1, "4294967308", -1,
+         "Diamonds 4294967308 lies outside"},
         {"an enemy's balls",
          [](BadNumbers& f, const std::string& v) {
              auto* snail = f.LoadOne<Enemy>(ObjectType::Snail, "<Snail>" + Blocks() + "</Snail>",

@@ -86,7 +86,9 @@ TEST_F(LevelLinks, ThirtyThousandRepeatedIdsLinkEachTriggerOncePerTarget) {
         objects += "<MoveTrigger Id=\"" + std::to_string(id) + "\">" + Blocks() + "</MoveTrigger>\n";
     }
     std::string target = "<Trampoline TriggerCount=\"" + std::to_string(kIds) + "\"";
-    for (int i = 0; i < kIds; ++i) target += " " + Serializer::TriggerIdName(i) + "=\"" + std::to_string(i % kTriggers) + "\"";
+    for (int i = 0; i < kIds; ++i) {
+        target += " " + Serializer::TriggerIdName(i) + "=\"" + std::to_string(i % kTriggers) + "\"";
+    }
     objects += target + ">" + Blocks() + "</Trampoline>\n";
     WriteLevel("Ids", MinimalLevel("Ids", objects));
     ASSERT_NE(Load("Ids"), nullptr);
