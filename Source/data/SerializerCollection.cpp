@@ -1,4 +1,8 @@
 #include "data/Serializer.h"
+
+#include <filesystem>
+#include <system_error>
+
 #include "engine/Console.h"
 #include "objects/Basis.h"
 #include "objects/ObjectType.h"
@@ -42,7 +46,11 @@ bool Serializer::SaveCollection(Object& group, const std::string& name) {
         WriteSceneryElement(*root, group);
     }
     group.Translate(at.x, at.y, at.z);
-    return xml::SaveDocument(document, FilePath(CollectionPath(name)));
+    // The first collection of a fresh tree makes its folder.
+    const std::filesystem::path path = FilePath(CollectionPath(name));
+    std::error_code error;
+    std::filesystem::create_directories(path.parent_path(), error);
+    return xml::SaveDocument(document, path.string());
 }
 
 Object* Serializer::LoadCollection(const std::string& name) {

@@ -124,6 +124,12 @@ TEST_F(CollectionFiles, FilesWithoutAGroupMakeNothingAndLeaveTheAnswer) {
     EXPECT_FALSE(scratch.Exists("Assets/Rocks.xml"));
 }
 
+TEST_F(CollectionFiles, TheFirstCollectionOfAFreshTreeMakesItsFolder) {
+    std::filesystem::remove_all(scratch.Path("Assets/Collections"));
+    Write(*MakeGroup<ArtPropBasis, ArtProp>(ObjectType::ArtPropBasis, ObjectType::ArtProp, "A"), "Rocks");
+    EXPECT_TRUE(scratch.Exists("Assets/Collections/Rocks.xml"));
+}
+
 TEST_F(CollectionFiles, TheRegisterHoldsEveryWrittenCollectionByName) {
     Write(*MakeGroup<ArtPropBasis, ArtProp>(ObjectType::ArtPropBasis, ObjectType::ArtProp, "A"), "Rocks");
     Write(*MakeGroup<LandBasis, Land>(ObjectType::LandBasis, ObjectType::Land, "B"), "Hills");

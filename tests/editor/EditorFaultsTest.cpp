@@ -79,6 +79,7 @@ TEST(EditorFaults, ALeftToolLeavesNoObjectBehind) {
     const std::size_t balls = session.LiveOfType(ObjectType::ZepaBall).size();
     const std::size_t rows = session.LiveOfType(ObjectType::LineCollection).size();
     const std::size_t rings = session.LiveOfType(ObjectType::CircleCollection).size();
+    const std::size_t lands = session.LiveOfType(ObjectType::Land).size();
     ASSERT_TRUE(session.PressToolButton("Single"));
     session.CursorAt(400, 300);
     ASSERT_TRUE(session.PressToolButton("Line"));
@@ -91,6 +92,13 @@ TEST(EditorFaults, ALeftToolLeavesNoObjectBehind) {
     session.CursorAt(480, 380);
     session.Click(3);
     session.Click(3);
+    // An outline given up with the right button takes its land away.
+    ASSERT_TRUE(session.PressToolButton("Land"));
+    session.CursorAt(450, 350);
+    session.Click(1);
+    session.Click(3);
+    session.Click(3);
+    EXPECT_FALSE(session.Box().CurrentTool()->IsPlacing());
     ASSERT_TRUE(session.PressToolButton("Single"));
     session.CursorAt(420, 310);
     session.OpenEditor();
@@ -98,4 +106,5 @@ TEST(EditorFaults, ALeftToolLeavesNoObjectBehind) {
     EXPECT_EQ(session.LiveOfType(ObjectType::ZepaBall).size(), balls);
     EXPECT_EQ(session.LiveOfType(ObjectType::LineCollection).size(), rows);
     EXPECT_EQ(session.LiveOfType(ObjectType::CircleCollection).size(), rings);
+    EXPECT_EQ(session.LiveOfType(ObjectType::Land).size(), lands);
 }

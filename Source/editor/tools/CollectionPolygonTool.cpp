@@ -44,6 +44,15 @@ void CollectionPolygonTool::OnPolygonDrawDone(GizmoStatus& status) {
     EndPlacing();
 }
 
+void CollectionPolygonTool::OnPolygonDrawClosed(GizmoStatus& status) {
+    if (m_shapeBeingAdded || m_pathEditing || !m_drawingNew) {
+        CollectionShapeTool::OnPolygonDrawClosed(status);
+        return;
+    }
+    if (Object* collection = m_shapeCollection.Get()) collection->Kill();
+    EndPlacing();
+}
+
 void CollectionPolygonTool::OnPolygonEditFrame(GizmoStatus& status) {
     if (m_pathEditing) {
         CollectionShapeTool::OnPolygonEditFrame(status);

@@ -18,6 +18,9 @@ public:
     }
 
     void OnPolygonDrawDone(GizmoStatus& status) override;
+    // Drawing a new outline given up (a right click with no point left)
+    // takes the collection away, as a cancelled line does.
+    void OnPolygonDrawClosed(GizmoStatus& status) override;
     void OnPolygonEditFrame(GizmoStatus& status) override;
     void OnPolygonEditDone(GizmoStatus& status) override;
     // The polygon gizmo edits the outline at once.
