@@ -10,7 +10,7 @@ CircleCollection* CollectionCircleTool::GetCircleCollection() const {
 
 void CollectionCircleTool::InitNewObject() {
     InitNewCollection();
-    if (Gizmo* gizmo = GetGizmo(GizmoType::Circle)) gizmo->Start(GizmoMode::Draw);
+    if (Gizmo* gizmo = GetGizmo(GizmoType::Circle); gizmo != nullptr && m_drawingNew) gizmo->Start(GizmoMode::Draw);
 }
 
 void CollectionCircleTool::FollowDrawnCircle(const GizmoStatus& status) {

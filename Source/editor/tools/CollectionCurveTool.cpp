@@ -13,7 +13,7 @@ CurveCollection* CollectionCurveTool::GetCurveCollection() const {
 
 void CollectionCurveTool::InitNewObject() {
     InitNewCollection();
-    if (Gizmo* gizmo = GetGizmo(GizmoType::Curve)) gizmo->Start(GizmoMode::Draw);
+    if (Gizmo* gizmo = GetGizmo(GizmoType::Curve); gizmo != nullptr && m_drawingNew) gizmo->Start(GizmoMode::Draw);
 }
 
 void CollectionCurveTool::Select(Object* object) {

@@ -10,7 +10,7 @@ LineCollection* CollectionLineTool::GetLineCollection() const {
 
 void CollectionLineTool::InitNewObject() {
     InitNewCollection();
-    if (Gizmo* gizmo = GetGizmo(GizmoType::Line)) gizmo->Start(GizmoMode::Draw);
+    if (Gizmo* gizmo = GetGizmo(GizmoType::Line); gizmo != nullptr && m_drawingNew) gizmo->Start(GizmoMode::Draw);
 }
 
 void CollectionLineTool::OnLineDrawFrame(GizmoStatus& status) {

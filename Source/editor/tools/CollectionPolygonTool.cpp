@@ -10,6 +10,7 @@ PolygonCollection* CollectionPolygonTool::GetPolygonCollection() const {
 
 void CollectionPolygonTool::InitNewObject() {
     InitNewCollection();
+    if (!m_drawingNew) return;
     if (Gizmo* gizmo = CreatePolygonGizmo()) gizmo->Start(GizmoMode::Draw);
     if (Object* collection = m_shapeCollection.Get()) collection->SetDisabled(true);
 }

@@ -102,7 +102,9 @@ void CollectionShapeTool::InitNewCollection() {
         collection->SetTravelType(m_travelType);
         collection->SetSpeed(m_speed);
     }
-    m_drawingNew = true;
+    // Only a collection this tool is placing is drawn; one set up through
+    // the tool by message keeps its shape.
+    m_drawingNew = m_placing && m_placingCreated;
 }
 
 void CollectionShapeTool::EndPlacing() {

@@ -111,9 +111,11 @@ void LandTool::BuildBars() {
 void LandTool::InitNewObject() {
     CollectionPolygonTool::InitNewObject();
     // The outline is drawn on the plane the land's front face stands on.
-    auto depth = MakeMessage<MsgSetCursorDepth>();
-    depth.value = kNewCursorDepth;
-    Broadcast(depth);
+    if (m_drawingNew) {
+        auto depth = MakeMessage<MsgSetCursorDepth>();
+        depth.value = kNewCursorDepth;
+        Broadcast(depth);
+    }
     m_depth = kNewDepth;
     m_land = CurrentObject();
     if (Land* land = GetLand()) land->SetDepth(kNewDepth);
