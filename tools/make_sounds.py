@@ -143,6 +143,12 @@ def main():
     write_sound(lib, os.path.join(sfx, "FrogGearSpin.wav"), tone(150.0, 0.5, 22050, 0.3), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "ZepaballCollect.wav"), tone(1046.5, 0.15, 22050, 0.5, bend=0.5), 22050, 1,
                 pcm)
+    # The notes the editor gives the balls of a row ("AssignNewSounds" picks
+    # among the sounds named "Zepaball..." but the last listed): a rising
+    # triad, listed before the collect chime.
+    for index, semitones in enumerate((0, 4, 7)):
+        note = tone(1046.5 * 2.0 ** (semitones / 12.0), 0.15, 22050, 0.5)
+        write_sound(lib, os.path.join(sfx, "Zepaball%d.wav" % (index + 1)), note, 22050, 1, pcm)
     # The pelican's glide (looped), burst and bounce, and a wall breaking.
     write_sound(lib, os.path.join(sfx, "PelicanGlide.wav"), tone(180.0, 1.0, 22050, 0.25), 22050, 1, pcm)
     write_sound(lib, os.path.join(sfx, "PelicanBurstAttack.wav"), tone(520.0, 0.3, 22050, 0.5, bend=0.8), 22050, 1,

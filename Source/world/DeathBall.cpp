@@ -47,12 +47,7 @@ void DeathBall::CopyTo(Object* clone) {
     auto* other = dynamic_cast<DeathBall*>(clone);
     if (other == nullptr || m_behavior == nullptr) return;
     other->SetBehavior(m_behavior->GetType());
-    if (other->m_behavior == nullptr) return;
-    other->m_behavior->m_attackRadius = m_behavior->m_attackRadius;
-    other->m_behavior->m_speedOrForce = m_behavior->m_speedOrForce;
-    if (m_behavior->GetType() == DeathBallBehavior::Kind::Attack) {
-        other->m_behavior->m_prepareTime = m_behavior->m_prepareTime;
-    }
+    if (other->m_behavior != nullptr) m_behavior->CopyTo(*other->m_behavior);
 }
 
 void DeathBall::ComputeBounds() {

@@ -23,6 +23,16 @@ Vector3 Unit(const Vector3& v) {
 
 }  // namespace
 
+DeathBallBehavior& DeathBallBehavior::CopyTo(DeathBallBehavior& other) const {
+    if (&other == this || other.GetType() != m_kind) return other;
+    other.m_attackRadius = m_attackRadius;
+    other.m_speedOrForce = m_speedOrForce;
+    other.m_prepareTime = m_prepareTime;
+    other.m_rumbleAngle = m_rumbleAngle;
+    other.m_rumbleFrequency = m_rumbleFrequency;
+    return other;
+}
+
 RigidBody* DeathBallBehavior::Ball() const { return dynamic_cast<RigidBody*>(m_owner.Get()); }
 
 Character* DeathBallBehavior::Player() const {

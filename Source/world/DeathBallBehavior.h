@@ -24,6 +24,10 @@ public:
     virtual ~DeathBallBehavior() = default;
 
     int32_t GetType() const { return m_kind; }
+    // Copies the tuned values (the attack radius, the speed or force, the
+    // preparation and the rumble) into a behaviour of the same kind and
+    // answers it; one of another kind is left as it was.
+    DeathBallBehavior& CopyTo(DeathBallBehavior& other) const;
     // One steering step of the kind; nothing without a ball or a player.
     virtual void Update(float dt) = 0;
     virtual void Reset();

@@ -124,7 +124,7 @@ void Vine::BuildSegments(const Vector3& vector, const Vector3& top) {
         m_hangDirection = vector * (1.0f / length);
         float walked = 0.0f;
         do {
-            AddSegment(m_hangDirection, top);
+            if (!AddSegment(m_hangDirection, top)) break;
             ++m_segmentCount;
             walked += rope->m_segmentLength;
         } while (walked < length);
@@ -133,25 +133,33 @@ void Vine::BuildSegments(const Vector3& vector, const Vector3& top) {
     if (rope != nullptr) rope->SetNoCollide(true);
 }
 
-void Vine::AddSegment(const Vector3& direction, const Vector3& top) {
+bool Vine::AddSegment(const Vector3& direction, const Vector3& top) {
     Rope* rope = m_rope.Get();
+    const uint32_t before = rope->LinkCount();
     rope->AppendSegment(nullptr, direction.x, direction.y, direction.z, top.x, top.y, top.z);
+    const uint32_t last = rope->LinkCount();
+    // Only the masses the link brought are asked for.
+    if (last != before + 1) return false;
     auto create = MakeMessage<MsgCreateObject>();
     create.type = ObjectType::Model;
     Broadcast(create);
     auto* model = dynamic_cast<Model*>(create.object);
-    if (model == nullptr) return;
+    if (model == nullptr) return true;
     model->SetMesh("FrogTongueMiddle");
-    const uint32_t last = rope->LinkCount();
-    const Vector3 start = rope->GetMass(last - 1)->m_position.Xyz();
-    const Vector3 end = rope->GetMass(last)->m_position.Xyz();
-    const Vector3 middle = (start + end) * 0.5f;
-    model->SetPosition(middle.x, middle.y, middle.z, 0.0f);
-    const Vector4 up = UpAlong(start, end);
-    model->SetDirection(up.x, up.y, up.z, up.w);
     model->SetWidth(rope->m_segmentLength * 4.0f / 3.0f);
     model->SetHeight(rope->m_segmentLength / 3.0f);
+    const RigidBody* from = rope->GetMass(last - 1);
+    const RigidBody* to = rope->GetMass(last);
+    if (from != nullptr && to != nullptr) {
+        const Vector3 start = from->m_position.Xyz();
+        const Vector3 end = to->m_position.Xyz();
+        const Vector3 middle = (start + end) * 0.5f;
+        model->SetPosition(middle.x, middle.y, middle.z, 0.0f);
+        const Vector4 up = UpAlong(start, end);
+        model->SetDirection(up.x, up.y, up.z, up.w);
+    }
     m_segments.push_back(model);
+    return true;
 }
 
 void Vine::UpdateSegments() {

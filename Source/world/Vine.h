@@ -57,7 +57,8 @@ public:
     std::vector<VinePin> m_pins;
 
 private:
-    void AddSegment(const Vector3& direction, const Vector3& top);
+    // False when the rope made no link: the walk stops there.
+    bool AddSegment(const Vector3& direction, const Vector3& top);
     void UpdateSegments();
     void UpdateBounds(bool recentre);
     void ClearSegments(bool killRope);
