@@ -1,5 +1,7 @@
 #include "world/GroundPatroller.h"
 
+#include <algorithm>
+
 #include "engine/Console.h"
 #include "physics/LineShape.h"
 #include "physics/PolygonShape.h"
@@ -11,14 +13,38 @@ void GroundPatroller::DebugDraw(Graphics& graphics) {
     DrawPatrolPath(graphics);
 }
 
-void GroundPatroller::DrawPatrolPath(Graphics& graphics) {
-    if (!HasParent()) return;
-    auto* land = dynamic_cast<Land*>(m_patrolLand.Get());
+bool GroundPatroller::PatrolFeet(Land*& land, Vector3& start, Vector3& end) {
+    if (!HasParent()) return false;
+    land = dynamic_cast<Land*>(m_patrolLand.Get());
     PolygonShape* outline = land != nullptr ? land->GetPolygon() : nullptr;
-    if (outline == nullptr || outline->m_edges.empty()) return;
-    outline->SignedDistance(m_pathStart);
-    const Vector3 start = outline->ClosestPointOnEdge(m_pathStart);
-    land->DrawSurfacePath(graphics, start, m_pathEnd, m_clockWisePath, false);
+    if (outline == nullptr || outline->m_edges.empty()) return false;
+    // The patrol points stand above the outline by the enemy's offset; the
+    // path runs between their feet on the nearest edges.
+    auto foot = [outline](const Vector3& point) {
+        outline->SignedDistance(point);
+        const LineShape* edge = outline->GetNearestEdge();
+        if (edge == nullptr) return point;
+        const Vector3 span = edge->m_end - edge->m_begin;
+        const float squared = span.Dot(span);
+        const float t = squared > 0.0f ? std::clamp((point - edge->m_begin).Dot(span) / squared, 0.0f, 1.0f) : 0.0f;
+        return edge->m_begin + span * t;
+    };
+    start = foot(m_pathStart);
+    end = foot(m_pathEnd);
+    return true;
+}
+
+std::vector<OutlineLine> GroundPatroller::PatrolPath() {
+    Land* land = nullptr;
+    Vector3 start, end;
+    if (!PatrolFeet(land, start, end)) return {};
+    return land->SurfacePath(start, end, m_clockWisePath, false);
+}
+
+void GroundPatroller::DrawPatrolPath(Graphics& graphics) {
+    Land* land = nullptr;
+    Vector3 start, end;
+    if (PatrolFeet(land, start, end)) land->DrawSurfacePath(graphics, start, end, m_clockWisePath, false);
 }
 
 void GroundPatroller::CopyTo(Object* clone) {

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "engine/Vector3.h"
 #include "world/Enemy.h"
+#include "world/Land.h"
 
 class LineShape;
 class PolygonShape;
@@ -18,9 +20,10 @@ public:
     // The shapes, then the patrol path.
     void DebugDraw(Graphics& graphics) override;
     // The patrol path along the land's outline, from the outline point
-    // nearest the path's start to its end in the path's winding; nothing
-    // without a land.
+    // below the path's start to the one below its end, in the path's
+    // winding; nothing without a land.
     void DrawPatrolPath(Graphics& graphics);
+    std::vector<OutlineLine> PatrolPath();
     void CopyTo(Object* clone) override;
     // The patrol points move with the body only while the kind says so.
     void Translate(float dx, float dy, float dz) override;
@@ -43,6 +46,7 @@ public:
     bool m_warnedParent = false;
 
 protected:
+    bool PatrolFeet(Land*& land, Vector3& start, Vector3& end);
     // Whether a move of the body now is an edit that takes the patrol points
     // along; during play they stay where the level put them.
     virtual bool PatrolPointsFollow() = 0;

@@ -27,6 +27,8 @@
 #include "world/Directive.h"
 #include "world/BattleGate.h"
 #include "world/Hornet.h"
+#include "world/Land.h"
+#include "physics/PolygonShape.h"
 #include "world/LaunchPole.h"
 #include "world/Snail.h"
 #include "world/Switch.h"
@@ -213,12 +215,18 @@ TEST_F(EventTools, PlacedAndWiredKindsComeBackWithTheirFieldsAndLinks) {
     ASSERT_NE(snail, nullptr);
     ClickAt(600.0f, kGround - 20.0f);
     ClickAt(600.0f, kGround + 20.0f);
+    // The cursor leaves the start to the right: the patrol runs that way.
+    for (float x = 610.0f; x < 900.0f; x += 20.0f) MoveTo(x, kGround + 20.0f);
     ClickAt(900.0f, kGround + 20.0f);
     EXPECT_FALSE(Current()->IsPlacing());
     const Vector3 pathStart = snail->m_pathStart;
     const Vector3 pathEnd = snail->m_pathEnd;
     EXPECT_NEAR(pathStart.x, 600.0f, 30.0f);
     EXPECT_NEAR(pathEnd.x, 900.0f, 30.0f);
+    // The patrol is drawn along the land, the short way from start to end.
+    float drawn = 0.0f;
+    for (const OutlineLine& line : snail->PatrolPath()) drawn += (line.to - line.from).Length();
+    EXPECT_NEAR(drawn, pathEnd.x - pathStart.x, 1.0f);
 
     // A launch pole: a click for its place, one for its aim, Ctrl + wheel for
     // its force.
@@ -514,6 +522,20 @@ TEST_F(EventTools, TheFlightPreviewLeavesNoTrace) {
     EXPECT_FALSE(tool->m_launched);
     EXPECT_EQ(frog->m_position.x, where.x);
     EXPECT_EQ(frog->m_position.y, where.y);
+
+    // A shipped pole's force lies outside the bar's scale: selecting it
+    // writes nothing back; the wheel brings it into the scale.
+    auto* shipped = Make<LaunchPole>(ObjectType::LaunchPole);
+    ASSERT_NE(shipped, nullptr);
+    shipped->SetPosition(600.0f, 300.0f, -200.0f, 0.0f);
+    shipped->Init();
+    shipped->m_force = 380.0f;
+    session.Box().SelectObject(shipped, nullptr, false);
+    session.Frames(3);
+    EXPECT_EQ(shipped->m_force, 380.0f);
+    CtrlWheel(-1);
+    EXPECT_EQ(tool->m_force, 15.0f);
+    EXPECT_EQ(shipped->m_force, 63.0f);
 }
 
 // The record switch is the three character pod tools' record-creation flag.

@@ -50,6 +50,7 @@ void PoleLaunchTool::InitNewObject() {
     LaunchPole* pole = EditedPole();
     if (pole == nullptr) return;
     m_force = kMinForce;
+    m_shownForce = m_force;
     m_trigger = false;
     pole->m_force = PoleForce(m_force);
 }
@@ -59,6 +60,7 @@ void PoleLaunchTool::Select(Object* object) {
     LaunchPole* pole = EditedPole();
     if (pole == nullptr) return;
     m_force = pole->m_force / 3.0f - 6.0f;
+    m_shownForce = m_force;
     m_trigger = pole->m_onTrigger;
 }
 
@@ -66,7 +68,10 @@ void PoleLaunchTool::ApplyValues() {
     PoleTool::ApplyValues();
     LaunchPole* pole = EditedPole();
     if (pole == nullptr) return;
-    pole->m_force = PoleForce(m_force);
+    if (m_force != m_shownForce) {
+        pole->m_force = PoleForce(m_force);
+        m_shownForce = m_force;
+    }
     pole->m_onTrigger = m_trigger;
 }
 
@@ -80,14 +85,17 @@ void PoleLaunchTool::Deselect() {
     if (m_launched) StopLaunch();
 }
 
-void PoleLaunchTool::TweakCtrlKeyMouseWheelUp() {
-    m_force = std::min(kMaxForce, m_force + kForceStep);
-    if (LaunchPole* pole = EditedPole()) pole->m_force = PoleForce(m_force);
-}
+void PoleLaunchTool::TweakCtrlKeyMouseWheelUp() { SetForce(std::min(kMaxForce, m_force + kForceStep)); }
 
 void PoleLaunchTool::TweakCtrlKeyMouseWheelDown() {
-    m_force = std::max(kMinForce, m_force - kForceStep);
-    if (LaunchPole* pole = EditedPole()) pole->m_force = PoleForce(m_force);
+    // A force above the scale (a shipped pole's) steps down into it.
+    SetForce(std::clamp(m_force - kForceStep, kMinForce, kMaxForce));
+}
+
+void PoleLaunchTool::SetForce(float force) {
+    m_force = force;
+    m_shownForce = force;
+    if (LaunchPole* pole = EditedPole()) pole->m_force = PoleForce(force);
 }
 
 void PoleLaunchTool::AimAtCursor() {

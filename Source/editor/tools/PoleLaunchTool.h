@@ -39,6 +39,8 @@ public:
     // The whole flight of the frame, drawn and undone.
     void PreviewFlight();
     void StopLaunch();
+    // Force at once into the bar and the pole.
+    void SetForce(float force);
     static void Launch(void* clientData);
 
     // The launch pole's Force is (Force + 6) x 3.
@@ -48,6 +50,9 @@ public:
 
     ObjectPtr<Frog> m_frog;
     float m_force = 1.0f;
+    // The force as the bar showed it: a pole's own Force outside the bar's
+    // scale is written back only once the shown value changes.
+    float m_shownForce = 1.0f;
     bool m_launched = false;
     bool m_trigger = false;
     Vector4 m_savedFrogPosition;
