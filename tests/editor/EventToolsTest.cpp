@@ -162,6 +162,11 @@ TEST_F(EventTools, PlacedAndWiredKindsComeBackWithTheirFieldsAndLinks) {
     session.Box().SelectObject(nullptr, session.Box().Tools().front(), false);
 
     // A switch gate with a switch slid onto the land.
+    // A switch of another size already in the level.
+    auto* other = Make<Switch>(ObjectType::CreateSwitch);
+    ASSERT_NE(other, nullptr);
+    other->SetPosition(-900.0f, 300.0f, -200.0f, 0.0f);
+    other->SetSize(2.0f, 2.0f, 2.0f);
     ASSERT_TRUE(session.PressToolButton("SwitchGate"));
     auto* switchGate = dynamic_cast<SwitchGate*>(Current()->CurrentObject());
     ASSERT_NE(switchGate, nullptr);
@@ -178,6 +183,13 @@ TEST_F(EventTools, PlacedAndWiredKindsComeBackWithTheirFieldsAndLinks) {
     auto* item = dynamic_cast<Switch*>(switchTool->CurrentObject());
     ASSERT_NE(item, nullptr);
     EXPECT_EQ(switchGate->m_switchCount, 1);
+    // Holding a switch resizes no other; a changed scale resizes them all.
+    session.Frames(2);
+    EXPECT_EQ(other->m_scale.x, 2.0f);
+    switchTool->m_scale = 3.0f;
+    session.Frames(1);
+    EXPECT_EQ(other->m_scale.x, 3.0f);
+    EXPECT_EQ(item->m_scale.x, 3.0f);
     ClickAt(-150.0f, kGround - 20.0f);
     ClickAt(-100.0f, kGround + 20.0f);
     EXPECT_FALSE(switchTool->IsPlacing());

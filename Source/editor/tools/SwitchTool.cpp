@@ -97,6 +97,7 @@ void SwitchTool::InitNewObject() {
     RememberGate(m_owner.Get());
     ApplyObjectGlobals(item);
     m_scale = item->m_scale.x;
+    m_shownScale = m_scale;
     if (m_inAir) {
         PlaceInAir();
         m_placedInAir = true;
@@ -115,6 +116,7 @@ void SwitchTool::Select(Object* object) {
     RememberGate(item->m_parent != nullptr ? item->m_parent : m_owner.Get());
     m_resetTime = std::clamp(item->m_resetTime, 0, kMaxResetTime);
     m_scale = item->m_scale.x;
+    m_shownScale = m_scale;
     m_inAir = item->m_isInAir;
     m_placedInAir = item->m_isInAir;
     m_cornerStyle = item->m_isInAir ? 1 : 0;
@@ -140,12 +142,12 @@ void SwitchTool::ApplyValues() {
         PlaceOnGround();
         m_placedInAir = false;
     }
-    // One size for every switch of the level.
+    // One size for every switch of the level, once the size is changed.
+    if (m_scale == m_shownScale) return;
+    m_shownScale = m_scale;
     for (Object* object : all) {
         if (object->IsDead() || dynamic_cast<Switch*>(object) == nullptr) continue;
-        if (object->m_scale.x != m_scale || object->m_scale.y != m_scale || object->m_scale.z != m_scale) {
-            object->SetSize(m_scale, m_scale, m_scale);
-        }
+        object->SetSize(m_scale, m_scale, m_scale);
     }
 }
 

@@ -41,6 +41,10 @@ public:
     ObjectPtr<Object> m_gate;
     int m_resetTime = 0;
     float m_scale = 0.0f;
+    // The scale as the bar showed it: the level's switches take the scale
+    // only once it is changed, so holding a switch of another size resizes
+    // none of them.
+    float m_shownScale = 0.0f;
     bool m_inAir = false;
     bool m_placedInAir = false;
 
