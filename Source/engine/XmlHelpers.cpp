@@ -11,7 +11,6 @@
 #include <limits>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <vector>
 
 #include "engine/Console.h"
@@ -480,107 +479,7 @@ bool StartsWithXmlDeclaration(const char* p, const char* end) {
     return true;
 }
 
-bool ParsePlainInto(const char* p, const char* end, TiXmlDocument& document, int depthLimit, bool& declared) {
-    std::vector<TiXmlNode*> open{&document};
-    std::string name;
-    std::string attributeName;
-    std::string value;
-    p = SkipPlainBlanks(p, end);
-    while (p < end) {
-        // Between tags only blanks: text of any kind is TinyXML's to read.
-        if (*p != '<' || end - p < 2) return false;
-        if (StartsWithXmlDeclaration(p, end)) {
-            if (open.size() != 1) return false;
-            // The declaration is TinyXML's own to read, as its parser reads
-            // it before linking it.
-            auto* declaration = new TiXmlDeclaration();
-            p = declaration->Parse(p, nullptr, TIXML_DEFAULT_ENCODING);
-            if (p == nullptr || p > end) {
-                delete declaration;
-                return false;
-            }
-            document.LinkEndChild(declaration);
-            declared = true;
-        } else if (IsPlainNameStart(p[1])) {
-            const char* start = ++p;
-            while (p < end && IsPlainNameChar(*p)) ++p;
-            name.assign(start, p);
-            auto* element = new TiXmlElement(name);
-            open.back()->LinkEndChild(element);
-            for (;;) {
-                p = SkipPlainBlanks(p, end);
-                if (p >= end) return false;
-                if (*p == '/') {
-                    if (p + 1 >= end || p[1] != '>') return false;
-                    p += 2;
-                    break;
-                }
-                if (*p == '>') {
-                    ++p;
-                    open.push_back(element);
-                    if (static_cast<int>(open.size()) - 1 > depthLimit) return false;
-                    break;
-                }
-                if (!IsPlainNameStart(*p)) return false;
-                start = p;
-                while (p < end && IsPlainNameChar(*p)) ++p;
-                attributeName.assign(start, p);
-                p = SkipPlainBlanks(p, end);
-                if (p >= end || *p != '=') return false;
-                p = SkipPlainBlanks(p + 1, end);
-                if (p >= end || (*p != '"' && *p != '\'')) return false;
-                const char quote = *p++;
-                start = p;
-                while (p < end && *p != quote) {
-                    // An entity is decoded by TinyXML's reader.
-                    if (*p == '&') return false;
-                    ++p;
-                }
-                if (p >= end) return false;
-                value.assign(start, p);
-                ++p;
-                // A second attribute of one name is a fault TinyXML reports:
-                // setting it adds no attribute at the end.
-                const TiXmlAttribute* last = element->LastAttribute();
-                element->SetAttribute(attributeName, value);
-                if (element->LastAttribute() == last) return false;
-            }
-        } else if (p[1] == '/') {
-            if (open.size() < 2) return false;
-            const std::string& tag = open.back()->ValueStr();
-            p = SkipCloseTag(p + 2, end, tag.data(), tag.size());
-            if (p == nullptr) return false;
-            open.pop_back();
-        } else {
-            return false;
-        }
-        p = SkipPlainBlanks(p, end);
-    }
-    return open.size() == 1 && document.FirstChild() != nullptr;
-}
-
 }  // namespace
-
-bool ParsePlainDocument(std::string_view text, TiXmlDocument& document, int depthLimit, bool& declared) {
-    document.Clear();
-    document.ClearError();
-    declared = false;
-    // Bytes the plain reader leaves to TinyXML: a byte-order mark or any byte
-    // above 127 (encodings), carriage returns (line endings) and zeros.
-    if (HoldsBytesForTinyXml(text)) return false;
-    const std::string terminated(text);
-    if (ParsePlainInto(terminated.data(), terminated.data() + terminated.size(), document, depthLimit, declared)) {
-        return true;
-    }
-    document.Clear();
-    document.ClearError();
-    return false;
-}
-
-bool ParsePlainDocument(std::string_view text, TiXmlDocument& document) {
-    bool declared = false;
-    return ParsePlainDocument(text, document, std::numeric_limits<int>::max(), declared);
-}
 
 // ---- Read-only documents ---------------------------------------------------
 
@@ -629,7 +528,8 @@ void Document::KeepAttributes(Element& element) {
 bool Document::ParsePlain(std::string_view text, int depthLimit, bool& declared) {
     Clear();
     declared = false;
-    // The same bytes are left to TinyXML as by the plain reader above.
+    // Bytes the plain reader leaves to TinyXML: a byte-order mark or any byte
+    // above 127 (encodings), carriage returns (line endings) and zeros.
     if (HoldsBytesForTinyXml(text)) return false;
     // The names and values stay where they are in a copy of the text, each
     // ended by a zero written over the byte after it once that byte is read.
@@ -641,8 +541,9 @@ bool Document::ParsePlain(std::string_view text, int depthLimit, bool& declared)
     return false;
 }
 
-// The grammar of ParsePlainInto above, building read-only elements: the two
-// take and give way on the same texts.
+// Only blanks between tags, elements with quoted attributes that hold no
+// entity, and declarations (read by TinyXML's own reader); anything else is
+// given way on, and TinyXML reads the text.
 bool Document::ParsePlainInto(char* p, char* const end, int depthLimit, bool& declared) {
     struct Open {
         Element* element;
@@ -771,64 +672,59 @@ namespace {
 // What LoadDocument does with a file's bytes once read, for TinyXML.
 LoadResult LoadTinyXml(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes);
 
-bool ParsePlainInto(Document& document, std::string_view text, bool& declared) {
-    return document.ParsePlain(text, kMaxDepth, declared);
-}
-bool ParsePlainInto(TiXmlDocument& document, std::string_view text, bool& declared) {
-    return ParsePlainDocument(text, document, kMaxDepth, declared);
+// The file's bytes, read whole; false, with the answer to give, when there
+// is nothing to parse.
+bool ReadXmlFile(const std::string& file, std::vector<uint8_t>& bytes, LoadResult& result) {
+    std::string reason;
+    if (regular_file::Read(file, regular_file::kXmlCap, bytes, reason)) return true;
+    // Many data files are optional: only one that is there but cannot be
+    // read is worth a line.
+    std::string missing;
+    if (regular_file::CheckPath(file, regular_file::kXmlCap, missing) == regular_file::Check::kMissing) {
+        result = LoadResult::kMissing;
+        return false;
+    }
+    ConsoleLine(file.c_str(), "the file %s", reason.c_str());
+    result = LoadResult::kUnparsable;
+    return false;
 }
 
-LoadResult LoadTinyXmlInto(Document& document, const std::string& file, const std::vector<uint8_t>& bytes) {
-    TiXmlDocument tiny;
-    const LoadResult result = LoadTinyXml(tiny, file, bytes);
-    if (result == LoadResult::kLoaded) document.CopyFrom(tiny);
-    return result;
-}
-LoadResult LoadTinyXmlInto(TiXmlDocument& document, const std::string& file, const std::vector<uint8_t>& bytes) {
-    return LoadTinyXml(document, file, bytes);
-}
+}  // namespace
 
-template <class D>
-LoadResult LoadInto(D& document, const std::string& path) {
-    if constexpr (std::is_same_v<D, Document>) document.Clear();
+LoadResult LoadDocument(Document& document, const std::string& path) {
+    document.Clear();
     const std::string file = NormalizePath(path);
     std::vector<uint8_t> bytes;
-    std::string reason;
-    if (!regular_file::Read(file, regular_file::kXmlCap, bytes, reason)) {
-        // Many data files are optional: only one that is there but cannot be
-        // read is worth a line.
-        std::string missing;
-        if (regular_file::CheckPath(file, regular_file::kXmlCap, missing) == regular_file::Check::kMissing) {
-            return LoadResult::kMissing;
-        }
-        ConsoleLine(file.c_str(), "the file %s", reason.c_str());
-        return LoadResult::kUnparsable;
-    }
+    LoadResult result = LoadResult::kLoaded;
+    if (!ReadXmlFile(file, bytes, result)) return result;
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    // The program's own files take the plain reader, which builds what
+    // The program's own files take the plain reader, which keeps what
     // TinyXML would and gives way to it for anything else. It does not
     // recurse, and it gives way where elements nest too deep; it counts the
     // nesting as the scan below does, so that scan is needed after it only
     // where a declaration (which TinyXML's reader read) may have hidden tags.
     bool declared = false;
-    const bool plain = !bytes.empty() && ParsePlainInto(document, text, declared);
-    if (plain && !declared) return LoadResult::kLoaded;
-    if (plain) {
-        // The declaration was TinyXML's to read and may hide tags from the
-        // plain reader's count.
-        if (!NestsDeeperThan(text, kMaxDepth)) return LoadResult::kLoaded;
+    if (!bytes.empty() && document.ParsePlain(text, kMaxDepth, declared)) {
+        if (!declared || !NestsDeeperThan(text, kMaxDepth)) return LoadResult::kLoaded;
         document.Clear();
         ConsoleLine(file.c_str(), "elements nest deeper than %d levels", kMaxDepth);
         return LoadResult::kUnparsable;
     }
-    return LoadTinyXmlInto(document, file, bytes);
+    TiXmlDocument tiny;
+    result = LoadTinyXml(tiny, file, bytes);
+    if (result == LoadResult::kLoaded) document.CopyFrom(tiny);
+    return result;
 }
 
-}  // namespace
-
-LoadResult LoadDocument(Document& document, const std::string& path) { return LoadInto(document, path); }
-
-LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) { return LoadInto(document, path); }
+// The documents the program edits and writes back are small: TinyXML reads
+// them whole, so the plain reader has one tree to build.
+LoadResult LoadDocument(TiXmlDocument& document, const std::string& path) {
+    const std::string file = NormalizePath(path);
+    std::vector<uint8_t> bytes;
+    LoadResult result = LoadResult::kLoaded;
+    if (!ReadXmlFile(file, bytes, result)) return result;
+    return LoadTinyXml(document, file, bytes);
+}
 
 namespace {
 

@@ -94,10 +94,10 @@ private:
 
 // The elements and attributes of a whole document, held in blocks of
 // elements, of attributes and of characters (or, for the plain reader, in
-// its copy of the text). Only elements are kept: the
-// program's readers never look at text, comments or declarations. A document
-// is built by the plain reader straight from the text, or copied from the
-// document TinyXML read where the plain reader gives way.
+// its copy of the text). Only elements are kept: the program's readers never
+// look at text, comments or declarations. A document is built by the plain
+// reader straight from the text, or copied from the document TinyXML read
+// where the plain reader gives way.
 class Document {
 public:
     Document() = default;
@@ -110,8 +110,12 @@ public:
     bool Empty() const { return RootElement() == nullptr; }
     void Clear();
 
-    // The elements of the text, when the plain reader takes it (see
-    // ParsePlainDocument below); false, and an empty document, otherwise.
+    // The elements TinyXML's parser would build from the text, when the text
+    // holds only declarations, elements and quoted attributes without
+    // entities, with blanks between the tags (what the program writes);
+    // false, and an empty document, for any other text, which TinyXML then
+    // reads. It gives way also where elements nest deeper than the limit, and
+    // says whether the text held a declaration.
     bool ParsePlain(std::string_view text, int depthLimit, bool& declared);
     // A copy of the elements under the node (the node itself when it is an
     // element; its child elements when it is a document).
@@ -362,21 +366,11 @@ constexpr int kMaxDepth = 256;
 // declarations, character data and quoted attribute values are skipped).
 bool NestsDeeperThan(std::string_view text, int limit);
 
-// Builds the document TinyXML's parser would build from the text, when the
-// text holds only declarations, elements and quoted attributes without
-// entities, with blanks between the tags (what the program writes); false,
-// and an empty document, for any other text, which TinyXML then reads.
-bool ParsePlainDocument(std::string_view text, TiXmlDocument& document);
-
-// The same, giving way also where elements nest deeper than the limit; says
-// whether the text held a declaration (read by TinyXML's own reader).
-bool ParsePlainDocument(std::string_view text, TiXmlDocument& document, int depthLimit, bool& declared);
-
 // Loads a document from a path (either separator). A file that is not there
 // answers kMissing quietly, since many data files are optional; one that is
 // not a regular file, is larger than the cap for XML files, nests deeper than
 // kMaxDepth or does not parse prints a console line with the reason (the
-// parser's error and line) and answers kUnparsable.
+// parser's error and line) and answers kUnparsable. TinyXML reads it.
 LoadResult LoadDocument(TiXmlDocument& document, const std::string& path);
 // The same into a read-only document: the plain reader builds it straight
 // from the file; where it gives way, TinyXML reads the file as above and its

@@ -400,37 +400,24 @@ TEST(XmlDocuments, DeepNestingIsRefusedBeforeTheParserRecurses) {
     EXPECT_NE(lines.find("declaredpast.xml: elements nest deeper than 256 levels"), std::string::npos) << lines;
 }
 
-// The plain reader builds exactly the document TinyXML's parser builds, or
-// gives way: a table of texts at the edges of what it takes, and every XML
-// file the program ships, compared by their printed form.
-std::string Printed(const TiXmlDocument& document) {
-    TiXmlPrinter printer;
-    document.Accept(&printer);
-    return printer.Str();
-}
-
+// The plain reader keeps exactly the elements and attributes TinyXML's
+// parser builds, or gives way: a table of texts at the edges of what it
+// takes, and every XML file the program ships.
 void ExpectPlainReadsAsTinyXml(const std::string& text, bool plainExpected, const std::string& what) {
     SCOPED_TRACE(what);
     TiXmlDocument reference;
     reference.Parse(text.c_str());
-    TiXmlDocument plain;
-    const bool taken = xml::ParsePlainDocument(text, plain);
-    EXPECT_EQ(taken, plainExpected);
-    // The read-only reader takes and gives way on the same texts, and keeps
-    // the elements and attributes TinyXML's tree holds.
     xml::Document elements;
     bool declared = false;
-    EXPECT_EQ(elements.ParsePlain(text, std::numeric_limits<int>::max(), declared), taken);
+    const bool taken = elements.ParsePlain(text, std::numeric_limits<int>::max(), declared);
+    EXPECT_EQ(taken, plainExpected);
     if (taken) {
         ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
-        EXPECT_EQ(Printed(plain), Printed(reference));
-        EXPECT_FALSE(plain.Error());
         EXPECT_EQ(Dumped(elements), Dumped(reference));
         xml::Document copied;
         copied.CopyFrom(reference);
         EXPECT_EQ(Dumped(copied), Dumped(reference));
     } else {
-        EXPECT_EQ(plain.FirstChild(), nullptr);
         EXPECT_TRUE(elements.Empty());
     }
 }
@@ -498,7 +485,6 @@ TEST(XmlPlainReader, EveryShippedFileReadsAsTinyXmlReadsIt) {
             SCOPED_TRACE(entry.path().string());
             TiXmlDocument reference;
             reference.Parse(text.c_str());
-            TiXmlDocument document;
             ++files;
             // Every file, plain or not, loads into a read-only document with
             // the elements TinyXML's own reader finds.
@@ -507,10 +493,12 @@ TEST(XmlPlainReader, EveryShippedFileReadsAsTinyXmlReadsIt) {
                 EXPECT_EQ(xml::LoadDocument(elements, entry.path().string()), xml::LoadResult::kLoaded);
                 EXPECT_EQ(Dumped(elements), Dumped(reference));
             }
-            if (!xml::ParsePlainDocument(text, document)) continue;
+            xml::Document plainElements;
+            bool declared = false;
+            if (!plainElements.ParsePlain(text, xml::kMaxDepth, declared)) continue;
             ++plain;
             ASSERT_FALSE(reference.Error()) << reference.ErrorDesc();
-            EXPECT_EQ(Printed(document), Printed(reference));
+            EXPECT_EQ(Dumped(plainElements), Dumped(reference));
         }
     }
     EXPECT_GT(files, 10);
