@@ -512,6 +512,13 @@ void GameLogic::SwitchCharacter(int32_t kind) {
 
 // ---- Pause, checkpoint, win and level change ------------------------------------
 
+int32_t GameLogic::CurrentLevelId() const {
+    auto id = MakeMessage<MsgGetCurrentLevelId>();
+    id.value = kNoLevel;
+    Broadcast(id);
+    return id.value;
+}
+
 bool GameLogic::CurrentLevelIsMenu() {
     auto current = MakeMessage<MsgGetCurrentLevel>();
     Broadcast(current);
@@ -633,8 +640,8 @@ void GameLogic::ShowWinScreen(int32_t nextLevel) {
         if (overlay->GetType() != ObjectType::WinScreen || overlay->IsDead()) return;
         // The screens start the win screen on the same message.
         m_winScreenUp = true;
-        m_previousLevelId = m_currentLevelId;
-        m_currentLevelId = nextLevel;
+        m_previousLevelId = CurrentLevelId();
+        m_levelGoneTo = nextLevel;
         started = true;
     });
     if (!started) {
@@ -673,7 +680,7 @@ void GameLogic::ChangeLevel(int32_t level) {
     // No loading screen to cover the switch: the level changes at the next
     // update of the game-state manager.
     auto go = MakeMessage<MsgGoToLevel>();
-    go.value = menu ? level : m_currentLevelId;
+    go.value = menu ? level : m_levelGoneTo;
     Broadcast(go);
 }
 
@@ -683,7 +690,7 @@ void GameLogic::GoToLevelNamed(const char* name) {
     find.name = name;
     Broadcast(find);
     if (find.level == nullptr) return;
-    m_currentLevelId = find.level->GetIndex();
+    m_levelGoneTo = find.level->GetIndex();
     m_previousLevelId = find.level->GetIndex();
 }
 
@@ -951,8 +958,8 @@ void GameLogic::HandleMessage(Message& message) {
             // a second request is ignored whole.
             if (m_loadingScreenUp) break;
             auto& m = As<MsgLoadLevel>(message);
-            m_previousLevelId = m_currentLevelId;
-            m_currentLevelId = m.level;
+            m_previousLevelId = CurrentLevelId();
+            m_levelGoneTo = m.level;
             if (FindOverlay(ObjectType::LoadingScreen) != nullptr) {
                 // The loading screen covers the switch: the screens and the
                 // level change both start from its message.

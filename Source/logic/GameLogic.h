@@ -180,7 +180,12 @@ public:
     int32_t Diamonds() const { return m_diamonds; }
     int32_t Deaths() const { return m_deaths; }
     int32_t LevelTime() const { return m_levelTime; }
-    int32_t CurrentLevelId() const { return m_currentLevelId; }
+    // The game state manager's current level, asked with MsgGetCurrentLevelId:
+    // the level id has that one source.
+    int32_t CurrentLevelId() const;
+    // The level a win screen or a level request is taking the player to, where
+    // the loading screen goes; the level gone to last once it is reached.
+    int32_t LevelGoneTo() const { return m_levelGoneTo; }
     int32_t PreviousLevelId() const { return m_previousLevelId; }
     const Vector3& LeftStick() const { return m_leftStick; }
     const Vector3& RightStick() const { return m_rightStick; }
@@ -317,7 +322,7 @@ private:
     ObjectPtr<ZepaPod> m_checkpoint;
     float m_returnPose[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     int32_t m_returnCameraType = 0;
-    int32_t m_currentLevelId = 5000;
+    int32_t m_levelGoneTo = 5000;
     int32_t m_previousLevelId = 5000;
     int32_t m_balls = 0;
     int32_t m_diamonds = 0;

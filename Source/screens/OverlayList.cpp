@@ -47,11 +47,6 @@ void OverlayList::HandleMessage(Message& message) {
         case MsgEnterMainMenu:
             if (Overlay* menu = Find(ObjectType::MainMenu)) menu->Start();
             break;
-        case MsgFindOverlay: {
-            auto& m = As<MsgFindOverlay>(message);
-            if (m.overlay == nullptr) m.overlay = Find(m.type);
-            break;
-        }
         case MsgSetPaused: {
             const auto& m = As<MsgSetPaused>(message);
             if (m.on == 0) {
@@ -82,7 +77,7 @@ void OverlayList::HandleMessage(Message& message) {
             } else {
                 // The game logic names the level being gone to before it
                 // raises the loading screen.
-                loading->m_targetLevel = m_engine.GetGameLogic().CurrentLevelId();
+                loading->m_targetLevel = m_engine.GetGameLogic().LevelGoneTo();
             }
             break;
         }

@@ -16,6 +16,7 @@
 #include "physics/Rope.h"
 #include "physics/RopeComponent.h"
 #include "platform/Pad.h"
+#include "screens/Overlay.h"
 #include "world/ZepaPod.h"
 
 namespace {
@@ -153,14 +154,14 @@ TEST_F(GameLogicRules, MsgLoadLevelWhileTheLoadingScreenIsUpIsIgnoredWhole) {
     load.level = 3;
     Engine().Bus().Broadcast(load);
     EXPECT_TRUE(Logic().IsLoadingScreenUp());
-    EXPECT_EQ(Logic().CurrentLevelId(), 3);
+    EXPECT_EQ(Logic().LevelGoneTo(), 3);
     load.level = 7;
     Engine().Bus().Broadcast(load);
-    EXPECT_EQ(Logic().CurrentLevelId(), 3);
+    EXPECT_EQ(Logic().LevelGoneTo(), 3);
     EXPECT_EQ(Logic().PreviousLevelId(), 5000);
     Send<MsgHideLoadingScreen>();
     Engine().Bus().Broadcast(load);
-    EXPECT_EQ(Logic().CurrentLevelId(), 7);
+    EXPECT_EQ(Logic().LevelGoneTo(), 7);
 }
 
 TEST_F(GameLogicRules, WithoutALoadingScreenALevelChangeGoesStraightToTheStateManager) {
@@ -173,6 +174,42 @@ TEST_F(GameLogicRules, WithoutALoadingScreenALevelChangeGoesStraightToTheStateMa
     Engine().Bus().Broadcast(load);
     EXPECT_EQ(asked, std::vector<int32_t>{2});
     EXPECT_FALSE(Logic().IsLoadingScreenUp());
+}
+
+// The level left is the state manager's current one, however it was
+// reached (a switch asked of the state manager alone among them), and the
+// level asked for is kept apart as the one being gone to.
+TEST_F(GameLogicRules, ALevelRequestLeavesTheStateManagersCurrentLevel) {
+    int32_t current = 4;
+    m_spy->m_handler = [&](Message& m) {
+        if (m.id == MsgGetCurrentLevelId) As<MsgGetCurrentLevelId>(m).value = current;
+    };
+    EXPECT_EQ(Logic().CurrentLevelId(), 4);
+    auto load = MakeMessage<MsgLoadLevel>();
+    load.level = 2;
+    Engine().Bus().Broadcast(load);
+    EXPECT_EQ(Logic().PreviousLevelId(), 4);
+    EXPECT_EQ(Logic().LevelGoneTo(), 2);
+    EXPECT_EQ(Logic().CurrentLevelId(), 4) << "the switch itself is the state manager's";
+    current = 2;
+    load.level = 1;
+    Engine().Bus().Broadcast(load);
+    EXPECT_EQ(Logic().PreviousLevelId(), 2);
+    EXPECT_EQ(Logic().LevelGoneTo(), 1);
+}
+
+// Message 68 is the game logic's alone: it answers from the listed overlays
+// and leaves the answer as it was when none is of the type.
+TEST_F(GameLogicRules, MsgFindOverlayAnswersTheListedOverlayOrLeavesTheAnswer) {
+    Object* hud = Create(ObjectType::Hud);
+    ASSERT_NE(hud, nullptr);
+    auto find = MakeMessage<MsgFindOverlay>();
+    find.type = ObjectType::Hud;
+    Engine().Bus().Broadcast(find);
+    EXPECT_EQ(static_cast<Object*>(find.overlay), hud);
+    find.type = ObjectType::PauseMenu;
+    Engine().Bus().Broadcast(find);
+    EXPECT_EQ(static_cast<Object*>(find.overlay), hud) << "no pause menu is listed";
 }
 
 TEST_F(GameLogicRules, TheRosterMakesThreeHiddenCharactersAndASwitchHandsOverThePlace) {
