@@ -47,8 +47,6 @@ const std::vector<Arrow> kAllowedArrows = {
     {"engine", "data", {}},      {"engine", "editor", {}},     {"engine", "logic", {}},
     {"engine", "objects", {}},   {"engine", "physics", {}},    {"engine", "platform", {}},
     {"engine", "rendering", {}},
-    // Graphics draws the current tool's helpers after the objects.
-    {"rendering", "editor", {"editor/Tool.h"}},
     {"logic", "characters", {}}, {"logic", "data", {}},       {"logic", "engine", {}},      {"logic", "objects", {}},
     {"logic", "physics", {}},    {"logic", "platform", {}},    {"logic", "rendering", {}},
     {"logic", "world", {}},

@@ -60,6 +60,7 @@ LevelEditor::LevelEditor(GameEngine& engine) : System(engine), m_toolBox(engine,
 LevelEditor::~LevelEditor() = default;
 
 void LevelEditor::Init() {
+    Engine().GetGraphics().SetToolDrawHook(&Tool::DrawInFrame);
     m_toolBox.Init();
     BuildToolsBar();
     BuildLevelsBar();

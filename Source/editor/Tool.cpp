@@ -626,6 +626,11 @@ void Tool::OnAssetChosen(SoundEntry*) {}
 
 // ---- Operations ----------------------------------------------------------------
 
+void Tool::DrawInFrame(Tool& tool, Graphics& graphics) {
+    if (tool.IsPlacing()) tool.DrawHelpers(graphics);
+    if (tool.IsSelected()) tool.Draw(graphics);
+}
+
 void Tool::Setup() {
     auto draw = MakeMessage<MsgRegisterToolDraw>();
     draw.tool = this;

@@ -99,6 +99,9 @@ public:
     virtual void SetObject(Object* object);
     virtual void Draw(Graphics& graphics);
     virtual void DrawHelpers(Graphics& graphics);
+    // The renderer's hook for every tool registered to draw, each frame in
+    // edit mode: the placing helpers while it places, then its selection.
+    static void DrawInFrame(Tool& tool, Graphics& graphics);
     virtual void TweakAltKeyMouseWheelUp();
     virtual void TweakAltKeyMouseWheelDown();
     virtual void TweakCtrlKeyMouseWheelUp();

@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "editor/Tool.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
 #include "engine/MessageBus.h"
@@ -618,11 +617,8 @@ void Graphics::DrawObjects() {
 }
 
 void Graphics::DrawTools() {
-    // Each editor tool draws its placing helpers or its selection.
-    for (Tool* tool : m_toolDraws) {
-        if (tool->IsPlacing()) tool->DrawHelpers(*this);
-        if (tool->IsSelected()) tool->Draw(*this);
-    }
+    if (m_toolDrawHook == nullptr) return;
+    for (Tool* tool : m_toolDraws) m_toolDrawHook(*tool, *this);
 }
 
 void Graphics::DrawUiQuads() {

@@ -210,6 +210,10 @@ public:
     std::size_t QueuedRenderCommands() const { return m_renderCommands.size(); }
     bool Wireframe() const { return m_wireframe; }
     const std::vector<Tool*>& ToolDraws() const { return m_toolDraws; }
+    // Draws one registered tool's placing helpers and selection. The editor
+    // sets it, so the renderer holds its tools only by their address.
+    using ToolDrawHook = void (*)(Tool& tool, Graphics& graphics);
+    void SetToolDrawHook(ToolDrawHook hook) { m_toolDrawHook = hook; }
 
     void DrawArrow(float fromX, float fromY, float fromZ, float toX, float toY, float toZ, float width, float r,
                    float g, float b, float a);
@@ -255,6 +259,7 @@ private:
     std::size_t m_freedParticleSlots = 0;
     std::vector<RenderCommand> m_renderCommands;
     std::vector<Tool*> m_toolDraws;
+    ToolDrawHook m_toolDrawHook = nullptr;
     bool m_wireframe = false;
     // ---- end of the renderable family's part
 
