@@ -546,16 +546,6 @@ void Character::ArrangeTuningBar() {
     ArrangeCharacterBar(m_tweakBar, m_type);
 }
 
-void Character::AddKindBarVariables() {
-    // The pelican's charge colour: on its bar and in its file's root element,
-    // never read back.
-    auto* pelican = dynamic_cast<Pelican*>(this);
-    if (pelican == nullptr || m_tweakBar.Variables().count("ChargeColX") != 0) return;
-    m_tweakBar.AddFloat("ChargeColX", &pelican->m_chargeCol.x, "w");
-    m_tweakBar.AddFloat("ChargeColY", &pelican->m_chargeCol.y, "w");
-    m_tweakBar.AddFloat("ChargeColZ", &pelican->m_chargeCol.z, "w");
-}
-
 void Character::CreateTuningBar() {
     const std::string name = m_tweakBar.Name();
     if (name.empty()) return;
@@ -567,13 +557,7 @@ void Character::CreateTuningBar() {
         } else {
             m_tweakBar.AddFloat(key.attribute, static_cast<float*>(key.field), "w");
         }
-        m_tweakBar.SetGroup(key.attribute, key.group);
+        if (key.group[0] != '\0') m_tweakBar.SetGroup(key.attribute, key.group);
     }
-    // Every kind's Explosion group holds its time, read back or not.
-    if (m_tweakBar.Variables().count("ExplosionTime") == 0) {
-        m_tweakBar.AddInt("ExplosionTime", &m_explosionTime, "w");
-        m_tweakBar.SetGroup("ExplosionTime", "Explosion");
-    }
-    AddKindBarVariables();
     ArrangeTuningBar();
 }

@@ -50,7 +50,7 @@ public:
     virtual void EnterPod(bool entering, ZepaPod* pod);
 
     // Makes the character's bar in the bar layer and adds every value its
-    // tuning file is read with, each in the group of its file element, so
+    // tuning file holds, each in the group of its file element, so
     // that MsgWriteCharacterTuning writes the file the reader reads. The
     // frog's two tongue anchors join the bar once it holds them (after its
     // file was read). Calling it again adds nothing new.
@@ -58,9 +58,6 @@ public:
     // The bar's limits, steps, separators and drawing order, once it holds
     // its variables.
     void ArrangeTuningBar();
-    // The variables of a kind's bar that its file's keys do not give.
-    void AddKindBarVariables();
-
 
     // The part of Init every kind runs first.
     void InitCommon();

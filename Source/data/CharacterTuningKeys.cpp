@@ -49,6 +49,17 @@ public:
         m_keys.back().role = TuningKeyRole::kOwnReader;
         return *this;
     }
+    // On the bar and written, never read back.
+    KeyList& WriteOnly(const char* attribute, float& field) {
+        m_keys.push_back({m_group, attribute, false, &field});
+        m_keys.back().role = TuningKeyRole::kWriteOnly;
+        return *this;
+    }
+    KeyList& WriteOnlyDuration(const char* attribute, int32_t& field) {
+        Duration(attribute, field);
+        m_keys.back().role = TuningKeyRole::kWriteOnly;
+        return *this;
+    }
     // A duration, in milliseconds or frames.
     KeyList& Duration(const char* attribute, int32_t& field) { return Bounded(attribute, field, 0, kMaxDuration, 0); }
     KeyList& StoredInt(const char* attribute, int32_t& field) { return Bounded(attribute, field, 0, kMaxStoredInt, 0); }
@@ -62,7 +73,8 @@ private:
     const char* m_group = "";
 };
 
-// The common first element of every character file.
+// The common first element of every character file. Its time is on every
+// bar and in every file, but only the frog reads it back (at the file's end).
 void ExplosionKeys(KeyList& k, Character& c) {
     k.In("Explosion")
         .F("ExplosionForce", c.m_explosionForce)
@@ -70,6 +82,7 @@ void ExplosionKeys(KeyList& k, Character& c) {
         .F("ExplosionScaleX", c.m_explosionScale.x)
         .F("ExplosionScaleY", c.m_explosionScale.y)
         .F("ExplosionScaleZ", c.m_explosionScale.z);
+    if (c.GetType() != ObjectType::Frog) k.WriteOnlyDuration("ExplosionTime", c.m_explosionTime);
 }
 
 // "Mass" is the body's inverse mass and "InertiaTensor" its inverse inertia,
@@ -116,6 +129,12 @@ void PelicanKeys(KeyList& k, Pelican& p) {
         .F("Bloom", p.m_bloom)
         .F("BoosterTubeZoom", p.m_boosterTubeZoom)
         .F("BoosterTubeFrontOffset", p.m_boosterTubeFrontOffset);
+    // The charge colour: attributes of the root element, kept on the bar and
+    // written, read by nothing.
+    k.In("")
+        .WriteOnly("ChargeColX", p.m_chargeCol.x)
+        .WriteOnly("ChargeColY", p.m_chargeCol.y)
+        .WriteOnly("ChargeColZ", p.m_chargeCol.z);
     k.In("View")
         .F("CameraSlowDown", p.m_cameraSlowDown)
         .F("CamOffsetX", p.m_cameraOffset.x)

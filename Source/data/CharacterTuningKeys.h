@@ -16,10 +16,14 @@ enum class TuningKeyRole {
     // On the bar and written, but read by the kind's own reader (the frog's
     // tongue anchors, appended on every read).
     kOwnReader,
+    // On the bar and written, never read back (the pelican's charge colour,
+    // the pelican's and snake's explosion time).
+    kWriteOnly,
 };
 
-// One value of a character tuning file: the element (the bar group) and the
-// attribute (the bar variable) that hold it, and the field it sets. Every
+// One value of a character tuning file: the element (the bar group; none for
+// an attribute of the root element) and the attribute (the bar variable) that
+// hold it, and the field it sets. Every
 // int carries the range its use allows; a read value outside it is refused.
 struct CharacterTuningKey {
     const char* group;
@@ -35,6 +39,7 @@ struct CharacterTuningKey {
 
     bool IsBounded() const { return low <= high; }
     bool OnBar() const { return role != TuningKeyRole::kReadOnly; }
+    bool ReadBack() const { return role == TuningKeyRole::kTuned || role == TuningKeyRole::kReadOnly; }
 };
 
 // Every key of the tuning file of the character's kind, in file order and

@@ -22,7 +22,7 @@ namespace {
 void ReadTuningKeys(const TiXmlElement* root, Character& character, const char* path) {
     std::map<std::string, const TiXmlElement*> elements;
     for (const CharacterTuningKey& key : CharacterTuningKeys(character)) {
-        if (key.role == TuningKeyRole::kOwnReader) continue;
+        if (!key.ReadBack()) continue;
         auto known = elements.find(key.group);
         if (known == elements.end()) known = elements.emplace(key.group, xml::FirstChild(root, key.group)).first;
         const TiXmlElement* element = known->second;
@@ -123,12 +123,13 @@ bool Serializer::SaveCharacterTuning(Character& character) {
     TiXmlDocument document;
     TiXmlElement* root = xml::AddElement(document, name);
     // Elements in the order of first use; a group met again (the frog's
-    // closing "Explosion") is the element made first.
+    // closing "Explosion") is the element made first. A key of no group is
+    // an attribute of the root.
     std::map<std::string, TiXmlElement*> elements;
     for (const CharacterTuningKey& key : CharacterTuningKeys(character)) {
         if (!key.OnBar()) continue;
         TiXmlElement*& element = elements[key.group];
-        if (element == nullptr) element = xml::AddElement(*root, key.group);
+        if (element == nullptr) element = key.group[0] == '\0' ? root : xml::AddElement(*root, key.group);
         if (key.isInt) {
             xml::WriteInt(*element, key.attribute, *static_cast<const int32_t*>(key.field));
         } else {

@@ -64,9 +64,20 @@ TEST_F(CharacterTuningBar, EveryKindReadsBackEveryValueItsBarWrote) {
         ASSERT_EQ(readKeys.size(), keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i) {
             SCOPED_TRACE(keys[i].attribute);
+            const bool inFile = text.find(std::string(" ") + keys[i].attribute + "=\"") != std::string::npos;
             if (!keys[i].OnBar()) {
                 // Read from the file only: never written back.
-                EXPECT_EQ(text.find(std::string(" ") + keys[i].attribute + "=\""), std::string::npos);
+                EXPECT_FALSE(inFile);
+                continue;
+            }
+            EXPECT_TRUE(inFile);
+            if (keys[i].role == TuningKeyRole::kWriteOnly) {
+                // Written, never read back: the fresh character keeps its own.
+                if (keys[i].isInt) {
+                    EXPECT_EQ(*static_cast<int32_t*>(readKeys[i].field), 0);
+                } else {
+                    EXPECT_EQ(*static_cast<float*>(readKeys[i].field), 0.0f);
+                }
                 continue;
             }
             if (keys[i].isInt) {

@@ -17,14 +17,14 @@ struct CharacterTuning : SerializerFixture {
 
 TEST_F(CharacterTuning, EachKindReadsItsOwnFileAndOnlyItsKeys) {
     scratch.Write("Data/Pelican.xml",
-                  "<Pelican><Explosion ExplosionForce=\"11\" ExplosionScaleY=\"12\"/>"
+                  "<Pelican ChargeColX=\"5\"><Explosion ExplosionForce=\"11\" ExplosionScaleY=\"12\" ExplosionTime=\"60\"/>"
                   "<Properties Speed=\"400\" LevitationDelta=\"7\" SwirlDecelaration=\"0.5\" SwirlDeceleration=\"9\"/>"
                   "<View CamOffsetZ=\"1200\" CameraSlowDown=\"0.25\" CameraDistance=\"5\"/></Pelican>");
     scratch.Write("Data/Frog.xml",
                   "<Frog><Properties RotatorExtraForce=\"3\" FallTime=\"45\" ZepapodEntrnanceSpeed=\"8\"/>"
                   "<Explosion ExplosionTime=\"60\" ExplosionCount=\"4\"/><Death SpiritColorZ=\"1\"/></Frog>");
     scratch.Write("Data/Snake.xml",
-                  "<Snake><Properties AttackStopTreshold=\"50\" StraightingSpeed=\"0.2\" WallJumpTime=\"20\"/>"
+                  "<Snake><Explosion ExplosionTime=\"60\"/><Properties AttackStopTreshold=\"50\" StraightingSpeed=\"0.2\" WallJumpTime=\"20\"/>"
                   "<Shape Width=\"24\" BoneLength=\"18\" Bones=\"12\"/><View CameraOffsetY=\"60\"/></Snake>");
 
     Pelican pelican(engine);
@@ -39,6 +39,9 @@ TEST_F(CharacterTuning, EachKindReadsItsOwnFileAndOnlyItsKeys) {
     EXPECT_EQ(pelican.m_cameraOffset.z, 1200.0f);
     EXPECT_EQ(pelican.m_cameraSlowDown, 0.25f);
     EXPECT_EQ(pelican.m_impactInterval, 77);
+    // Written from the bar, never read back.
+    EXPECT_EQ(pelican.m_explosionTime, 0);
+    EXPECT_EQ(pelican.m_chargeCol.x, 0.0f);
 
     Frog frog(engine);
     Read(frog);
@@ -58,6 +61,7 @@ TEST_F(CharacterTuning, EachKindReadsItsOwnFileAndOnlyItsKeys) {
     EXPECT_EQ(snake.m_boneLength, 18.0f);
     EXPECT_EQ(snake.m_bones, 12);
     EXPECT_EQ(snake.m_cameraOffset.y, 60.0f);
+    EXPECT_EQ(snake.m_explosionTime, 0);
 }
 
 TEST_F(CharacterTuning, FrogAppendsTwoAnchorsPerReadAndFillsTheFirstTwo) {
