@@ -444,18 +444,13 @@ void Frog::PlayHeld(const char* clip, float startTime) {
 
 void Frog::Update(float) {
     if (HasFlag(ObjectFlags::Active)) {
-        // 2. Inside a pod the frog is drawn to its core and does nothing else.
+        // 2. Inside a pod the frog is pulled toward the pod by its entrance
+        // force and does nothing else; the physics step carries it in.
         if (m_inPod) {
             if (ZepaPod* pod = m_pod.Get()) {
-                const Vector3 toCore = pod->CoreCentre() - m_position.Xyz();
-                const float distance = toCore.Length();
-                const float step = std::min(distance, std::max(m_zepapodEntrnanceSpeed, kPodPullStep));
-                if (distance > 0.0f) {
-                    const Vector3 move = toCore * (step / distance);
-                    SetPosition(m_position.x + move.x, m_position.y + move.y, m_position.z + move.z,
-                                m_position.w);
-                }
-                m_velocity = Vector3();
+                const Vector3 toPod = (pod->m_position.Xyz() - m_position.Xyz()).Normalized();
+                AddForce(toPod.x * m_zepapodEntrnanceSpeed, toPod.y * m_zepapodEntrnanceSpeed,
+                         toPod.z * m_zepapodEntrnanceSpeed);
             }
             return;
         }

@@ -253,6 +253,35 @@ TEST_F(FrogPlay, ABallTouchedByTheFrogCountsOnceAndOneTouchedByAnotherBodyNot) {
     EXPECT_FALSE(normal->HasFlag(ObjectFlags::Active));
 }
 
+// A pod that takes the frog in pulls it by the frog's entrance force: the
+// frog gains speed toward the pod, step by step, until the door closes on it.
+TEST_F(FrogPlay, APodPullsTheFrogInByItsEntranceForce) {
+    Frog* frog = StartIn("Meadow");
+    ASSERT_NE(frog, nullptr);
+    ZepaPod* exit = engine.GetGameStateManager().CurrentState()->m_exitPod;
+    ASSERT_NE(exit, nullptr);
+    frog->SetPosition(exit->m_position.x - 150.0f, exit->m_position.y, -200.0f, frog->m_position.w);
+    frog->m_velocity = Vector3();
+    ASSERT_TRUE(RunUntil([&] { return exit->m_entering; }, 120));
+    ASSERT_TRUE(frog->m_inPod);
+    float fastest = 0.0f;
+    float largestStep = 0.0f;
+    Vector3 last = frog->m_position.Xyz();
+    const bool closed = RunUntil([&] {
+        if (exit->m_doorClosing) return true;
+        const Vector3 toPod = (exit->m_position.Xyz() - frog->m_position.Xyz()).Normalized();
+        fastest = std::max(fastest, frog->m_velocity.Dot(toPod));
+        largestStep = std::max(largestStep, (frog->m_position.Xyz() - last).Length());
+        last = frog->m_position.Xyz();
+        return false;
+    }, 120);
+    ASSERT_TRUE(closed) << "the frog stopped " << (exit->m_position.Xyz() - frog->m_position.Xyz()).Length()
+                        << " from the pod";
+    EXPECT_GT(fastest, 100.0f) << "the frog flies in, it is not set down nearer";
+    EXPECT_LT(largestStep, 60.0f);
+    EXPECT_FALSE(frog->HasFlag(ObjectFlags::Visible));
+}
+
 TEST_F(FrogPlay, HoldingRightTakesTheFrogAcrossMeadowCollectingEveryBallIntoTheExitPod) {
     engine.RunFrame();
     auto go = MakeMessage<MsgGoToLevelNamed>();
