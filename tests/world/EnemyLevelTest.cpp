@@ -148,17 +148,16 @@ protected:
         }
         return (ShapeAt(3) - at).Length() < ShapeRadius(3) + m_hornetRadius;
     }
-    // Balls flung and flying to the player; one with a sensor (a case with
-    // the shape files) flies on its small circle, half its height, with the
-    // sensor's own radius kept for after.
+    // Balls flung and flying to the player, each on its small circle, half
+    // its height, with the sensor's own radius kept for after.
     int FlungBalls() {
         int flung = 0;
         for (ZepaBall* ball : All<ZepaBall>()) {
             if (!ball->m_spawned || !ball->m_attracting) continue;
             const auto* circle =
                 ball->m_shapes.empty() ? nullptr : dynamic_cast<const CircleShape*>(ball->m_shapes.front());
-            const bool small = circle == nullptr || (std::fabs(circle->m_radius - ball->GetHeight() / 2.0f) < 1e-3f &&
-                                                     ball->m_keptSensorRadius > circle->m_radius);
+            const bool small = circle != nullptr && std::fabs(circle->m_radius - ball->GetHeight() / 2.0f) < 1e-3f &&
+                               ball->m_keptSensorRadius > 0.0f;
             flung += small ? 1 : 0;
         }
         return flung;
@@ -227,6 +226,10 @@ TEST_F(EnemyLevel, TheHornetMeetsEachTouchByItsRule) {
     EXPECT_TRUE(Playing("EnemyDeath"));
     frog->m_tongueTip.Reset();
     tip->Kill();
+    // The flung balls fly into the frog and its touch collects them.
+    for (ZepaBall* ball : flung) EXPECT_FALSE(ball->m_shapes.empty());
+    const int32_t balls = Logic().Balls();
+    EXPECT_TRUE(RunUntil([&] { return Logic().Balls() == balls + 3; }, 300)) << Logic().Balls() - balls;
 
     ResetLevel();
     engine.RunFrame();
