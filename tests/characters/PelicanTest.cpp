@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <string>
 
 #include "characters/Pelican.h"
@@ -21,6 +22,7 @@
 #include "objects/Trigger.h"
 #include "physics/CurveShape.h"
 #include "platform/Pad.h"
+#include "rendering/Camera.h"
 #include "world/BattleGate.h"
 #include "world/BoosterRing.h"
 #include "world/BoosterTube.h"
@@ -522,6 +524,7 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
     bool gateOpened = false;
     bool prompted = false;
     bool switchGateOpened = false;
+    float nearestTubeView = std::numeric_limits<float>::max();
     Stick(32767, 0);
     for (int frame = 0; frame < 2400 && pelican->m_position.x < 10500.0f; ++frame) {
         // Hold the burst until the wall breaks, then fly on at the charge speed.
@@ -532,6 +535,14 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
         engine.RunFrame();
         boosted = boosted || pelican->m_isBoosting;
         rode = rode || pelican->m_ridingTube;
+        // Once it has eased in, the tube camera keeps its zoom back from the lane.
+        if (pelican->m_ridingTube && !pelican->m_tubeEntryHold) {
+            auto camera = MakeMessage<MsgGetCamera>();
+            engine.Bus().Broadcast(camera);
+            if (camera.camera != nullptr) {
+                nearestTubeView = std::min(nearestTubeView, camera.camera->m_position.z - pelican->m_ridePoint.z);
+            }
+        }
         gateOpened = gateOpened || gates.front()->m_opened;
         prompted = prompted || find.directive->m_showing;
         switchGateOpened = switchGateOpened || switchGates.front()->m_opened;
@@ -543,6 +554,8 @@ TEST_F(SkyLevel, ThePelicanFliesThroughRingsAWallAndATube) {
     EXPECT_TRUE(walls.front()->IsBroken()) << "the burst broke the wall";
     EXPECT_TRUE(gateOpened) << "the gate opened for the pelican coming from its side";
     EXPECT_TRUE(rode) << "the pelican rode the tube";
+    // The shipped zoom is a depth in world units, wider than the flight's view.
+    EXPECT_GT(nearestTubeView, pelican->m_cameraOffset.z) << "the camera stood back from the tube";
     EXPECT_GT(pelican->m_position.x, 10300.0f) << "and came out at its end";
 
     // On to the exit pod: the stick points at it until the pod takes the pelican.
