@@ -223,6 +223,7 @@ void InteractableTool::InitNewObject() {
     for (int32_t kind : m_extraItemKinds) object->GetOrAddItem(kind);
     BuildEffectSection();
     object->ComputeBounds();
+    if (m_tilesWhenNew && (m_flags & ToolFlags::GroundSnapping) != 0 && m_placing) BeginTileOnGround();
 }
 
 void InteractableTool::Select(Object* selected) {
@@ -505,6 +506,36 @@ void InteractableTool::OnPolygonEditDone(GizmoStatus&) {
     m_pathEditing = false;
 }
 
+void InteractableTool::AddPathEffectOfPath() {
+    Interactable* object = GetInteractable();
+    MoverItem* mover = object != nullptr ? object->FindMover() : nullptr;
+    if (mover == nullptr) return;
+    const int32_t kind = MoverItem::GetPathEffectType(mover);
+    if (kind < 0 || object->FindItem(kind) != nullptr) return;
+    auto* effect = dynamic_cast<PathEffect*>(object->GetOrAddItem(kind));
+    BuildEffectSection();
+    if (effect == nullptr) return;
+    effect->EmitAlongPath(mover->GetPath());
+    effect->m_lifeTime = 0.0f;
+    ApplyObjectGlobals(object);
+}
+
+void InteractableTool::SharePathEffect(const Interactable& edited, Interactable& other) {
+    const PathEffect* model = edited.FindPathEffect();
+    PathEffect* effect = other.FindPathEffect();
+    if (effect == nullptr || model == nullptr) return;
+    effect->m_scale = model->m_scale;
+    effect->m_bloom = model->m_bloom == 0.0f ? 1.0f : model->m_bloom;
+    effect->Emit();
+}
+
+void InteractableTool::GiveEvenScale(Object& object, float scale) {
+    const Vector3& s = object.m_scale;
+    if (s.x == scale && s.y == scale && s.z == scale) return;
+    object.SetSize(scale, scale, scale);
+    object.ComputeBounds();
+}
+
 void InteractableTool::EditPath(void* clientData) { static_cast<InteractableTool*>(clientData)->StartPathEditing(); }
 void InteractableTool::NoPath(void* clientData) { static_cast<InteractableTool*>(clientData)->ClearPath(); }
 void InteractableTool::LinePath(void* clientData) { static_cast<InteractableTool*>(clientData)->MakePath(1); }
@@ -601,7 +632,10 @@ void InteractableTool::OnPolygonRangeDone(GizmoStatus& status) {
     m_pieces.clear();
     if (m_bars.size() >= 3) m_bars[2]->SetVarVisible("TileOnGround", true);
     m_tileMode = false;
+    ObjectPtr<Object> madeHere;
+    if (m_tilesWhenNew && m_placing && m_placingCreated) madeHere = CurrentObject();
     ReleaseObject();
+    if (Object* made = madeHere.Get()) made->Kill();
     m_shapeCommand = m_savedShapeCommand.empty() ? "Void" : m_savedShapeCommand;
     if (m_selected) {
         StopGizmos();
@@ -615,6 +649,7 @@ void InteractableTool::OnPolygonRangeClosed(GizmoStatus&) {
     m_tileMode = false;
     m_shapeCommand = m_savedShapeCommand.empty() ? "Void" : m_savedShapeCommand;
     if (Interactable* object = GetInteractable()) object->Detach();
+    if (m_tilesWhenNew && m_placing) BeginTileOnGround();
 }
 
 bool InteractableTool::EditOffsetUpdate() {

@@ -57,6 +57,9 @@ public:
     static void CirclePath(void* clientData);
     static void CurvePath(void* clientData);
     static void PolygonPath(void* clientData);
+    // Starts the range pick of "TileOnGround" (waiting for a land first when
+    // the object sits on none).
+    void BeginTileOnGround() { BeginGround(true); }
     static void TileOnGround(void* clientData);
     static void ScotchOnGround(void* clientData);
     static void UpdateOffset(void* clientData);
@@ -71,6 +74,16 @@ public:
     void StartPathEditing();
     void EmitEffect(int32_t kind);
     void EmitSplash(int32_t kind);
+    // An object with a path gets the path effect of its path's kind when it
+    // has none: emitted once along the path, with no life time, and with its
+    // kind's values applied again.
+    void AddPathEffectOfPath();
+    // The edited object's path-effect look (scale and bloom) given to
+    // another object's path effect, which emits; nothing unless both have one.
+    static void SharePathEffect(const Interactable& edited, Interactable& other);
+    // A kind-wide size: the object gets the scale on all three axes unless
+    // it has it already, and its bounds follow.
+    static void GiveEvenScale(Object& object, float scale);
 
     struct EffectEmitterEntry {
         void (InteractableTool::*emit)(int32_t);
@@ -100,6 +113,10 @@ public:
     bool m_ctrlHeld = false;
     bool m_altHeld = false;
     bool m_offerUpdateOffset = true;
+    // A new object waits at once for a range on a land's outline, a cancelled
+    // range starts the pick again, and once the range is tiled the new object
+    // itself goes: its copies along the outline are what the tool placed.
+    bool m_tilesWhenNew = false;
     // Offset editing began on a selected object: it goes back to its place
     // and the tool stops when the editing ends.
     bool m_offsetFromSelection = false;

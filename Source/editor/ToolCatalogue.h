@@ -8,6 +8,7 @@
 #include "editor/Tool.h"
 #include "editor/tools/ArtPropTool.h"
 #include "editor/tools/AttackDeathBallTool.h"
+#include "editor/tools/AudioTool.h"
 #include "editor/tools/BarrageTool.h"
 #include "editor/tools/BasisArtPropTool.h"
 #include "editor/tools/BasisLandTool.h"
@@ -28,7 +29,9 @@
 #include "editor/tools/CreditsPodTool.h"
 #include "editor/tools/DeathBallTool.h"
 #include "editor/tools/DirectiveTool.h"
+#include "editor/tools/EdgeTool.h"
 #include "editor/tools/EnemyTool.h"
+#include "editor/tools/FogTool.h"
 #include "editor/tools/FollowDeathBallTool.h"
 #include "editor/tools/GateBattleTool.h"
 #include "editor/tools/GateSwitchTool.h"
@@ -37,27 +40,36 @@
 #include "editor/tools/LandTool.h"
 #include "editor/tools/LevelPodTool.h"
 #include "editor/tools/LightTool.h"
+#include "editor/tools/LogicalDeathTriggerTool.h"
 #include "editor/tools/OverlayTool.h"
+#include "editor/tools/PhysicalDeathTriggerTool.h"
 #include "editor/tools/PointLightTool.h"
 #include "editor/tools/PoleLaunchTool.h"
 #include "editor/tools/PoleRotatorTool.h"
 #include "editor/tools/PoleSwingerTool.h"
 #include "editor/tools/PoleTool.h"
+#include "editor/tools/PortalTool.h"
+#include "editor/tools/PortalTunnelTool.h"
 #include "editor/tools/RecordTool.h"
+#include "editor/tools/RivudezizTool.h"
 #include "editor/tools/ShopPodTool.h"
 #include "editor/tools/SnailTool.h"
 #include "editor/tools/SpotLightTool.h"
 #include "editor/tools/StalkDeathBallTool.h"
 #include "editor/tools/SwitchTool.h"
 #include "editor/tools/TigerTool.h"
+#include "editor/tools/TilableDeathTriggerTool.h"
+#include "editor/tools/TrampolineTool.h"
 #include "editor/tools/TriggerTool.h"
 #include "editor/tools/VacuumTubeTool.h"
+#include "editor/tools/VineTool.h"
 #include "editor/tools/VultureCurveTool.h"
 #include "editor/tools/VultureLineTool.h"
 #include "editor/tools/VultureTool.h"
 #include "editor/tools/ZepaballCircleTool.h"
 #include "editor/tools/ZepaballCurveTool.h"
 #include "editor/tools/ZepaballLineTool.h"
+#include "editor/tools/ZepaBallTool.h"
 #include "editor/tools/ZepapodCharacterTool.h"
 #include "editor/tools/ZepapodTool.h"
 
@@ -72,9 +84,9 @@
 // row that other rows build on) is an O row: its class has its own file under
 // editor/tools/, included above, and sets its path and type itself.
 #define ZEPALUNE_TOOLS(X, O) \
-    X(AudioTool, "Audio", Tool, 54, false) \
-    X(RivudezizTool, "Rivudeziz", RigidBodyTool, 2, false) \
-    X(FogTool, "Art/Fog", Tool, 63, false) \
+    O(AudioTool, "Audio", Tool, 54, false) \
+    O(RivudezizTool, "Rivudeziz", RigidBodyTool, 2, false) \
+    O(FogTool, "Art/Fog", Tool, 63, false) \
     O(BoosterTubeTool, "Toys/BoosterTube", CollectionCurveTool, 24, false) \
     O(LandTool, "Geometry/Land", CollectionPolygonTool, 12, false) \
     O(ArtPropTool, "Art/Prop", InteractableTool, 34, false) \
@@ -84,7 +96,7 @@
     X(ZepapodFrogTool, "Zepapod/ZepaFrog", ZepapodCharacterTool, 31, false) \
     X(ZepapodPelicanTool, "Zepapod/ZepaPelican", ZepapodCharacterTool, 31, false) \
     X(ZepapodSnakeTool, "Zepapod/ZepaSnake", ZepapodCharacterTool, 31, false) \
-    X(ZepaBallTool, "Zepaball/Single", InteractableTool, 36, false) \
+    O(ZepaBallTool, "Zepaball/Single", InteractableTool, 36, false) \
     O(ZepaballLineTool, "Zepaball/Line", CollectionLineTool, 42, false) \
     O(ZepaballCircleTool, "Zepaball/Circle", CollectionCircleTool, 43, false) \
     O(ZepaballCurveTool, "Zepaball/Curve", CollectionCurveTool, 44, false) \
@@ -96,9 +108,9 @@
     O(CameraStaticTool, "Camera/Static", CameraTool, 29, false) \
     O(CameraTransitionTool, "Camera/Transtion", CameraStaticTool, 29, false) \
     O(CameraCutSceneTool, "Camera/CutScene", CameraTool, 29, false) \
-    X(LogicalDeathTriggerTool, "DeathTrigger/Box", InteractableTool, 32, false) \
-    X(PhysicalDeathTriggerTool, "DeathTrigger/Dynamic", InteractableTool, 33, false) \
-    X(TilableDeathTriggerTool, "DeathTrigger/Tile", InteractableTool, 33, false) \
+    O(LogicalDeathTriggerTool, "DeathTrigger/Box", InteractableTool, 32, false) \
+    O(PhysicalDeathTriggerTool, "DeathTrigger/Dynamic", InteractableTool, 33, false) \
+    O(TilableDeathTriggerTool, "DeathTrigger/Tile", InteractableTool, 33, false) \
     O(HornetTool, "Enemy/Hornet", EnemyTool, 6, false) \
     O(VultureLineTool, "Enemy/VultureLine", VultureTool, 7, false) \
     O(VultureCurveTool, "Enemy/VutlureCurve", VultureTool, 7, false) \
@@ -110,7 +122,7 @@
     O(GateBattleTool, "Gate/BattleGate", GateTool, 48, false) \
     O(BasisArtPropTool, "Art/Collection", BasisTool, 46, false) \
     O(BasisLandTool, "Geometry/LandSet", BasisTool, 47, false) \
-    X(EdgeTool, "Art/Edge", InteractableTool, 53, false) \
+    O(EdgeTool, "Art/Edge", InteractableTool, 53, false) \
     O(SwitchTool, "GenericSwitch", TriggerTool, 41, true) \
     O(BattleTool, "Battle", TriggerTool, 40, true) \
     X(SwitchCreateTool, "Trigger/Switch/CreateSwitch", SwitchTool, 50, false) \
@@ -127,7 +139,7 @@
     X(HudTool, "Overlay/Hud", OverlayTool, 59, false) \
     X(SplashScreenTool, "Overlay/SplashScreen", OverlayTool, 58, false) \
     X(LoadingScreenTool, "Overlay/LoadingScreen", OverlayTool, 61, false) \
-    X(VineTool, "Art/Vines", InteractableTool, 64, false) \
+    O(VineTool, "Art/Vines", InteractableTool, 64, false) \
     X(TriggerCreateTool, "Trigger/AreaOfEffect/CreateTrigger", TriggerTool, 65, false) \
     X(TriggerDestroyTool, "Trigger/AreaOfEffect/DestroyTrigger", TriggerTool, 66, false) \
     X(SwitchDestroyTool, "Trigger/Switch/DestroySwitch", SwitchTool, 67, false) \
@@ -135,9 +147,9 @@
     X(BattleMoveTool, "Trigger/Battle/MoveBattle", BattleTool, 69, false) \
     X(BattleDestroyTool, "Trigger/Battle/DestroyBattle", BattleTool, 70, false) \
     X(OptionMenuTool, "Overlay/OptionMenu", OverlayTool, 72, false) \
-    X(PortalTool, "Portal", InteractableTool, 75, true) \
-    X(TrampolineTool, "Toys/Trampoline", InteractableTool, 76, false) \
-    X(PortalTunnelTool, "Toys/Portals", InteractableTool, 77, false) \
+    O(PortalTool, "Portal", InteractableTool, 75, true) \
+    O(TrampolineTool, "Toys/Trampoline", InteractableTool, 76, false) \
+    O(PortalTunnelTool, "Toys/Portals", InteractableTool, 77, false) \
     O(VacuumTubeTool, "Toys/VacuumTube", CollectionCurveTool, 78, false) \
     O(ChallengePodTool, "Zepapod/ChallengePod", ZepapodTool, 31, false) \
     O(LevelPodTool, "Zepapod/LevelPod", ZepapodTool, 31, false) \

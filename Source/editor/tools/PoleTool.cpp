@@ -37,35 +37,18 @@ void PoleTool::Select(Object* object) {
     Interactable* pole = GetInteractable();
     if (pole == nullptr) return;
     m_poleScale = pole->m_scale.x;
-    // A pole with a path gets the path effect of its path's kind.
-    MoverItem* mover = pole->FindMover();
-    if (mover == nullptr) return;
-    const int32_t kind = MoverItem::GetPathEffectType(mover);
-    if (kind < 0 || pole->FindItem(kind) != nullptr) return;
-    auto* effect = dynamic_cast<PathEffect*>(pole->GetOrAddItem(kind));
-    BuildEffectSection();
-    if (effect == nullptr) return;
-    effect->EmitAlongPath(mover->GetPath());
-    effect->m_lifeTime = 0.0f;
-    ApplyObjectGlobals(pole);
+    AddPathEffectOfPath();
 }
 
 void PoleTool::ApplyValues() {
     InteractableTool::ApplyValues();
     Interactable* edited = GetInteractable();
     if (edited == nullptr) return;
-    const PathEffect* model = edited->FindPathEffect();
     for (Object* object : FetchObjects(m_objectType)) {
         auto* pole = dynamic_cast<Interactable*>(object);
         if (pole == nullptr || pole->IsDead()) continue;
-        if (pole->m_scale.x != m_poleScale || pole->m_scale.y != m_poleScale || pole->m_scale.z != m_poleScale) {
-            pole->SetSize(m_poleScale, m_poleScale, m_poleScale);
-        }
-        PathEffect* effect = pole->FindPathEffect();
-        if (effect == nullptr || model == nullptr) continue;
-        effect->m_scale = model->m_scale;
-        effect->m_bloom = model->m_bloom == 0.0f ? 1.0f : model->m_bloom;
-        effect->Emit();
+        GiveEvenScale(*pole, m_poleScale);
+        SharePathEffect(*edited, *pole);
     }
 }
 
