@@ -131,33 +131,14 @@ TEST_F(NoEditSave, TheTuningFilesKeepEveryValueThroughTwoSavesInALevelWithoutThe
     }
 }
 
-// Every shipped level as the game starts in it, saved twice with nothing
-// edited: the level file, the object-kind globals, the tuning files and the
-// small files keep every value, and the sounds file keeps its entries (it
-// gains the sounds that loaded).
-class NoEditLevelSave : public NoEditSave, public testing::WithParamInterface<const char*> {};
-
-TEST_P(NoEditLevelSave, KeepsEveryFileItsSaveWrites) {
-    const char* level = GetParam();
-    const std::string file = std::string("Assets/Levels/") + level + ".xml";
-    ASSERT_NO_FATAL_FAILURE(Enter(level));
-    std::filesystem::remove(scratch.Path(file));
-    SaveWithNoEdit(2);
-    ASSERT_TRUE(scratch.Exists(file)) << "the save wrote the level";
-    EXPECT_EQ(ParsedDifference(Shipped(file), scratch.Read(file)), "");
-    for (const char* data : {"Data/GameObjectGlobals.xml", "Data/Frog.xml", "Data/Pelican.xml", "Data/Snake.xml",
-                             "Data/StartLevelId.xml", "Data/LevelPodCamera.xml"}) {
-        EXPECT_EQ(ParsedDifference(Shipped(data), scratch.Read(data)), "") << data;
-    }
-    EXPECT_EQ(ParsedDifference(Shipped("Data/Sounds.xml"), scratch.Read("Data/Sounds.xml"), true), "");
-}
-
-INSTANTIATE_TEST_SUITE_P(Shipped, NoEditLevelSave,
-                         testing::Values("Menu", "Overworld", "Meadow", "Sky", "Coil", "Hollow", "Shop"));
-
-// The save file as the game writes it when a pod is entered or a skin
-// bought: read at start, written with nothing changed, the same values.
-TEST_F(NoEditSave, TheSaveFileKeepsEveryValue) {
+// Every shipped level in turn, each saved twice with nothing edited: the
+// level file, the object-kind globals, the tuning files, the small files and
+// the save file keep every value, and the sounds file keeps its entries (it
+// gains the sounds that loaded). One engine start for them all: each level
+// reads the files the last one's saves wrote, so drift would show in the next.
+TEST_F(NoEditSave, EveryShippedLevelKeepsEveryFileItsSaveWrites) {
+    // The save file as the game writes it when a pod is entered or a skin
+    // bought, read at start.
     const std::string saved =
         "<SaveFile FirstPlayThrough=\"1\" LevelPod=\"Meadow\" Diamonds=\"3\">\n"
         "    <OwnedSkins>\n        <Skin Name=\"FrogGold\" />\n    </OwnedSkins>\n"
@@ -173,11 +154,25 @@ TEST_F(NoEditSave, TheSaveFileKeepsEveryValue) {
     auto read = MakeMessage<MsgReadSaveFile>();
     read.saveFile = &engine.GetSaveFile();
     engine.Bus().Broadcast(read);
-    ASSERT_NO_FATAL_FAILURE(Enter("Meadow"));
-    for (int i = 0; i < 2; ++i) {
-        auto write = MakeMessage<MsgWriteSaveFile>();
-        engine.Bus().Broadcast(write);
-        EXPECT_EQ(ParsedDifference(saved, scratch.Read("Data/SaveFile.xml")), "");
+
+    for (const char* level : {"Menu", "Overworld", "Meadow", "Sky", "Coil", "Hollow", "Shop"}) {
+        SCOPED_TRACE(level);
+        const std::string file = std::string("Assets/Levels/") + level + ".xml";
+        ASSERT_NO_FATAL_FAILURE(Enter(level));
+        std::filesystem::remove(scratch.Path(file));
+        SaveWithNoEdit(2);
+        ASSERT_TRUE(scratch.Exists(file)) << "the save wrote the level";
+        EXPECT_EQ(ParsedDifference(Shipped(file), scratch.Read(file)), "");
+        for (const char* data : {"Data/GameObjectGlobals.xml", "Data/Frog.xml", "Data/Pelican.xml",
+                                 "Data/Snake.xml", "Data/StartLevelId.xml", "Data/LevelPodCamera.xml"}) {
+            EXPECT_EQ(ParsedDifference(Shipped(data), scratch.Read(data)), "") << data;
+        }
+        EXPECT_EQ(ParsedDifference(Shipped("Data/Sounds.xml"), scratch.Read("Data/Sounds.xml"), true), "");
+        for (int i = 0; i < 2; ++i) {
+            auto write = MakeMessage<MsgWriteSaveFile>();
+            engine.Bus().Broadcast(write);
+            EXPECT_EQ(ParsedDifference(saved, scratch.Read("Data/SaveFile.xml")), "");
+        }
     }
 }
 
