@@ -150,8 +150,19 @@ void ZepaPod::Reset() {
     m_up = Vector4(-m_restFacing.y, m_restFacing.x, 0.0f, 0.0f);
 }
 
+void ZepaPod::SetCulled(bool culled) { Interactable::SetCulled(culled && !m_splashShown && !m_splashFading); }
+
 void ZepaPod::OnDestroy() {
     Interactable::OnDestroy();
+    // The card of a pod that goes with its level goes with it.
+    if (m_splashShown || m_splashFading) {
+        auto find = MakeMessage<MsgGetOverlay>();
+        find.type = kLevelSplashType;
+        Broadcast(find);
+        // The card's reference to this pod reads null from the kill on.
+        auto* splash = dynamic_cast<LevelSplash*>(find.overlay);
+        if (splash != nullptr && splash->m_owner.Get() == nullptr) splash->Reset();
+    }
     for (ObjectPtr<Object>* owned : {&m_cameraTrigger, &m_levelSplashCamera, &m_checkPointTrigger}) {
         if (Object* object = owned->Get()) object->Kill();
         owned->Reset();
@@ -507,6 +518,24 @@ void ZepaPod::CheckpointStep() {
     m_checkpointMoving = false;
 }
 
+bool ZepaPod::NearerLevelPodShowsCard(const Character& player, float d) {
+    // Level pods stand closer together than their radii reach: the card is
+    // the nearest one's, so the name shown is the level of the pod at hand.
+    auto pods = MakeMessage<MsgGetObjectsOfType>();
+    pods.type = static_cast<int32_t>(ObjectType::ZepaPod);
+    Broadcast(pods);
+    for (int32_t i = 0; i < pods.count; ++i) {
+        auto* other = dynamic_cast<ZepaPod*>(pods.objects[i]);
+        if (other == nullptr || other == this || !other->m_levelPod || other->IsDead() ||
+            other->m_disabled) {
+            continue;
+        }
+        const float otherD = (player.m_position.Xyz() - other->m_position.Xyz()).Length();
+        if (otherD < other->m_levelSplashRadius && otherD < d) return true;
+    }
+    return false;
+}
+
 void ZepaPod::LevelSplashStep() {
     Character* player = Player();
     if (player == nullptr) return;
@@ -533,7 +562,11 @@ void ZepaPod::LevelSplashStep() {
         }
     }
 
-    if (!m_splashShown && d < m_levelSplashRadius && (owner == nullptr || owner == this)) {
+    // A character shut in a pod (this one or another on its way out of the
+    // level) takes no new card.
+    const bool free = player->HasFlag(ObjectFlags::Active) && player->HasFlag(ObjectFlags::Visible);
+    if (!m_splashShown && free && d < m_levelSplashRadius && (owner == nullptr || owner == this) &&
+        !NearerLevelPodShowsCard(*player, d)) {
         auto level = MakeMessage<MsgFindLevel>();
         level.name = m_nextLevel.c_str();
         Broadcast(level);

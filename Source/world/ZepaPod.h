@@ -29,6 +29,8 @@ public:
     void Start() override;
     void Update(float dt) override;
     void Reset() override;
+    // A pod whose card is up stays in play out of view, so the card fades.
+    void SetCulled(bool culled) override;
     // The entrance circle in green and the core circle in blue.
     void DebugDraw(Graphics& graphics) override;
     // The editor's copy: the pod's kind, flags, values and next level, with
@@ -97,6 +99,7 @@ public:
     // is handed back.
     MessageOf<MsgGetReturnCameraPose> KeepReturnPose(const Character& player);
     // The level splash of a level pod while the character stands near it.
+    bool NearerLevelPodShowsCard(const Character& player, float d);
     void LevelSplashStep();
     // A checkpoint pod that has not moved yet waits for its trigger, then
     // moves to its SleepPos.

@@ -45,7 +45,7 @@ void CameraStaticTool::CapturePosition() {
 
 Vector4 CameraStaticTool::RelativeToTrigger(const CameraTrigger& trigger) const {
     const Vector4& p = trigger.m_position;
-    return Vector4(m_cameraPosition.x - p.x, m_cameraPosition.y - p.y, m_cameraPosition.z - p.z, -p.w);
+    return Vector4(m_cameraPosition.x - p.x, m_cameraPosition.y - p.y, m_cameraPosition.z - p.z, 0.0f - p.w);
 }
 
 void CameraStaticTool::StorePose(CameraPose& pose) {
