@@ -526,12 +526,16 @@ bool ZepaPod::NearerLevelPodShowsCard(const Character& player, float d) {
     Broadcast(pods);
     for (int32_t i = 0; i < pods.count; ++i) {
         auto* other = dynamic_cast<ZepaPod*>(pods.objects[i]);
-        if (other == nullptr || other == this || !other->m_levelPod || other->IsDead() ||
-            other->m_disabled) {
+        // Only a pod that leads to a level can show a card.
+        if (other == nullptr || other == this || !other->m_levelPod || other->IsDead() || other->m_disabled) {
             continue;
         }
         const float otherD = (player.m_position.Xyz() - other->m_position.Xyz()).Length();
-        if (otherD < other->m_levelSplashRadius && otherD < d) return true;
+        if (!(otherD < other->m_levelSplashRadius && otherD < d)) continue;
+        auto level = MakeMessage<MsgFindLevel>();
+        level.name = other->m_nextLevel.c_str();
+        Broadcast(level);
+        if (level.level != nullptr) return true;
     }
     return false;
 }
