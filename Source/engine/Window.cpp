@@ -3,6 +3,7 @@
 #include <GL/glew.h>
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/MessageBus.h"
@@ -49,8 +50,60 @@ void Window::Init() {
 
 void Window::Update(float) {
     PollPad();
+    // Last frame's held-back releases go first, through the same latch, so
+    // two quick clicks in one frame are seen as two presses.
+    m_pressedThisFrame.clear();
+    std::vector<SDL_Event> held;
+    held.swap(m_heldBack);
+    for (const SDL_Event& event : held) OfferEvent(event);
     SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) DispatchEvent(event);
+    while (SDL_PollEvent(&event) != 0) OfferEvent(event);
+}
+
+namespace {
+
+// The key or mouse button an event presses or releases (mouse buttons as
+// -1 - button), and whether it is a press; false for other events.
+bool LatchCode(const SDL_Event& event, int32_t& code, bool& press) {
+    switch (event.type) {
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            code = event.key.keysym.sym;
+            press = event.type == SDL_KEYDOWN;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            code = -1 - static_cast<int32_t>(event.button.button);
+            press = event.type == SDL_MOUSEBUTTONDOWN;
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void Window::OfferEvent(const SDL_Event& event) {
+    int32_t code = 0;
+    bool press = false;
+    if (!LatchCode(event, code, press)) {
+        DispatchEvent(event);
+        return;
+    }
+    const bool pressedNow =
+        std::find(m_pressedThisFrame.begin(), m_pressedThisFrame.end(), code) != m_pressedThisFrame.end();
+    const bool heldBack = std::any_of(m_heldBack.begin(), m_heldBack.end(), [code](const SDL_Event& e) {
+        int32_t other = 0;
+        bool otherPress = false;
+        return LatchCode(e, other, otherPress) && other == code;
+    });
+    // Events of one key keep their order: once one is held back, the rest wait too.
+    if (heldBack || (!press && pressedNow)) {
+        m_heldBack.push_back(event);
+        return;
+    }
+    if (press && !pressedNow) m_pressedThisFrame.push_back(code);
+    DispatchEvent(event);
 }
 
 void Window::Shutdown() {
@@ -112,6 +165,12 @@ void Window::HandleMessage(Message& message) {
         case MsgGetPadBits:
             As<MsgGetPadBits>(message).bits = &m_pad.heldBits;
             break;
+        case MsgSetEditorMode:
+            // The editor's keys are its own: the keyboard pad lets go of
+            // every key on the way in and out.
+            m_editMode = As<MsgSetEditorMode>(message).on != 0;
+            m_keyboard.ReleaseAll();
+            break;
         case MsgGetMousePosition: {
             auto& m = As<MsgGetMousePosition>(message);
             m.x = m_pad.mouseX;
@@ -139,6 +198,7 @@ void Window::DispatchEvent(const SDL_Event& event) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            FeedKeyboardPad(event);
             auto m = MakeMessage<MsgKeyDown>();
             if (event.type == SDL_KEYUP) m.id = MsgKeyUp;
             m.key = static_cast<uint16_t>(event.key.keysym.sym & 0xFFFF);
@@ -180,8 +240,21 @@ void Window::DispatchEvent(const SDL_Event& event) {
             Broadcast(m);
             break;
         }
+        case SDL_WINDOWEVENT:
+            // Keys released while another window has the focus are never
+            // seen: none may stay held.
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) m_keyboard.ReleaseAll();
+            break;
         default:
             break;
+    }
+}
+
+void Window::FeedKeyboardPad(const SDL_Event& event) {
+    if (event.type == SDL_KEYUP) {
+        m_keyboard.Release(event.key.keysym.sym);
+    } else if (!m_editMode) {
+        m_keyboard.Press(event.key.keysym.sym);
     }
 }
 
@@ -234,7 +307,8 @@ void Window::ButtonEdge(bool down, uint32_t bit) {
 void Window::PollPad() {
     m_pad.pad = RawPadState{};
     m_pad.pressedBits = 0;
-    if (m_padSource) m_padSource->Read(m_pad.pad);
+    const bool connected = m_padSource && m_padSource->Read(m_pad.pad);
+    if (!connected && !m_editMode) m_keyboard.Fill(m_pad.pad);
     const RawPadState& raw = m_pad.pad;
 
     auto triggerEdge = [this](uint8_t value, uint32_t bit) {

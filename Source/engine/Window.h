@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <vector>
+
+#include <SDL_events.h>
 
 #include "engine/System.h"
 #include "platform/Pad.h"
 
-union SDL_Event;
 struct SDL_Window;
 
 // Program button bits of pad 0 (held bits, pressed bits and the pad button
@@ -37,7 +39,10 @@ struct PadState {
 };
 
 // The window with its OpenGL context, the full-screen state, pad 0 and every
-// input event turned into a bus message.
+// input event turned into a bus message. Without a pad connected, and outside
+// edit mode, the keyboard plays pad 0 (KeyboardPad). A key or mouse button
+// pressed and released between two frames is latched: its release is held
+// back to the next frame, so every reader sees the press for one frame.
 class Window : public System {
 public:
     static constexpr int kTriggerThreshold = 30;
@@ -53,6 +58,9 @@ public:
     void HandleMessage(Message& message) override;
 
     void PollPad();
+    // Dispatches an event, or holds it back to the next frame when it is the
+    // release of a press made in this frame (or follows one held back).
+    void OfferEvent(const SDL_Event& event);
     void DispatchEvent(const SDL_Event& event);
     bool ForwardToTweakBar(const SDL_Event& event);
     void SwapBuffers();
@@ -71,6 +79,7 @@ private:
     void PadDown(uint32_t bit);
     void PadUp(uint32_t bit);
     void ApplySize();
+    void FeedKeyboardPad(const SDL_Event& event);
 
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
@@ -83,4 +92,10 @@ private:
     std::unique_ptr<PadSource> m_padSource;
     // The mouse buttons whose press reached the bus and whose release has not.
     uint32_t m_buttonsPressedOnBus = 0;
+    KeyboardPad m_keyboard;
+    bool m_editMode = false;
+    // The latch: the keys (key code) and mouse buttons (-1 - button) pressed
+    // in this frame's events, and the events held back to the next frame.
+    std::vector<int32_t> m_pressedThisFrame;
+    std::vector<SDL_Event> m_heldBack;
 };

@@ -33,7 +33,7 @@ SdlPadSource::~SdlPadSource() {
     if (m_controller != nullptr) SDL_GameControllerClose(static_cast<SDL_GameController*>(m_controller));
 }
 
-void SdlPadSource::Read(RawPadState& state) {
+bool SdlPadSource::Read(RawPadState& state) {
     state = RawPadState{};
     auto* controller = static_cast<SDL_GameController*>(m_controller);
     if (controller != nullptr && !SDL_GameControllerGetAttached(controller)) {
@@ -46,7 +46,7 @@ void SdlPadSource::Read(RawPadState& state) {
         }
     }
     m_controller = controller;
-    if (controller == nullptr) return;
+    if (controller == nullptr) return false;
 
     SDL_GameControllerUpdate();
     struct Map {
@@ -79,6 +79,7 @@ void SdlPadSource::Read(RawPadState& state) {
     state.rightStickX = SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTX);
     state.rightStickY = InvertAxis(SDL_GameControllerGetAxis(controller, SDL_CONTROLLER_AXIS_RIGHTY));
     state.packetNumber = ++m_packet;
+    return true;
 }
 
 ScriptedPadSource ScriptedPadSource::FromText(const std::string& text) {
@@ -150,7 +151,7 @@ std::unique_ptr<ScriptedPadSource> ScriptedPadSource::FromFile(const std::string
     return std::make_unique<ScriptedPadSource>(FromText(text.str()));
 }
 
-void ScriptedPadSource::Read(RawPadState& state) {
+bool ScriptedPadSource::Read(RawPadState& state) {
     state = RawPadState{};
     if (m_step < m_steps.size()) {
         state = m_steps[m_step].state;
@@ -160,6 +161,64 @@ void ScriptedPadSource::Read(RawPadState& state) {
         }
     }
     state.packetNumber = ++m_packet;
+    return true;
+}
+
+const std::vector<KeyboardPad::Binding>& KeyboardPad::Layout() {
+    // W A S D move as a platformer's keys do; Space is the right trigger,
+    // every character's action (the tongue, the charge, the snake's jump);
+    // the face buttons sit on I J K L as they sit on a pad (Y top, X left,
+    // B right, A bottom); P is Start, which pauses.
+    static const std::vector<Binding> kLayout = {
+        {SDLK_w, "W", Field::StickUp, 0},
+        {SDLK_a, "A", Field::StickLeft, 0},
+        {SDLK_s, "S", Field::StickDown, 0},
+        {SDLK_d, "D", Field::StickRight, 0},
+        {SDLK_SPACE, "Space", Field::RightTrigger, 0},
+        {SDLK_LSHIFT, "Left Shift", Field::LeftTrigger, 0},
+        {SDLK_k, "K", Field::Button, PadButtons::kA},
+        {SDLK_l, "L", Field::Button, PadButtons::kB},
+        {SDLK_j, "J", Field::Button, PadButtons::kX},
+        {SDLK_i, "I", Field::Button, PadButtons::kY},
+        {SDLK_p, "P", Field::Button, PadButtons::kStart},
+    };
+    return kLayout;
+}
+
+void KeyboardPad::Press(int32_t key) {
+    const std::vector<Binding>& layout = Layout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].key == key) m_held |= 1u << i;
+    }
+}
+
+void KeyboardPad::Release(int32_t key) {
+    const std::vector<Binding>& layout = Layout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if (layout[i].key == key) m_held &= ~(1u << i);
+    }
+}
+
+void KeyboardPad::Fill(RawPadState& state) const {
+    if (m_held == 0) return;
+    constexpr int32_t kFull = 32767;
+    int32_t x = 0;
+    int32_t y = 0;
+    const std::vector<Binding>& layout = Layout();
+    for (std::size_t i = 0; i < layout.size(); ++i) {
+        if ((m_held & (1u << i)) == 0) continue;
+        switch (layout[i].field) {
+            case Field::StickLeft: x -= kFull; break;
+            case Field::StickRight: x += kFull; break;
+            case Field::StickUp: y += kFull; break;
+            case Field::StickDown: y -= kFull; break;
+            case Field::Button: state.buttons = static_cast<uint16_t>(state.buttons | layout[i].button); break;
+            case Field::LeftTrigger: state.leftTrigger = 255; break;
+            case Field::RightTrigger: state.rightTrigger = 255; break;
+        }
+    }
+    if (x != 0) state.leftStickX = static_cast<int16_t>(x);
+    if (y != 0) state.leftStickY = static_cast<int16_t>(y);
 }
 
 std::unique_ptr<PadSource> MakeDefaultPadSource() {

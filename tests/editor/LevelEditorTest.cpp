@@ -264,6 +264,29 @@ TEST(LevelEditorSession, RightClickRemovesOnlyWhatPlacingMade) {
     EXPECT_EQ(session.LiveOfType(ObjectType::ZepaBall).size(), before + 1);
 }
 
+// A click whose press and release reach the window between two frames still
+// selects: the window holds the release back to the next frame.
+TEST(LevelEditorSession, AClickShorterThanAFrameSelects) {
+    EditorSession session;
+    session.OpenEditor();
+    ASSERT_TRUE(session.PressToolButton("Single"));
+    Tool* tool = session.Box().CurrentTool();
+    // Mid-window, clear of the bars, which would take the click.
+    session.CursorAt(900, 500);
+    session.Click(1);
+    ASSERT_FALSE(tool->IsSelected());
+    for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.x = 900;
+        event.button.y = 500;
+        SDL_PushEvent(&event);
+    }
+    session.Frames(2);
+    EXPECT_TRUE(tool->IsSelected());
+}
+
 // A box over two balls gathers both; thirty frames of 'x' turn them by 90
 // degrees about the box centre.
 TEST(LevelEditorSession, ABoxGathersTwoBallsAndXTurnsThemAQuarter) {

@@ -45,8 +45,8 @@ inline void CopyShippedShapeFiles(const ScratchTree& scratch) {
 }
 
 // The real engine started on the scratch tree: every frame 16 ms whatever the
-// clock says, the pad the test holds, and a small frame the software renderer
-// draws quickly.
+// clock says, the pad the test holds (none connected for a null state: the
+// keyboard plays), and a small frame the software renderer draws quickly.
 inline void StartOnScratch(GameEngine& engine, const ScratchTree& scratch, RawPadState* pad) {
     engine.Init();
     engine.SetFixedFrameDt(0.016f);

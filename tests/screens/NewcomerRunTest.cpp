@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,14 +25,15 @@
 namespace {
 
 // A newcomer's first run, on the shipped files and the real game rules, with
-// the keyboard and the pad a player holds. Frames are counted, never timed.
+// the keyboard alone: no pad is connected. Frames are counted, never timed.
 class NewcomerRun : public PlayFixture {
 protected:
     void SetUp() override {
         CopyShippedFolders(scratch, {"Assets/Levels", "Data"});
+        CopyShippedShapeFiles(scratch);
         // A newcomer has no save file yet.
         std::filesystem::remove(scratch.Path("Data/SaveFile.xml"));
-        StartOnScratch(engine, scratch, &pad);
+        StartOnScratch(engine, scratch, nullptr);
     }
     void Key(SDL_Keycode code) {
         ReleaseKey(code);
@@ -54,6 +56,7 @@ TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEsca
     ASSERT_EQ(LevelName(), "Menu");
     EXPECT_TRUE(screens.SplashShown());
     PressKey(SDLK_SPACE);
+    ReleaseKey(SDLK_SPACE);
     ASSERT_TRUE(RunUntil([&] { return !screens.SplashShown(); }, 400));
 
     // The title waits for Start (or Enter); the first choice starts the game.
@@ -85,6 +88,31 @@ TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEsca
     Key(SDLK_ESCAPE);
     ASSERT_TRUE(RunUntil([&] { return !logic.IsPaused(); }, 200));
     EXPECT_FALSE(screens.PauseMenuShown());
+}
+
+// With no pad the keyboard plays: D hops the frog to the right along
+// Meadow's ground and W jumps it up.
+TEST_F(NewcomerRun, OnTheKeyboardTheFrogHopsRightAndJumpsInMeadow) {
+    Go("Meadow");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    Frames(60);
+    const Vector4 start = Player()->m_position;
+    PressKey(SDLK_d);
+    Frames(60);
+    ReleaseKey(SDLK_d);
+    Frames(60);
+    const Vector4 walked = Player()->m_position;
+    EXPECT_GT(walked.x, start.x + 100.0f) << start.x << " to " << walked.x;
+
+    PressKey(SDLK_w);
+    float top = walked.y;
+    for (int i = 0; i < 60; ++i) {
+        engine.RunFrame();
+        top = std::max(top, Player()->m_position.y);
+    }
+    ReleaseKey(SDLK_w);
+    EXPECT_GT(top, walked.y + 60.0f) << "rests at " << walked.y << ", rose to " << top;
 }
 
 // Finishing the first level shows the win screen, which counts the results
