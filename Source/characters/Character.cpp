@@ -546,10 +546,28 @@ void Character::ArrangeTuningBar() {
     ArrangeCharacterBar(m_tweakBar, m_type);
 }
 
+void Character::ShowTuningBar(bool withCharacter) {
+    m_tuningBarWithCharacter = withCharacter;
+    RefreshTuningBar();
+}
+
+void Character::RefreshTuningBar() {
+    // A bar never built has nothing to show or hide.
+    if (m_tweakBar.GetBar() == nullptr) return;
+    auto edit = MakeMessage<MsgGetEditorMode>();
+    Broadcast(edit);
+    auto debug = MakeMessage<MsgGetDebugDraw>();
+    Broadcast(debug);
+    m_tweakBar.SetVisible(m_tuningBarWithCharacter && (edit.value != 0 || debug.value != 0));
+}
+
 void Character::CreateTuningBar() {
     const std::string name = m_tweakBar.Name();
     if (name.empty()) return;
-    if (m_tweakBar.GetBar() == nullptr) m_tweakBar.SetBar(bars::NewBar(name.c_str()), name);
+    if (m_tweakBar.GetBar() == nullptr) {
+        m_tweakBar.SetBar(bars::NewBar(name.c_str()), name);
+        RefreshTuningBar();
+    }
     for (const CharacterTuningKey& key : CharacterTuningKeys(*this)) {
         if (!key.OnBar() || m_tweakBar.Variables().count(key.attribute) != 0) continue;
         if (key.isInt) {

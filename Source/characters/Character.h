@@ -58,6 +58,11 @@ public:
     // The bar's limits, steps, separators and drawing order, once it holds
     // its variables.
     void ArrangeTuningBar();
+    // The bar goes with the character (shown while it is), and shows only in
+    // edit or debug mode: a tuning panel is no part of the game a player
+    // meets. Refresh applies the rule again when a mode changes.
+    void ShowTuningBar(bool withCharacter);
+    void RefreshTuningBar();
 
     // The part of Init every kind runs first.
     void InitCommon();
@@ -170,6 +175,7 @@ public:
     bool m_rightStickHeld = false;
 
     bool m_inPod = false;
+    bool m_tuningBarWithCharacter = false;
     bool m_tuningApplied = false;
     // Set when the tuning file was read: only tuning that was read is written
     // back.

@@ -254,7 +254,7 @@ void Frog::HandleMessage(Message& message) {
 void Frog::SetVisible(bool visible) {
     Model::SetVisible(visible);
     if (m_tongue != nullptr) m_tongue->SetVisible(visible);
-    m_tweakBar.SetVisible(visible);
+    ShowTuningBar(visible);
 }
 
 void Frog::SetActive(bool active) {

@@ -208,7 +208,7 @@ void Pelican::OnDestroy() {
 
 void Pelican::SetVisible(bool visible) {
     Model::SetVisible(visible);
-    if (Bar* bar = m_tweakBar.GetBar()) bars::SetParam(bar, nullptr, "visible", visible ? "true" : "false");
+    ShowTuningBar(visible);
 }
 
 void Pelican::SetActive(bool active) {

@@ -327,7 +327,7 @@ void Snake::SetVisible(bool visible) {
     for (ObjectPtr<SnakePart>& part : m_parts) {
         if (SnakePart* p = part.Get()) p->SetVisible(visible);
     }
-    m_tweakBar.SetVisible(visible);
+    ShowTuningBar(visible);
 }
 
 void Snake::Translate(float dx, float dy, float dz) {

@@ -492,6 +492,13 @@ void GameLogic::CreateCharacters() {
     }
 }
 
+void GameLogic::RefreshTuningBars() {
+    // The tuning bars show only in edit or debug mode.
+    for (Character* character : {m_pelican.Get(), m_frog.Get(), m_snake.Get()}) {
+        if (character != nullptr) character->RefreshTuningBar();
+    }
+}
+
 void GameLogic::SwitchCharacter(int32_t kind) {
     Vector4 position(0.0f, 0.0f, 0.0f, 0.0f);
     if (Character* old = CharacterOfKind(m_playerKind)) {
@@ -1090,6 +1097,10 @@ void GameLogic::HandleMessage(Message& message) {
             m_objects.Walk([this](Object* object) {
                 if (auto* interactable = dynamic_cast<Interactable*>(object)) interactable->m_editor = m_editorOn;
             });
+            RefreshTuningBars();
+            break;
+        case MsgSetDebugDraw:
+            RefreshTuningBars();
             break;
         case MsgCreateLogicItem: {
             auto& request = As<MsgCreateLogicItem>(message);

@@ -157,6 +157,7 @@ public:
 
     void CreateCharacters();
     void SwitchCharacter(int32_t kind);
+    void RefreshTuningBars();
     void SetPaused(bool on, bool death, bool quiet, bool worldOnly);
     void PauseRequest();
     void SetCheckpoint(ZepaPod* pod);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "characters/Character.h"
 #include "data/DataTestSupport.h"
@@ -15,6 +16,7 @@
 #include "engine/PlayTestSupport.h"
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
+#include "platform/BarLayer.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MainMenu.h"
 #include "screens/PauseMenu.h"
@@ -39,7 +41,27 @@ protected:
         ReleaseKey(code);
         engine.RunFrame();
     }
+    // Pressed and released within a frame, as a quick tap comes.
+    void Tap(SDL_Keycode code) {
+        PressKey(code);
+        ReleaseKey(code);
+        Frames(2);
+    }
     bool Playing() { return Player() != nullptr && Player()->HasFlag(ObjectFlags::Active); }
+    // The names of the bars the bar layer shows, as it reports them.
+    static std::vector<std::string> ShownBars() {
+        std::vector<std::string> shown;
+        for (Bar* bar : bars::AllBars()) {
+            int visible = 0;
+            if (bars::GetParamInts(bar, nullptr, "visible", &visible, 1) && visible != 0) {
+                shown.push_back(bars::GetBarName(bar));
+            }
+        }
+        return shown;
+    }
+    static bool Has(const std::vector<std::string>& names, const char* name) {
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
 
 };
 
@@ -88,6 +110,38 @@ TEST_F(NewcomerRun, TheTitleAndMenuLeadThroughTheLoadingScreenIntoALevelThatEsca
     Key(SDLK_ESCAPE);
     ASSERT_TRUE(RunUntil([&] { return !logic.IsPaused(); }, 200));
     EXPECT_FALSE(screens.PauseMenuShown());
+}
+
+// No panel shows over the splash, the title or play; the player's tuning bar
+// shows in edit mode (with the editor's own) and in debug mode.
+TEST_F(NewcomerRun, TheTuningBarsShowOnlyInEditOrDebugMode) {
+    engine.RunFrame();
+    ASSERT_TRUE(engine.GetGameLogic().Overlays().SplashShown());
+    EXPECT_EQ(ShownBars(), std::vector<std::string>{}) << "at the splash";
+    PressKey(SDLK_SPACE);
+    ReleaseKey(SDLK_SPACE);
+    ASSERT_TRUE(RunUntil([&] { return !engine.GetGameLogic().Overlays().SplashShown(); }, 400));
+    EXPECT_EQ(ShownBars(), std::vector<std::string>{}) << "at the title";
+
+    Go("Meadow");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    EXPECT_EQ(ShownBars(), std::vector<std::string>{}) << "in play";
+
+    Tap(SDLK_BACKQUOTE);
+    ASSERT_TRUE(engine.EditMode());
+    std::vector<std::string> shown = ShownBars();
+    EXPECT_TRUE(Has(shown, "Frog") && Has(shown, "Tools") && Has(shown, "Levels")) << shown.size();
+    EXPECT_FALSE(Has(shown, "Pelican") || Has(shown, "Snake")) << "only the player's bar";
+    Tap(SDLK_BACKQUOTE);
+    ASSERT_FALSE(engine.EditMode());
+    EXPECT_EQ(ShownBars(), std::vector<std::string>{}) << "back in play";
+
+    Tap(SDLK_F1);
+    shown = ShownBars();
+    EXPECT_TRUE(Has(shown, "Frog")) << "in debug mode";
+    Tap(SDLK_F1);
+    EXPECT_FALSE(Has(ShownBars(), "Frog")) << "out of debug mode";
 }
 
 // With no pad the keyboard plays: D hops the frog to the right along
