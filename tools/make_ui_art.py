@@ -26,34 +26,52 @@ def ui_path(name):
 
 # ---- Images -----------------------------------------------------------------
 
-def text_image(path, text, colour, scale=4, glow=False):
+OUTLINE = (18, 22, 44)
+
+
+def text_image(path, text, colour, scale=4, glow=False, outline=True):
     """The text in the block font, one pixel of space between letters, on a
-    transparent ground; with glow a soft halo of the colour around it."""
-    pad = scale * 2
-    width = max(1, len(text)) * 6 * scale - scale + 2 * pad
-    height = 7 * scale + 2 * pad
-    ink = [[False] * width for _ in range(height)]
-    for i, letter in enumerate(text):
-        for gy, line in enumerate(glyph(letter)):
-            for gx, bit in enumerate(line):
-                if bit != "1":
-                    continue
-                for dy in range(scale):
-                    for dx in range(scale):
-                        ink[pad + gy * scale + dy][pad + (i * 6 + gx) * scale + dx] = True
+    transparent ground; lines split at "\n" stand under one another. With
+    outline a dark rim one font pixel wide runs round the letters, so that
+    they read over any scene; with glow a soft halo of the colour instead."""
+    lines = text.split("\n")
+    columns = max(1, max(len(line) for line in lines)) * 6 - 1
+    rows_of_text = len(lines) * 9 - 2
+    # The ink on the font's own grid, with two cells of margin all round.
+    margin = 2
+    grid_w, grid_h = columns + 2 * margin, rows_of_text + 2 * margin
+    cells = [[0] * grid_w for _ in range(grid_h)]
+    for row, line in enumerate(lines):
+        for i, letter in enumerate(line):
+            for gy, bits in enumerate(glyph(letter)):
+                for gx, bit in enumerate(bits):
+                    if bit == "1":
+                        cells[margin + row * 9 + gy][margin + i * 6 + gx] = 2
+    if outline and not glow:
+        for y in range(grid_h):
+            for x in range(grid_w):
+                if cells[y][x] == 0 and any(cells[ny][nx] == 2
+                                            for ny in range(max(0, y - 1), min(grid_h, y + 2))
+                                            for nx in range(max(0, x - 1), min(grid_w, x + 2))):
+                    cells[y][x] = 1
+    width, height = grid_w * scale, grid_h * scale
+    pad = margin * scale
     rows = []
     for y in range(height):
         row = bytearray()
         for x in range(width):
-            if ink[y][x]:
+            cell = cells[y // scale][x // scale]
+            if cell == 2:
                 row += bytes(colour) + b"\xff"
-                continue
-            alpha = 0
-            if glow:
-                near = sum(ink[ny][nx] for ny in range(max(0, y - pad), min(height, y + pad + 1))
+            elif cell == 1:
+                row += bytes(OUTLINE) + b"\xff"
+            elif glow:
+                near = sum(cells[ny // scale][nx // scale] == 2
+                           for ny in range(max(0, y - pad), min(height, y + pad + 1))
                            for nx in range(max(0, x - pad), min(width, x + pad + 1)))
-                alpha = min(160, near * 8)
-            row += bytes(colour) + bytes([alpha])
+                row += bytes(colour) + bytes([min(160, near * 8)])
+            else:
+                row += bytes(colour) + b"\x00"
         rows.append(bytes(row))
     write_png(path, width, height, RGBA, rows)
 
@@ -240,17 +258,23 @@ def label(texture, x, y, z=0.5, height=30):
 
 # The text of every word image, by texture name.
 TEXTS = {
-    "logo": "ZEPALUNE", "kbtLogo": "KBT GAMES", "Controller": "PLAY WITH A PAD",
+    "logo": "ZEPALUNE", "kbtLogo": "KBT GAMES", "Controller": "PLAY WITH A PAD OR THE KEYBOARD",
     "Title": "ZEPALUNE", "Startbutton": "START", "Press": "PRESS", "CopyrightMessage": "C 2026 ZEPALUNE",
     "StartGame": "START GAME", "Options": "OPTIONS", "credits": "CREDITS", "Quit": "QUIT",
     "quitGamePrompt": "QUIT THE GAME?", "Yes": "YES", "No": "NO",
-    "HowToPlayHeader": "HOW TO PLAY", "ControlScheme": "STICK MOVES  A JUMPS  B ACTS",
+    "HowToPlayHeader": "HOW TO PLAY", "ControlScheme": "STICK OR WASD MOVES   RT OR SPACE ACTS",
     "CreditsHeader": "CREDITS",
     "OptionsHeading": "OPTIONS", "HowToPlay": "HOW TO PLAY", "Audio": "AUDIO", "Video": "VIDEO",
     "BackBlack": "BACK", "AudioHeader": "AUDIO", "Music": "MUSIC", "SFX": "EFFECTS", "Mute": "MUTE",
     "VideoHeader": "VIDEO", "Fullscreen": "FULL SCREEN", "Resolutions": "RESOLUTION", "Default": "DESKTOP",
     "Resolution1": "800x600", "Resolution2": "1024x768", "Resolution3": "1280x1024",
-    "Xboxcontroller": "A JUMP  B ACT  X SWITCH",
+    "Xboxcontroller": ("        PAD     KEYS\n"
+                       "MOVE    STICK   W A S D\n"
+                       "ACT     RT      SPACE\n"
+                       "PAUSE   START   P  ESC\n"
+                       "OK      A       K  ENTER\n"
+                       "BACK    B       L  ESC\n"
+                       "SHOP    LT      LEFT SHIFT"),
     "PausedHeading": "PAUSED", "PauseQuit": "QUIT GAME", "ExitLevel": "EXIT LEVEL", "Restart": "RESTART",
     "Resume": "RESUME", "AreYouSure": "ARE YOU SURE?",
     "Saving": "SAVING", "Loading": "LOADING",
@@ -261,7 +285,8 @@ TEXTS = {
     "CreditLine4": "FOR PLAYING",
     "ClosetTitle": "CLOSET", "ShopTitle": "SHOP", "ApplyButton": "A APPLY", "PurchaseButton": "A PURCHASE",
     "ShopTab": "LT SHOP", "ClosetTab": "LT CLOSET", "ShopFrog": "FROG", "ShopPelican": "PELICAN",
-    "ShopSnake": "SNAKE", "ShopHint": "RT NEXT CHARACTER   B LEAVE", "GlowLabel": "GLOW", "DiffuseLabel": "SKIN",
+    "ShopSnake": "SNAKE", "ShopHint": ("RT OR SPACE NEXT CHARACTER   B OR L LEAVE\n"
+                 "K APPLY   LEFT SHIFT CLOSET OR SHOP   W A S D CHOOSE"), "GlowLabel": "GLOW", "DiffuseLabel": "SKIN",
 }
 
 
@@ -324,7 +349,7 @@ def splash_screen():
     s.image("logobackground", 0, 0, 0.1, *FULL)
     s.image("logo", 0, 40, 0.5, 560, 80)
     s.image("kbtLogo", 0, 0, 0.5, 420, 60)
-    s.image("Controller", 0, 0, 0.5, 560, 40)
+    s.image("Controller", 0, 0, 0.5, len(TEXTS["Controller"]) * 24, 30)
     s.write("SplashScreen")
 
 
@@ -343,7 +368,7 @@ def main_menu():
     s.image("Yes", -80, -30, 0.5, 90, 36)
     s.image("No", 80, -30, 0.5, 60, 36)
     s.image("HowToPlayHeader", 0, 80, 0.5, 330, 36)
-    s.image("ControlScheme", 0, 0, 0.5, 700, 30)
+    s.image("ControlScheme", 0, 0, 0.5, len(TEXTS["ControlScheme"]) * 19, 24)
     s.image("CreditsHeader", 0, 200, 0.5, 210, 36)
     s.word("press", [Image("Press", -90, -60, 0.5, 150, 40)])
     s.write("MainMenu")
@@ -377,7 +402,8 @@ def option_menu():
     s.image("colon", -40, 30, 0.5, 20, 30)
     s.image("BackBlack", 0, -170, 0.5, 120, 36)
     s.image("HowToPlayHeader", 0, 200, 0.5, 330, 44)
-    s.image("Xboxcontroller", 0, 0, 0.5, 640, 30)
+    # The controls as a table of pad and keys, lines as high as the menu's.
+    s.image("Xboxcontroller", 0, -10, 0.5, 540, 220)
     s.word("fullscreen", [Image("Fullscreen", -100, 80, 0.5, 300, 36)])
     s.word("resolutions", [Image("Resolutions", -120, 30, 0.5, 280, 36)])
     s.word("default", [Image("Default", 60, 30, 0.5, 200, 30)])
@@ -386,37 +412,40 @@ def option_menu():
 
 def pause_menu():
     s = Screen(57, "PauseMenu")
-    s.settings = [("TopFrameDistance", 1000.0), ("TopFrameSpeed", 50.0)]
+    # The board drops to rest at y = 1160 - TopFrameDistance = 20: wholly on
+    # screen (600 units tall) and below the heads-up display's counter.
+    s.settings = [("TopFrameDistance", 1140.0), ("TopFrameSpeed", 50.0)]
     for name in ("FrogPauseFrame", "PelicanPauseFrame", "SnakePauseFrame"):
-        s.image(name, 0, 1160, 0.2, 700, 520)
-    s.image("PausedHeading", 0, 200, 0.5, 240, 44)
-    s.image("Resume", 0, 100, 0.5, 180, 36)
-    s.image("Restart", 0, 50, 0.5, 210, 36)
-    s.image("Options", 0, 0, 0.5, 210, 36)
-    s.image("PauseQuit", 0, -50, 0.5, 270, 36)
-    s.image("HowToPlay", 0, -100, 0.5, 300, 30)
-    s.image("AreYouSure", 0, 60, 0.5, 390, 36)
-    s.image("Yes", -80, -10, 0.5, 90, 36)
-    s.image("No", 80, -10, 0.5, 60, 36)
-    s.image("HowToPlayHeader", 0, 200, 0.5, 330, 44)
-    s.image("ControlScheme", 0, 0, 0.5, 640, 30)
-    s.word("exit_level", [Image("ExitLevel", 0, -50, 0.5, 300, 36)])
+        s.image(name, 0, 1160, 0.2, 620, 400)
+    s.image("PausedHeading", 0, 140, 0.5, 240, 44)
+    s.image("Resume", 0, 60, 0.5, 180, 36)
+    s.image("Restart", 0, 10, 0.5, 210, 36)
+    s.image("Options", 0, -40, 0.5, 210, 36)
+    s.image("PauseQuit", 0, -90, 0.5, 270, 36)
+    s.image("HowToPlay", 0, -140, 0.5, 300, 30)
+    s.image("AreYouSure", 0, 40, 0.5, 390, 36)
+    s.image("Yes", -80, -30, 0.5, 90, 36)
+    s.image("No", 80, -30, 0.5, 60, 36)
+    s.image("HowToPlayHeader", 0, 140, 0.5, 330, 44)
+    s.image("ControlScheme", 0, 0, 0.5, 560, 20)
+    s.word("exit_level", [Image("ExitLevel", 0, -90, 0.5, 300, 36)])
     s.write("PauseMenu")
 
 
 def hud():
     s = Screen(59, "Hud", ("", "", ""))
     s.settings = [("Time", 2.0)]
-    s.image("Zepaball", -490, 260, 0.5, 36, 36)
-    s.image("TimeIcon", -490, 260, 0.5, 36, 36)
-    s.image("colon", -405, 260, 0.5, 14, 30)
-    s.image("Saveframe", 430, -250, 0.4, 160, 60)
-    s.image("Save", 470, -250, 0.5, 30, 30)
+    # Inside a 5:4 window (375 units either side), above the pause board.
+    s.image("Zepaball", -350, 260, 0.5, 36, 36)
+    s.image("TimeIcon", -350, 260, 0.5, 36, 36)
+    s.image("colon", -265, 260, 0.5, 14, 30)
+    s.image("Saveframe", 290, -250, 0.4, 160, 60)
+    s.image("Save", 330, -250, 0.5, 30, 30)
     # A and B: minutes (tens, ones); C and D: tens and ones of the seconds or
     # the balls; E: the hundreds of the balls.
-    for x in (-455, -425, -385, -355, -425):
+    for x in (-315, -285, -245, -215, -285):
         s.patches.append(Patch(x, 260, 0.5, 12, 16))
-    s.word("saving", [Image("Saving", 400, -250, 0.5, 100, 24)])
+    s.word("saving", [Image("Saving", 260, -250, 0.5, 100, 24)])
     s.write("Hud")
 
 
@@ -572,7 +601,7 @@ def shop():
         s.image("Downarrow", x, -66, 0.6, 24, 18)
     for x, name in rows:
         s.image(name, x, 200, 0.6, len(TEXTS[name]) * 16, 20)
-    s.image("ShopHint", 0, -275, 0.6, len(TEXTS["ShopHint"]) * 12, 15)
+    s.image("ShopHint", 0, -268, 0.6, 624, 36)
     # Patches A and B: the skin price; C and D: the glow price.
     for x, _ in reversed(rows):
         s.patches.append(Patch(x - 11, -98, 0.7, 10, 14))

@@ -17,6 +17,8 @@
 #include "logic/GameLogic.h"
 #include "logic/GameStateManager.h"
 #include "platform/BarLayer.h"
+#include "rendering/UIQuad.h"
+#include "rendering/WindowReadBack.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MainMenu.h"
 #include "screens/PauseMenu.h"
@@ -142,6 +144,55 @@ TEST_F(NewcomerRun, TheTuningBarsShowOnlyInEditOrDebugMode) {
     EXPECT_TRUE(Has(shown, "Frog")) << "in debug mode";
     Tap(SDLK_F1);
     EXPECT_FALSE(Has(ShownBars(), "Frog")) << "out of debug mode";
+}
+
+// The pause board drops to rest wholly inside the window, at the small and at
+// the large window size: its four corners are on screen and show its rim.
+TEST_F(NewcomerRun, ThePauseBoardRestsWhollyOnScreenAtBothWindowSizes) {
+    auto* pause = dynamic_cast<PauseMenu*>(engine.GetOverlayRegister().Find(ObjectType::PauseMenu));
+    ASSERT_NE(pause, nullptr);
+    Go("Meadow");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    const struct {
+        int width, height;
+    } sizes[] = {{1170, 760}, {1920, 1080}};
+    for (const auto& size : sizes) {
+        auto resolution = MakeMessage<MsgSetResolution>();
+        resolution.width = size.width;
+        resolution.height = size.height;
+        engine.Bus().Broadcast(resolution);
+        Frames(2);
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(RunUntil([&] { return !pause->m_frameDropping && !pause->m_slideRunning; }, 200));
+        const UIQuad* board = pause->m_frameImage;
+        ASSERT_NE(board, nullptr);
+        auto halfWidth = MakeMessage<MsgGetUiHalfWidth>();
+        engine.Bus().Broadcast(halfWidth);
+        auto halfHeight = MakeMessage<MsgGetUiHalfHeight>();
+        engine.Bus().Broadcast(halfHeight);
+        const WindowFrame frame = DrawAndReadFrame(engine);
+        ASSERT_EQ(frame.width, size.width);
+        ASSERT_EQ(frame.height, size.height);
+        for (const float sx : {-1.0f, 1.0f}) {
+            for (const float sy : {-1.0f, 1.0f}) {
+                // A few pixels in from the corner, on the board's rim.
+                const float x = board->m_x + sx * board->m_width * 0.5f;
+                const float y = board->m_y + sy * board->m_height * 0.5f;
+                const int px = static_cast<int>((x / halfWidth.value + 1.0f) * 0.5f * frame.width - sx * 4.0f);
+                const int py = static_cast<int>((1.0f - y / halfHeight.value) * 0.5f * frame.height + sy * 4.0f);
+                const std::string where = std::to_string(size.width) + " wide, corner " + std::to_string(px) + ", " +
+                                          std::to_string(py);
+                ASSERT_TRUE(px >= 0 && px < frame.width && py >= 0 && py < frame.height) << where;
+                const uint8_t* rim = frame.At(px, py);
+                EXPECT_NEAR(rim[0], 230, 16) << where;
+                EXPECT_NEAR(rim[1], 230, 16) << where;
+                EXPECT_NEAR(rim[2], 240, 16) << where;
+            }
+        }
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(RunUntil([&] { return !engine.GetGameLogic().IsPaused(); }, 200));
+    }
 }
 
 // With no pad the keyboard plays: D hops the frog to the right along
