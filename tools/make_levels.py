@@ -70,14 +70,14 @@ def write(path, element):
 # ---- The blocks every object element opens with ----------------------------
 
 def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1), up=(0, 1, 0), slow_down=0.0,
-                 camera_depth=0.0):
+                 camera_depth=0.0, camera_rise=0.0):
     o = E("Object")
     o.add(vec("Position", *position, 0))
     o.add(vec("Up", *up, 0))
     o.add(vec("Dir", 0, 0, 1, 0))
     o.add(vec("Scale", *scale))
     o.add(vec("Extent", *extent))
-    o.add(vec("CameraOffset", 0, 0, camera_depth))
+    o.add(vec("CameraOffset", 0, camera_rise, camera_depth))
     o.set("CameraSlowDown", float(slow_down))
     o.add(vec("Color", *color))
     o.set("Locked", 1)
@@ -87,8 +87,9 @@ def object_block(position, scale=(1, 1, 1), extent=(0, 0, 0), color=(1, 1, 1, 1)
 
 def interactable(element, position, mesh=None, model=None, extent=(0, 0, 0), friction=0.0, restitution=0.0,
                  scale=(1, 1, 1), color=(1, 1, 1, 1), inverse_mass=0.0, slow_down=0.0, up=(0, 1, 0),
-                 camera_depth=0.0):
-    element.add(object_block(position, scale, extent, color, up=up, slow_down=slow_down, camera_depth=camera_depth))
+                 camera_depth=0.0, camera_rise=0.0):
+    element.add(object_block(position, scale, extent, color, up=up, slow_down=slow_down, camera_depth=camera_depth,
+                             camera_rise=camera_rise))
     if model is not None:
         element.add(model)
     elif mesh is not None:
@@ -133,9 +134,11 @@ POD_CAMERA_SPEED = 0.05
 POD_CAMERA_DEPTH = 300.0
 
 
-def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False, shop_pod=False):
+def pod(position, kind=2, next_level="", exit_pod=False, level_pod=False, shop_pod=False, camera_rise=0.0):
+    """A pod; camera_rise lifts the camera that looks at it (the offset's
+    height, which the pod's turning leaves as it is)."""
     e = interactable(E("Zepapod"), position, mesh="Zepapod", extent=POD_EXTENT, slow_down=POD_CAMERA_SPEED,
-                     camera_depth=POD_CAMERA_DEPTH)
+                     camera_depth=POD_CAMERA_DEPTH, camera_rise=camera_rise)
     e.set("Type", kind)
     e.set("Force", 400.0)
     e.set("FailForce", 0.0)
@@ -762,6 +765,18 @@ def overworld():
     return level("Overworld", globals_children, (60, 3, 0), objects)
 
 
+def cliff(x, ground_y, left, height=3000.0, width=400.0):
+    """A wall of rock at an end of a level's ground: nothing walks, falls or
+    flies out past it, so no camera ever looks at the world from below."""
+    z = FRONT
+    # It reaches 100 into the ground, so no seam opens where the two meet.
+    x0, x1 = (x - width, x + 100) if left else (x - 100, x + width)
+    # Clockwise from the top left, as the ground's outline runs: the other
+    # way round the land would not hold anything out.
+    return land([(x0, ground_y + height, z), (x1, ground_y + height, z), (x1, ground_y - 620, z),
+                 (x0, ground_y - 620, z)], "Rock", "Rock", [], front_tile=(1.0, 6.0))
+
+
 def coil():
     """The snake's level, run to the left of its pod (the snake leaves a pod
     that way): out of the pod it crawls into a vacuum tube that lifts it over
@@ -800,30 +815,65 @@ def coil():
     return level("Coil", globals_children, (60, 2, 4), objects)
 
 
+# The title's camera: the start pod's camera rises over it, so the pod is
+# out of view and the menu's words stand on the sky and far hills.
+MENU_CAMERA_RISE = 560.0
+
+
 def menu():
     """The title level the game opens on: a quiet backdrop behind the splash
-    and the main menu. Its exit pod names the level a new game starts in
-    when the game has no level of the starting name."""
+    and the main menu, an evening sky over a ridge of far hills low in the
+    view. The pods sit out of view below the camera. Its exit pod names the
+    level a new game starts in when the game has no level of the starting
+    name."""
+    far = -2500.0
+    ridge = [(-3600, -360, far), (-2400, -290, far), (-1300, -450, far), (-300, -330, far), (600, -420, far),
+             (1500, -260, far), (2600, -380, far), (3600, -300, far), (3600, -2000, far), (-3600, -2000, far)]
+    objects = [land(ridge, "DefaultGroundBlend", "Rock", [], depth=300.0, top_tile=(6.0, 1.0),
+                    front_tile=(10.0, 3.0)),
+               light(0, (0, 200, -1800), (1, 0, 0), (1.0, 0.7, 0.45), (0.3, 0.2, 0.1), (0, 0, 0),
+                     attenuation=(1.0, 0.0003, 0.0), radius=3000.0)]
     globals_children = [
-        light(2, (0, 2000, 800), (0.3, -1.0, -0.5), (0.5, 0.5, 0.6), (0.1, 0.1, 0.1), (0.2, 0.2, 0.3),
+        light(2, (0, 2000, 800), (0.5, -0.4, -0.6), (0.75, 0.55, 0.45), (0.1, 0.1, 0.1), (0.16, 0.14, 0.24),
               shadow=True),
-        pod((0, -44, PLANE), kind=2),
-        pod((600, -44, PLANE), kind=2, next_level="Meadow"),
+        pod((0, -44, PLANE), kind=2, camera_rise=MENU_CAMERA_RISE),
+        pod((600, -44, PLANE), kind=2, next_level="Meadow", camera_rise=MENU_CAMERA_RISE),
     ]
-    return level("Menu", globals_children, (60, 3, 0), [])
+    return level("Menu", globals_children, (60, 3, 0), objects)
+
+
+# Where the shop's camera looks from: the pod's cut camera stands 10000 to
+# its right at z = 2500, and the shop poses the character 260 in front of it.
+SHOP_VIEW = (10000.0, -44.0, 2500.0)
 
 
 def shop():
     """The skin shop: the character is let out of its pod at once and the
-    camera cuts to an empty stretch of sky beside it, where the shop screen
-    shows the character in front of the camera."""
+    camera cuts to a stone room beside it, where the shop screen shows the
+    character in front of the camera, lit warm, on a stone floor before a
+    stone wall. The room's blocks have no collision shapes (nothing moves
+    there but the posed character), so they never push it."""
+    x, y, _ = SHOP_VIEW
+    objects = [
+        # The back wall, filling the view from the floor up, and the floor.
+        art_prop((x, y + 200, 1300), "StoneWall", (150.0, 150.0, 25.0), scale=(9.0, 5.0, 1.0)),
+        art_prop((x, y - 110, 1875), "StoneWall", (150.0, 150.0, 25.0), scale=(9.0, 0.2, 21.0)),
+        # Clear of the way the character slides out and in at a change.
+        art_prop((x - 420, y - 36, 1750), "Stone", STONE_EXTENT),
+        art_prop((x - 230, y - 40, 1450), "Stump", (30.0, 40.0, 30.0)),
+        # A warm lamp before the character and a cool one on the wall.
+        light(0, (x - 150, y + 250, 2380), (1, 0, 0), (1.0, 0.85, 0.6), (0.6, 0.5, 0.4), (0, 0, 0),
+              attenuation=(1.0, 0.0015, 0.0), radius=900.0),
+        light(0, (x + 300, y + 300, 1600), (1, 0, 0), (0.6, 0.7, 1.0), (0.3, 0.3, 0.4), (0, 0, 0),
+              attenuation=(1.0, 0.001, 0.0), radius=1200.0),
+    ]
     globals_children = [
-        light(2, (0, 2000, 800), (0.2, -0.6, -1.0), (0.9, 0.9, 0.85), (0.4, 0.4, 0.4), (0.35, 0.35, 0.4),
+        light(2, (0, 2000, 800), (0.2, -0.6, -1.0), (0.7, 0.65, 0.6), (0.4, 0.4, 0.4), (0.3, 0.28, 0.3),
               shadow=False),
         pod((0, -44, PLANE), kind=2),
         pod((600, -44, PLANE), kind=2, next_level="Overworld"),
     ]
-    return level("Shop", globals_children, (60, 3, 0), [], music="Menu")
+    return level("Shop", globals_children, (60, 3, 0), objects, music="Menu")
 
 
 def frog_yard():
@@ -909,7 +959,10 @@ def sky():
     booster tube to the exit pod."""
     z = FRONT
     ground = [(-1200, -80, z), (12000, -80, z), (12000, -600, z), (-1200, -600, z)]
-    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(6.0, 1.0), front_tile=(8.0, 3.0))]
+    # Cliffs close both ends: a pelican that flew off an end of the strip
+    # went on under the ground, its camera facing the ground from below.
+    objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(6.0, 1.0), front_tile=(8.0, 3.0)),
+               cliff(-1200, -80, left=True, height=4000.0), cliff(12000, -80, left=False, height=4000.0)]
     for i in range(3):
         objects.append(booster_ring((700 + 350 * i, 250, PLANE)))
     objects.append(barrage("Wall", (2200, 250, PLANE), 6))
