@@ -765,16 +765,27 @@ def overworld():
     return level("Overworld", globals_children, (60, 3, 0), objects)
 
 
-def cliff(x, ground_y, left, height=3000.0, width=400.0):
+def cliff(x, ground_y, left, height=3000.0, width=400.0, cap=300.0, cap_height=200.0):
     """A wall of rock at an end of a level's ground: nothing walks, falls or
-    flies out past it, so no camera ever looks at the world from below."""
+    flies out past it, so no camera ever looks at the world from below. Its
+    top juts out over the level: a charging pelican walks up a wall it is
+    held against, and the jutting top turns it back where a plain wall would
+    let it walk over and out."""
     z = FRONT
+    bottom = ground_y - 620
+    top = ground_y + height
     # It reaches 100 into the ground, so no seam opens where the two meet.
-    x0, x1 = (x - width, x + 100) if left else (x - 100, x + width)
+    if left:
+        outer, inner = x - width, x + 100
+        points = [(outer, top), (inner + cap, top), (inner + cap, top - cap_height), (inner, top - cap_height),
+                  (inner, bottom), (outer, bottom)]
+    else:
+        inner, outer = x - 100, x + width
+        points = [(inner - cap, top), (outer, top), (outer, bottom), (inner, bottom), (inner, top - cap_height),
+                  (inner - cap, top - cap_height)]
     # Clockwise from the top left, as the ground's outline runs: the other
     # way round the land would not hold anything out.
-    return land([(x0, ground_y + height, z), (x1, ground_y + height, z), (x1, ground_y - 620, z),
-                 (x0, ground_y - 620, z)], "Rock", "Rock", [], front_tile=(1.0, 6.0))
+    return land([(px, py, z) for px, py in points], "Rock", "Rock", [], front_tile=(1.0, 6.0))
 
 
 def coil():
@@ -847,6 +858,14 @@ def menu():
 SHOP_VIEW = (10000.0, -44.0, 2500.0)
 
 
+def stone_wall(position, scale):
+    """A scaled stone wall block; a prop's extent is its mesh's half size
+    times its scale, as the level writer stores it. The block has no shape
+    file, so no collision shapes, and the writer stores its friction as 0."""
+    half = (150.0, 150.0, 25.0)
+    return art_prop(position, "StoneWall", tuple(h * k for h, k in zip(half, scale)), scale=scale, friction=0.0)
+
+
 def shop():
     """The skin shop: the character is let out of its pod at once and the
     camera cuts to a stone room beside it, where the shop screen shows the
@@ -856,8 +875,8 @@ def shop():
     x, y, _ = SHOP_VIEW
     objects = [
         # The back wall, filling the view from the floor up, and the floor.
-        art_prop((x, y + 200, 1300), "StoneWall", (150.0, 150.0, 25.0), scale=(9.0, 5.0, 1.0)),
-        art_prop((x, y - 110, 1875), "StoneWall", (150.0, 150.0, 25.0), scale=(9.0, 0.2, 21.0)),
+        stone_wall((x, y + 200, 1300), (9.0, 5.0, 1.0)),
+        stone_wall((x, y - 110, 1875), (9.0, 0.2, 21.0)),
         # Clear of the way the character slides out and in at a change.
         art_prop((x - 420, y - 36, 1750), "Stone", STONE_EXTENT),
         art_prop((x - 230, y - 40, 1450), "Stump", (30.0, 40.0, 30.0)),
