@@ -27,6 +27,7 @@
 #include "editor/tools/CollectionLineTool.h"
 #include "editor/tools/CollectionPolygonTool.h"
 #include "editor/tools/CreditsPodTool.h"
+#include "editor/tools/CreditsTool.h"
 #include "editor/tools/DeathBallTool.h"
 #include "editor/tools/DirectiveTool.h"
 #include "editor/tools/EdgeTool.h"
@@ -37,8 +38,10 @@
 #include "editor/tools/GateSwitchTool.h"
 #include "editor/tools/GateTool.h"
 #include "editor/tools/HornetTool.h"
+#include "editor/tools/HudTool.h"
 #include "editor/tools/LandTool.h"
 #include "editor/tools/LevelPodTool.h"
+#include "editor/tools/LevelSplashTool.h"
 #include "editor/tools/LightTool.h"
 #include "editor/tools/LogicalDeathTriggerTool.h"
 #include "editor/tools/OverlayTool.h"
@@ -52,6 +55,7 @@
 #include "editor/tools/PortalTunnelTool.h"
 #include "editor/tools/RecordTool.h"
 #include "editor/tools/RivudezizTool.h"
+#include "editor/tools/ScreenTool.h"
 #include "editor/tools/ShopPodTool.h"
 #include "editor/tools/SnailTool.h"
 #include "editor/tools/SpotLightTool.h"
@@ -133,12 +137,12 @@
     X(TriggerDirectiveTriggerTool, "Directive/TriggerTrigger", TriggerTool, 92, false) \
     X(AnalogDirectiveTool, "Directive/AnalogDirective", DirectiveTool, 90, false) \
     X(TriggerDirectiveTool, "Directive/TriggerDirective", DirectiveTool, 91, false) \
-    X(MainMenuTool, "Overlay/MainMenu", OverlayTool, 56, false) \
-    X(PauseMenuTool, "Overlay/PauseMenu", OverlayTool, 57, false) \
-    X(WinScreenTool, "Overlay/WinScreen", OverlayTool, 60, false) \
-    X(HudTool, "Overlay/Hud", OverlayTool, 59, false) \
-    X(SplashScreenTool, "Overlay/SplashScreen", OverlayTool, 58, false) \
-    X(LoadingScreenTool, "Overlay/LoadingScreen", OverlayTool, 61, false) \
+    X(MainMenuTool, "Overlay/MainMenu", ScreenTool, 56, false) \
+    X(PauseMenuTool, "Overlay/PauseMenu", ScreenTool, 57, false) \
+    X(WinScreenTool, "Overlay/WinScreen", ScreenTool, 60, false) \
+    O(HudTool, "Overlay/Hud", ScreenTool, 59, false) \
+    X(SplashScreenTool, "Overlay/SplashScreen", ScreenTool, 58, false) \
+    X(LoadingScreenTool, "Overlay/LoadingScreen", ScreenTool, 61, false) \
     O(VineTool, "Art/Vines", InteractableTool, 64, false) \
     X(TriggerCreateTool, "Trigger/AreaOfEffect/CreateTrigger", TriggerTool, 65, false) \
     X(TriggerDestroyTool, "Trigger/AreaOfEffect/DestroyTrigger", TriggerTool, 66, false) \
@@ -146,7 +150,7 @@
     X(BattleCreateTool, "Trigger/Battle/CreateBattle", BattleTool, 68, false) \
     X(BattleMoveTool, "Trigger/Battle/MoveBattle", BattleTool, 69, false) \
     X(BattleDestroyTool, "Trigger/Battle/DestroyBattle", BattleTool, 70, false) \
-    X(OptionMenuTool, "Overlay/OptionMenu", OverlayTool, 72, false) \
+    X(OptionMenuTool, "Overlay/OptionMenu", ScreenTool, 72, false) \
     O(PortalTool, "Portal", InteractableTool, 75, true) \
     O(TrampolineTool, "Toys/Trampoline", InteractableTool, 76, false) \
     O(PortalTunnelTool, "Toys/Portals", InteractableTool, 77, false) \
@@ -158,11 +162,11 @@
     O(AttackDeathBallTool, "DeathBall/AttackDeathBall", DeathBallTool, 85, false) \
     O(FollowDeathBallTool, "DeathBall/FollowDeathBall", DeathBallTool, 85, false) \
     O(StalkDeathBallTool, "DeathBall/StalkDeathBall", DeathBallTool, 85, false) \
-    X(ShopTool, "Overlay/Shop", OverlayTool, 86, false) \
+    X(ShopTool, "Overlay/Shop", ScreenTool, 86, false) \
     O(ShopPodTool, "Zepapod/ShopPod", ZepapodTool, 31, false) \
-    X(CreditsTool, "Overlay/Credits", OverlayTool, 87, false) \
+    O(CreditsTool, "Overlay/Credits", OverlayTool, 87, false) \
     O(CreditsPodTool, "Zepapod/CreditsPod", ZepapodTool, 31, false) \
-    X(LevelSplashTool, "Overlay/LevelSplash", OverlayTool, 88, false) \
+    O(LevelSplashTool, "Overlay/LevelSplash", ScreenTool, 88, false) \
     X(TriggerHoldDirectiveTool, "Directive/TriggerHoldDirective", DirectiveTool, 93, false) \
     X(TriggerHoldDirectiveTriggerTool, "Directive/TriggerHoldTrigger", TriggerTool, 92, false)
 
