@@ -20,6 +20,8 @@
 #include "objects/ObjectType.h"
 #include "platform/BarLayer.h"
 #include "physics/Rope.h"
+#include "rendering/AnimationClip.h"
+#include "rendering/Camera.h"
 #include "rendering/MeshRenderable.h"
 #include "rendering/Particle.h"
 #include "rendering/ParticleSystem.h"
@@ -343,6 +345,60 @@ TEST_F(CharacterLife, TheSnakeCameraStartsEachLevelAfreshOnItsSnake) {
     EXPECT_EQ(follow->m_swinging, 0);
     EXPECT_FLOAT_EQ(follow->m_previousHeading, snake->GetHeadDirection().x);
     EXPECT_EQ(follow->GetTarget(), snake) << "it follows the new level's snake";
+}
+
+// The snake's head strikes while the trigger is held: its mesh plays
+// "snake_attack", and lets it go with the trigger.
+TEST_F(CharacterLife, TheSnakesHeadPlaysItsAttackWhileTheTriggerIsHeld) {
+    ASSERT_TRUE(Enter("Hollow"));
+    auto* snake = dynamic_cast<Snake*>(Become(ObjectType::Snake));
+    ASSERT_NE(snake, nullptr);
+    ASSERT_FALSE(snake->m_parts.empty());
+    MeshRenderable* head = snake->m_parts.front()->GetMeshRenderable();
+    ASSERT_NE(head, nullptr);
+    Frames(30);
+    EXPECT_EQ(head->m_currentClip, nullptr);
+    pad.rightTrigger = 255;
+    Frames(3);
+    ASSERT_NE(head->m_currentClip, nullptr) << "the clip ships with the head";
+    EXPECT_EQ(head->m_currentClip->m_name, "snake_attack");
+    pad = RawPadState{};
+    Frames(3);
+    EXPECT_EQ(head->m_currentClip, nullptr);
+}
+
+// Under a transition camera the character that walks out of its view gives
+// the view back to the camera before it, once per time off screen.
+TEST_F(CharacterLife, LeavingTheViewOfATransitionCameraReturnsToTheCameraBefore) {
+    ASSERT_TRUE(Enter("Hollow"));
+    Character* frog = Become(ObjectType::Frog);
+    ASSERT_NE(frog, nullptr);
+    const auto activeType = [&] {
+        auto get = MakeMessage<MsgGetCamera>();
+        engine.Bus().Broadcast(get);
+        return get.camera != nullptr ? get.camera->GetType() : -1;
+    };
+    Frames(5);
+    const int followType = activeType();
+    ASSERT_NE(followType, 3);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // A room's view well away from the frog.
+        auto room = MakeMessage<MsgSwitchCamera>();
+        room.x = frog->m_position.x + 6000.0f;
+        room.y = frog->m_position.y;
+        room.z = 1000.0f;
+        room.zoom = 1.0f;
+        room.speed = 0.2f;
+        room.cutTime = -1;
+        room.cameraType = 3;
+        engine.Bus().Broadcast(room);
+        ASSERT_EQ(activeType(), 3);
+        EXPECT_TRUE(RunUntil([&] { return activeType() == followType; }, 300)) << "the view came back";
+        EXPECT_TRUE(frog->m_cameraReturned);
+        // Back in view, the next time off screen returns again.
+        ASSERT_TRUE(RunUntil([&] { return !frog->m_cameraReturned; }, 300));
+    }
 }
 
 // The three bars as a level makes them: each at x = 1160 less its width, its
