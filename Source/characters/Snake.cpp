@@ -205,13 +205,14 @@ void Snake::BuildBody(const Vector3& centre) {
     if (rope == nullptr) return;
     m_bodyLength = m_boneLength * static_cast<float>(m_bones);
     rope->m_segmentLength = m_boneLength;
-    // The head leads: mass 0 is at +x, the tail end at -x. The snake's
-    // position is its middle mass, so that mass is laid on the centre: with
-    // an odd count of bones the body's midpoint lies half a bone from it, and
-    // a body rebuilt on its own position every frame would walk that far
-    // each frame.
-    const float headAhead = static_cast<float>(m_bones / 2) * m_boneLength;
-    rope->Build(centre.x + headAhead, centre.y, centre.z, -(m_bodyLength + kBuildSlack * m_boneLength), 0.0f, 0.0f);
+    // The body is laid straight along +x from its head, mass 0, so the head
+    // looks toward -x. The snake's position is its middle mass, so that mass
+    // is laid on the centre: with an even count of bones the head lies half
+    // the body's length to the left of it; with an odd count the body's
+    // midpoint lies half a bone from it, and a body rebuilt on its own
+    // position every frame would walk that far each frame.
+    const float headOffset = static_cast<float>(m_bones / 2) * m_boneLength;
+    rope->Build(centre.x - headOffset, centre.y, centre.z, m_bodyLength + kBuildSlack * m_boneLength, 0.0f, 0.0f);
     rope->m_length = m_bodyLength;
     if (static_cast<int>(rope->LinkCount()) != m_bones) {
         ConsoleLine("Snake", "the body came out with %u links, not %d", rope->LinkCount(), m_bones);

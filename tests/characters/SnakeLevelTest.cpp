@@ -56,10 +56,14 @@ protected:
         return FirstLiveOf<Kind>(engine, type);
     }
 
-    // On Coil's lower ground past the magnet, clear of the tube by the pod
-    // and of every planet, where the snake settles flat.
+    // On Coil's lower ground (its top at y = -500) past the magnet, clear of
+    // the tube by the pod and of every planet, where the snake settles flat:
+    // the body (108 to either side of x = -4000, dropped from 60 over the
+    // floor) passes 65 under the magnet's circle, whose bottom is at y = -440
+    // right under its centre at x = -3750, and 170 short of the exit pod's
+    // entrance.
     void LayOnLowerGround(Snake& snake) {
-        snake.SetPosition(-3850.0f, -440.0f, snake.m_position.z, snake.m_position.w);
+        snake.SetPosition(-4000.0f, -440.0f, snake.m_position.z, snake.m_position.w);
         if (Rope* rope = snake.GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
         Frames(90);
     }

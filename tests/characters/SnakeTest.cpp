@@ -139,6 +139,20 @@ protected:
         tube->Init();
         return tube;
     }
+    // The body laid the other way round where it lies, mirrored about its
+    // middle, so that the head points to +x, and let settle.
+    bool FaceRight(Snake& snake) {
+        const float middle = snake.m_position.x;
+        for (int i = 0; i < snake.MassCount(); ++i) {
+            RigidBody* mass = snake.MassAt(i);
+            mass->SetPosition(2.0f * middle - mass->m_position.x, mass->m_position.y, mass->m_position.z,
+                              mass->m_position.w);
+        }
+        if (Rope* rope = snake.GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+        snake.UpdateBody();
+        Frames(30);
+        return snake.GetHeadDirection().x > 0.9f;
+    }
     float HeadX(Snake& snake) { return snake.MassAt(0)->m_position.x; }
     float HeadY(Snake& snake) { return snake.MassAt(0)->m_position.y; }
     float LowestY(Snake& snake) {
@@ -175,27 +189,26 @@ TEST_F(SnakePlay, TheBodyHasBonesLinksThatKeepTheirLengthAndRestsOnTheGround) {
 TEST_F(SnakePlay, TheStickCrawlsItAlongTheGroundAndTurnsIt) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
-    const float startX = HeadX(*snake);
-    ASSERT_GT(snake->GetHeadDirection().x, 0.0f) << "the snake starts facing +x";
+    ASSERT_LT(snake->GetHeadDirection().x, 0.0f) << "the snake is laid out facing -x";
+    // The stick the other way turns it round.
     testing::internal::CaptureStdout();
     pad.leftStickX = 32767;
+    const bool turned = RunUntil([&] { return snake->GetHeadDirection().x > 0.0f; }, 240);
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("Turn\n"), std::string::npos);
+    ASSERT_TRUE(turned) << "the head points to +x";
+
+    // Held on, it crawls the snake along the ground the way the head points.
+    Frames(20);
+    const float startX = HeadX(*snake);
+    testing::internal::CaptureStdout();
     Frames(120);
     pad.leftStickX = 0;
-    std::string out = testing::internal::GetCapturedStdout();
+    out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("Move\n"), std::string::npos);
     const float crawled = HeadX(*snake) - startX;
     EXPECT_GT(crawled, 100.0f) << "two seconds of stick crawl the snake along the ground";
     EXPECT_GT(LowestY(*snake), -80.0f - 10.0f) << "on the ground, not through it";
-
-    // The stick the other way turns it round, then crawls it back.
-    testing::internal::CaptureStdout();
-    pad.leftStickX = -32767;
-    const bool turned = RunUntil([&] { return snake->GetHeadDirection().x < 0.0f; }, 240);
-    Frames(60);
-    pad.leftStickX = 0;
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Turn\n"), std::string::npos);
-    EXPECT_TRUE(turned) << "the head points to -x";
 }
 
 // A pod closes on the snake's position, its middle mass: the body lying
@@ -446,6 +459,7 @@ TEST_F(SnakePlay, ARotatorPlanetPinsTheHeadTurnsItAndIgnoresItAfterARelease) {
 TEST_F(SnakePlay, AVacuumTubeTakesTheHeadInFromItsConeAndCarriesItAlong) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
+    ASSERT_TRUE(FaceRight(*snake));
     const Vector3 head = snake->MassAt(0)->m_position.Xyz();
     // From behind: the tube runs back over the snake, its entrance faces away.
     VacuumTube* behind = MakeTube(head + Vector3(60.0f, 10.0f, 0.0f), Vector3(-1.0f, 0.0f, 0.0f));
@@ -810,6 +824,7 @@ TEST_F(SnakePlay, AJumpStrikesAtTheTargetTheLockOnFinds) {
 TEST_F(SnakePlay, AgainstASteepWallTheJumpLeavesTheWallUpAndAway) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
+    ASSERT_TRUE(FaceRight(*snake));
     // On the flat, a wall right in front of the head: its left side faces
     // the snake.
     const Vector3 head = snake->MassAt(0)->m_position.Xyz();
@@ -870,6 +885,7 @@ TEST_F(SnakePlay, OnAMagnetBesideAWallTheGroundIsTheFloorItLastRestedOn) {
     snake->Translate(0.0f, kFloorY - kGroundY, 0.0f);
     Frames(60);
     ASSERT_EQ(snake->m_currentLand, shelf);
+    ASSERT_TRUE(FaceRight(*snake));
     pad.leftStickX = -32767;
     ASSERT_TRUE(RunUntil([&] { return snake->GetHeadDirection().x < -0.9f; }, 240));
     Frames(20);
