@@ -20,6 +20,8 @@
 #include "rendering/MeshRenderable.h"
 #include "world/DeathBall.h"
 #include "world/Light.h"
+#include "world/Portal.h"
+#include "world/PortalTunnel.h"
 #include "world/Trampoline.h"
 #include "world/Vine.h"
 #include "world/ZepaBall.h"
@@ -306,4 +308,63 @@ TEST(ObjectToolsSession, AVineIsDrawnAsALineAndAnEmptyOneAsksForNoMass) {
     session.Frames(2);
     EXPECT_FALSE(session.Box().CurrentTool()->IsPlacing());
     EXPECT_EQ(session.LiveOfType(ObjectType::Vine).size(), before + 2);
+}
+
+// Opening the level's light and leaving it unedited writes nothing into it:
+// a diffuse that a division by its bloom cannot give back exactly, and a
+// direction that is not of unit length, stay as they were stored.
+TEST(ObjectToolsSession, AnUneditedLightKeepsItsStoredValues) {
+    EditorSession session;
+    session.OpenEditor();
+    auto level = MakeMessage<MsgGetLevelLight>();
+    session.engine.Bus().Broadcast(level);
+    ASSERT_NE(level.light, nullptr);
+    Light& light = *level.light;
+    light.m_bloomFactor = 3.0f;
+    light.m_diffuse = Vector3(0.1f, 0.2f, 0.7f);
+    light.m_lightDirection = Vector3(0.0f, -2.0f, 1.0f);
+    const Vector3 diffuse = light.m_diffuse;
+    const Vector3 direction = light.m_lightDirection;
+    ASSERT_TRUE(session.PressToolButton("Directional"));
+    ASSERT_EQ(session.Box().CurrentTool()->CurrentObject(), &light);
+    session.Frames(3);
+    EXPECT_EQ(light.m_diffuse, diffuse);
+    EXPECT_EQ(light.m_lightDirection, direction);
+    // An edit of the bar writes the light: the bloom scales the diffuse.
+    SetBarValue(session, 1, "Bloom", 2.0f);
+    EXPECT_FLOAT_EQ(light.m_bloomFactor, 2.0f);
+    EXPECT_NEAR(light.m_diffuse.z, 0.7f / 3.0f * 2.0f, 1e-5f);
+    session.Click(3);
+    EXPECT_FALSE(light.IsDead());
+}
+
+// A tunnel makes its two portals 250 either side of it, facing each other,
+// and carries them while it follows the cursor; a portal is the portal
+// tool's, which has no button of its own.
+TEST(ObjectToolsSession, ATunnelPlacesItsPortalsEitherSide) {
+    EditorSession session;
+    session.OpenEditor();
+    EXPECT_FALSE(session.PressToolButton("Portal"));
+    ASSERT_TRUE(session.PressToolButton("Portals"));
+    ObjectPtr<Object> held(session.Box().CurrentTool()->CurrentObject());
+    auto* tunnel = dynamic_cast<PortalTunnel*>(held.Get());
+    ASSERT_NE(tunnel, nullptr);
+    session.CursorAt(500, 400);
+    session.Frames(2);
+    session.CursorAt(700, 350);
+    session.Frames(2);
+    session.Click(1);
+    Portal* a = tunnel->PortalA();
+    Portal* b = tunnel->PortalB();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_NEAR(a->m_position.x, tunnel->m_position.x + 250.0f, 0.5f);
+    EXPECT_NEAR(b->m_position.x, tunnel->m_position.x - 250.0f, 0.5f);
+    EXPECT_NEAR(a->m_position.y, tunnel->m_position.y, 0.5f);
+    EXPECT_FLOAT_EQ(a->m_portalDirection, -1.0f);
+    EXPECT_FLOAT_EQ(b->m_portalDirection, 1.0f);
+    session.Click(3);
+    Tool* portalTool = session.Box().ToolFor(a);
+    ASSERT_NE(portalTool, nullptr);
+    EXPECT_EQ(portalTool->m_toolPath, "Portal");
 }
