@@ -135,6 +135,16 @@ TEST_F(NewcomerRun, TheTuningBarsShowOnlyInEditOrDebugMode) {
     std::vector<std::string> shown = ShownBars();
     EXPECT_TRUE(Has(shown, "Frog") && Has(shown, "Tools") && Has(shown, "Levels")) << shown.size();
     EXPECT_FALSE(Has(shown, "Pelican") || Has(shown, "Snake")) << "only the player's bar";
+    // The snake's bar is built and goes with it as the others do.
+    auto change = MakeMessage<MsgSwitchCharacter>();
+    change.value = ObjectType::Snake;
+    engine.Bus().Broadcast(change);
+    Frames(2);
+    shown = ShownBars();
+    EXPECT_TRUE(Has(shown, "Snake") && !Has(shown, "Frog")) << shown.size();
+    change.value = ObjectType::Frog;
+    engine.Bus().Broadcast(change);
+    Frames(2);
     Tap(SDLK_BACKQUOTE);
     ASSERT_FALSE(engine.EditMode());
     EXPECT_EQ(ShownBars(), std::vector<std::string>{}) << "back in play";
