@@ -742,25 +742,43 @@ def hollow():
     return level("Hollow", globals_children, (45, 1, 4), objects)
 
 
+# The Overworld's pods in the order a character walking right from the start
+# pod meets them: the shop by the start, then the levels. A level pod shows
+# its card within the pods' splash radius (900, Data/GameObjectGlobals.xml);
+# level pods this far apart let the card of one fade before the next one's
+# shows, and a character let out of a pod walks on into the next one.
+OVERWORLD_POD_SPACING = 2200
+OVERWORLD_SHOP_X = 500
+OVERWORLD_LEVELS = [("Meadow", 2), ("Hollow", 2), ("Sky", 1), ("Coil", 3)]
+
+
 def overworld():
-    """The world the levels are reached from: one long stretch of ground with
-    a level pod into Meadow and one into Hollow."""
+    """The world the levels are reached from: one long stretch of ground
+    ending in a cliff, with the start pod at its left end, the shop's pod,
+    a pod into each level in turn, and an exit pod on to Meadow at its right
+    end."""
     z = FRONT
-    ground = [(-1200, -80, z), (2400, -80, z), (2400, -600, z), (-1200, -600, z)]
+    first = OVERWORLD_SHOP_X + 1400
+    xs = [first + OVERWORLD_POD_SPACING * i for i in range(len(OVERWORLD_LEVELS))]
+    exit_x = xs[-1] + 1800
+    right = exit_x + 500
+    ground = [(-1200, -80, z), (right, -80, z), (right, -600, z), (-1200, -600, z)]
+    # The far end is closed; a frog that walks off the open end behind the
+    # start pod falls out and comes back at its checkpoint.
     objects = [land(ground, "DefaultGroundBlend", "DefaultGround", [], top_tile=(3.0, 1.0), front_tile=(5.0, 3.0)),
-               pod((700, -44, PLANE), kind=2, next_level="Meadow", level_pod=True),
-               pod((1500, -44, PLANE), kind=2, next_level="Hollow", level_pod=True),
-               pod((100, -44, PLANE), kind=2, next_level="Shop", shop_pod=True),
-               pod((-200, -44, PLANE), kind=1, next_level="Sky", level_pod=True),
-               # The snake's pod: the snake's own level.
-               pod((300, -44, PLANE), kind=3, next_level="Coil", level_pod=True),
-               light(0, (700, 120, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
-                     attenuation=(1.0, 0.002, 0.0), radius=700.0)]
+               cliff(right, -80, left=False),
+               pod((OVERWORLD_SHOP_X, -44, PLANE), kind=2, next_level="Shop", shop_pod=True)]
+    for x, (name, kind) in zip(xs, OVERWORLD_LEVELS):
+        objects.append(pod((x, -44, PLANE), kind=kind, next_level=name, level_pod=True))
+    # A lamp over each pod, as the one the Overworld had over Meadow's.
+    for x in [OVERWORLD_SHOP_X] + xs:
+        objects.append(light(0, (x, 120, -150), (1, 0, 0), (0.9, 0.9, 1.0), (0.4, 0.4, 0.4), (0, 0, 0),
+                             attenuation=(1.0, 0.002, 0.0), radius=700.0))
     globals_children = [
         light(2, (0, 2000, 800), (0.2, -1.0, -0.5), (0.8, 0.8, 0.7), (0.3, 0.3, 0.3), (0.22, 0.22, 0.28),
               shadow=True),
         pod((-700, -44, PLANE), kind=2),
-        pod((2100, -44, PLANE), kind=2, next_level="Meadow"),
+        pod((exit_x, -44, PLANE), kind=2, next_level="Meadow"),
     ]
     return level("Overworld", globals_children, (60, 3, 0), objects)
 

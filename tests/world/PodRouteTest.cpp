@@ -114,9 +114,12 @@ TEST_F(PodRoute, EachLevelPodShowsItsCardAndTheCameraComesBackToTheFrog) {
         return pod->m_position.x;
     };
 
-    // The level starts within the leftmost pod's radius: its card goes first.
+    // A card the level starts with goes first, and the frog comes down from
+    // the start pod's throw before it is carried (a frog carried in flight
+    // flies on into the pod beside it).
     Place(Vector3(leftEnd, pods.back()->m_position.y + 20.0f, -200.0f));
     ASSERT_TRUE(RunUntil([&] { return !Splash()->m_shown && Splash()->m_owner.Get() == nullptr; }, 300));
+    Frames(60);
 
     for (ZepaPod* pod : pods) {
         SCOPED_TRACE(pod->m_nextLevel);
