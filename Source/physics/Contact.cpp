@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "physics/ContactResolver.h"
 #include "physics/RigidBody.h"
 
 namespace {
@@ -24,11 +25,16 @@ float Contact::TotalInverseMass() const {
 }
 
 void Contact::ResolveInterpenetration() {
-    float total = TotalInverseMass();
-    if (total <= 0.0f) return;
-    float share = penetration / total;
-    movementA = normal * (share * bodyA->m_inverseMass);
-    if (bodyB != nullptr) movementB = normal * (share * -bodyB->m_inverseMass);
+    if (TotalInverseMass() <= 0.0f) return;
+    // A resting overlap moves the upper body alone; two bodies keep a hair
+    // of their overlap.
+    const bool rest = penetration <= kRestingPenetration;
+    const float inverseA = rest && resting == RestingSide::A ? 0.0f : bodyA->m_inverseMass;
+    const float inverseB = bodyB == nullptr || (rest && resting == RestingSide::B) ? 0.0f : bodyB->m_inverseMass;
+    const float kept = bodyB != nullptr ? ContactResolver::kKeptOverlap : 0.0f;
+    const float share = (penetration - kept) / (inverseA + inverseB);
+    movementA = normal * (share * inverseA);
+    if (bodyB != nullptr) movementB = normal * (share * -inverseB);
     bodyA->Translate(movementA.x, movementA.y, movementA.z);
     if (bodyB != nullptr) bodyB->Translate(movementB.x, movementB.y, movementB.z);
 }
@@ -39,6 +45,11 @@ void Contact::ResolveVelocity(float dt) {
     const VelocityView b = bodyB != nullptr
                                ? VelocityView{bodyB->m_velocity, bodyB->m_acceleration, bodyB->m_inverseMass}
                                : VelocityView{zeroVelocity, zeroAcceleration, -0.0f};
+    if (resting != RestingSide::Neither && bodyB != nullptr) {
+        ResolveRestingVelocity(normal, restitution, friction,
+                               {bodyA->m_velocity, bodyA->m_acceleration, bodyA->m_inverseMass}, b, resting, dt);
+        return;
+    }
     VelocityChange change;
     if (!ResolveVelocityUpToFriction(normal, restitution, friction,
                                      {bodyA->m_velocity, bodyA->m_acceleration, bodyA->m_inverseMass}, b, dt, change)) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstdint>
 
 #include "engine/Vector3.h"
 
@@ -65,6 +66,47 @@ inline bool ResolveVelocityUpToFriction(const Vector3& normal, float restitution
     return true;
 }
 
+// Which body of a contact rests on something: the lower of the two, when a
+// contact of its own holds it up. A resting push between the two moves the
+// upper body alone; the lower one passes it on to what it rests on, so a
+// pile holds its weight at once instead of handing it down body by body.
+enum class RestingSide : uint8_t { Neither, A, B };
+
+// A contact's normal must rise more steeply than this for the contact to
+// hold its upper body up.
+constexpr float kSupportSlope = 0.3f;
+// A resting push in the position pass is an overlap no deeper than this.
+constexpr float kRestingPenetration = 0.1f;
+
+// A velocity resolution where one side rests on something: the other body
+// takes the push alone, unless that would speed it up (the resting body
+// moving into it), when the two share it as any two bodies do. Applies B's
+// share of the impulse too.
+inline void ResolveRestingVelocity(const Vector3& normal, float restitution, float friction, VelocityView a,
+                                   VelocityView b, RestingSide resting, float dt) {
+    const Vector3& upper = resting == RestingSide::A ? b.velocity : a.velocity;
+    const Vector3 keptVelocityA = a.velocity;
+    const Vector3 keptAccelerationA = a.acceleration;
+    const Vector3 keptVelocityB = b.velocity;
+    const Vector3 keptAccelerationB = b.acceleration;
+    const float speedSquared = upper.Dot(upper);
+    const float inverseA = resting == RestingSide::A ? 0.0f : a.inverseMass;
+    const float inverseB = resting == RestingSide::B ? 0.0f : b.inverseMass;
+    VelocityChange change;
+    if (ResolveVelocityUpToFriction(normal, restitution, friction, {a.velocity, a.acceleration, inverseA},
+                                    {b.velocity, b.acceleration, inverseB}, dt, change)) {
+        b.velocity += change.impulse * -inverseB;
+    }
+    if (upper.Dot(upper) <= speedSquared) return;
+    a.velocity = keptVelocityA;
+    a.acceleration = keptAccelerationA;
+    b.velocity = keptVelocityB;
+    b.acceleration = keptAccelerationB;
+    if (ResolveVelocityUpToFriction(normal, restitution, friction, a, b, dt, change)) {
+        b.velocity += change.impulse * -b.inverseMass;
+    }
+}
+
 // One solid touch found by the collision pass; it lives until the resolver
 // empties the contact list at the end of the same step.
 struct Contact {
@@ -80,6 +122,8 @@ struct Contact {
     float friction = 0.0f;
     float penetration = 0.0f;
     Vector3 normal;
+    // Set by the resolver from the whole list before its passes.
+    RestingSide resting = RestingSide::Neither;
 
     // (A's velocity - B's velocity) . normal; A's alone when B is null.
     float SeparatingVelocity() const;

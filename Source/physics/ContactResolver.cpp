@@ -214,7 +214,7 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     contacts.clear();
 }
 
-void ContactResolver::IndexBodies(const std::vector<Contact>& contacts) {
+void ContactResolver::IndexBodies(std::vector<Contact>& contacts) {
     NumberBodies(contacts);
     ListAllRefreshes();
 }
@@ -230,7 +230,7 @@ void ContactResolver::ResolveVelocities(std::vector<Contact>& contacts, float dt
     m_iterationsUsed = VelocityPass(contacts, dt);
 }
 
-void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
+void ContactResolver::NumberBodies(std::vector<Contact>& contacts) {
     if (++g_lastIndexMark == 0) {
         // After the marks wrap, no body may keep one that looks current.
         g_lastIndexMark = 1;
@@ -289,8 +289,9 @@ void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
         m_surfaces[i] = {contact.restitution, contact.friction};
         const uint32_t b = contact.bodyB != nullptr ? contact.bodyB->m_resolverNumber : kNoBody;
         m_links[i] = {contact.bodyA->m_resolverNumber, b, contact.normal, CanResolve(contact) ? 1u : 0u,
-                      b != kNoBody ? b : bodies};
+                      b != kNoBody ? b : bodies, RestingSide::Neither};
     }
+    FindRestingSides(contacts);
 
     // Each contact's refresh list: the contacts that share a body with it,
     // once each: all of A's run, then those of B's run whose other body is
@@ -326,6 +327,35 @@ void ContactResolver::NumberBodies(const std::vector<Contact>& contacts) {
     // its own stamps (the side thread clears its own).
     const std::size_t groups = SelectionTree::GroupOf(static_cast<uint32_t>(contacts.size() - 1)) + 1;
     m_groupStamp.assign(groups, 0);
+}
+
+void ContactResolver::FindRestingSides(std::vector<Contact>& contacts) {
+    // A body rests on something when one of its contacts pushes it up: a
+    // line, a box or a static body under it, or another body.
+    m_supported.assign(m_bodyCount, 0);
+    for (const Link& link : m_links) {
+        if (link.usable == 0) continue;
+        if (link.normal.y > kSupportSlope) {
+            m_supported[link.a] = 1;
+        } else if (link.b != kNoBody && link.normal.y < -kSupportSlope) {
+            m_supported[link.b] = 1;
+        }
+    }
+    // Bodies held by rods pass a push on along them instead.
+    auto free = [this](uint32_t n) { return m_positionBodies[n].body->m_rodPartners.empty(); };
+    for (std::size_t i = 0; i < m_links.size(); ++i) {
+        Link& link = m_links[i];
+        if (link.usable != 0 && link.b != kNoBody && free(link.a) && free(link.b)) {
+            if (link.normal.y > kSupportSlope && m_supported[link.b] &&
+                m_positionBodies[link.a].inverseMass > 0.0f) {
+                link.resting = RestingSide::B;
+            } else if (link.normal.y < -kSupportSlope && m_supported[link.a] &&
+                       m_positionBodies[link.b].inverseMass > 0.0f) {
+                link.resting = RestingSide::A;
+            }
+        }
+        contacts[i].resting = link.resting;
+    }
 }
 
 uint32_t ContactResolver::SecondRun(const Link& r) const {
@@ -488,9 +518,15 @@ unsigned int ContactResolver::InterpenetrationPass(std::vector<Contact>& contact
         PositionBody& a = m_positionBodies[r.a];
         PositionBody& b = m_positionBodies[r.bSlot];
         const float penetration = penetrations[selected];
-        const float share = penetration / (a.inverseMass + b.inverseMass);
-        const Vector3 movementA = r.normal * (share * a.inverseMass);
-        const Vector3 movementB = r.b != kNoBody ? r.normal * (share * -b.inverseMass) : Vector3();
+        // Contact::ResolveInterpenetration's sums: a resting overlap moves the
+        // upper body alone, and two bodies keep a hair of their overlap.
+        const bool rest = penetration <= kRestingPenetration;
+        const float inverseA = rest && r.resting == RestingSide::A ? 0.0f : a.inverseMass;
+        const float inverseB = rest && r.resting == RestingSide::B ? 0.0f : b.inverseMass;
+        const float kept = r.b != kNoBody ? kKeptOverlap : 0.0f;
+        const float share = (penetration - kept) / (inverseA + inverseB);
+        const Vector3 movementA = r.normal * (share * inverseA);
+        const Vector3 movementB = r.b != kNoBody ? r.normal * (share * -inverseB) : Vector3();
         Contact& resolved = contacts[selected];
         resolved.penetration = penetration;
         resolved.movementA = movementA;
@@ -618,6 +654,12 @@ unsigned int ContactResolver::VelocityPass(std::vector<Contact>& contacts, float
 
 void ContactResolver::ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt) {
     // b is the zero slot when the contact has no second body.
+    if (link.resting != RestingSide::Neither) {
+        ResolveRestingVelocity(link.normal, surface.restitution, surface.friction,
+                               {a.velocity, a.acceleration, a.inverseMass}, {b.velocity, b.acceleration, b.inverseMass},
+                               link.resting, dt);
+        return;
+    }
     VelocityChange change;
     if (!ResolveVelocityUpToFriction(link.normal, surface.restitution, surface.friction,
                                      {a.velocity, a.acceleration, a.inverseMass},

@@ -22,6 +22,14 @@ class SelectionTree;
 // first contact in the list, so the passes give the same result at a cost
 // that grows with n log n instead of n squared.
 //
+// Before the passes, each contact between two bodies learns whether its
+// lower body rests on something (RestingSide): a resting push between them
+// then moves the upper body alone, as the lower one hands it on to what it
+// rests on, so a pile holds its weight at once instead of passing it down
+// body by body and sinking into itself. Two bodies keep a hair of their
+// overlap when the position pass resolves them, so they are found touching
+// again at the next step.
+//
 // Neither pass reads what the other writes: the position pass reads
 // penetrations and moves positions, the velocity pass reads and changes
 // velocities. So when every body of a long list moves plainly (a move that
@@ -44,6 +52,11 @@ public:
 
     // Penetrations at or below this are left alone.
     static constexpr float kPenetrationSlop = 0.01f;
+    // What a resolved penetration between two bodies keeps of its overlap,
+    // under the slop: they stay touching, so the next step finds the contact
+    // again and a body resting on another stays held up by it. (A line, a
+    // polygon or a box finds a body resting on it by looking a step ahead.)
+    static constexpr float kKeptOverlap = 0.9f * kPenetrationSlop;
     static constexpr unsigned int kIterationsPerContact = 3;
 
     unsigned int m_iterationLimit = 0;
@@ -60,14 +73,16 @@ public:
     static constexpr uint32_t kNoBody = 0xffffffffu;
     // What a pass reads of a contact to refresh its key, packed: its bodies'
     // numbers (b kNoBody when it has no second body), its normal, whether it
-    // may be chosen at all (1 or 0), and the slot of its second body (b, or
-    // the passes' zero slot when b is kNoBody). Both passes only read it.
+    // may be chosen at all (1 or 0), the slot of its second body (b, or the
+    // passes' zero slot when b is kNoBody), and which of its bodies rests on
+    // something. Both passes only read it.
     struct Link {
         uint32_t a;
         uint32_t b;
         Vector3 normal;
         uint32_t usable;
         uint32_t bSlot;
+        RestingSide resting;
     };
 
 private:
@@ -84,9 +99,13 @@ private:
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order. Then every contact's refresh list.
-    void IndexBodies(const std::vector<Contact>& contacts);
-    // IndexBodies up to the refresh lists, with room for them made.
-    void NumberBodies(const std::vector<Contact>& contacts);
+    void IndexBodies(std::vector<Contact>& contacts);
+    // IndexBodies up to the refresh lists, with room for them made; it also
+    // marks each contact's resting side.
+    void NumberBodies(std::vector<Contact>& contacts);
+    // Each link's and contact's resting side: the lower body, where a contact
+    // of its own holds it up and the upper body can be moved.
+    void FindRestingSides(std::vector<Contact>& contacts);
     // Where a thread's refresh lists and tree groups ended.
     struct ListEnds {
         uint32_t refreshes = 0;
@@ -194,6 +213,8 @@ private:
     // (written back to the contacts when it ends).
     std::vector<Link> m_links;
     std::vector<float> m_penetrations;
+    // By body number: whether it rests on something in this list.
+    std::vector<uint8_t> m_supported;
     // By contact, what the velocity pass reads of it besides its link: it
     // reads no contact record, which the position pass writes.
     struct Surface {

@@ -52,7 +52,10 @@ protected:
     std::vector<const RigidBody*> m_hashed;
 };
 
-constexpr uint64_t kRopeAndDollOnAPileHash = 6328598250946378987ull;
+// Taken again when two bodies came to keep a hair of their overlap and a
+// body resting on another to pass a resting push on (masses held by rods do
+// neither).
+constexpr uint64_t kRopeAndDollOnAPileHash = 12253478274826068031ull;
 
 TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
     // A box of three lines holding rows of circles, some heavier and some

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "PhysicsTestSupport.h"
 #include "physics/StepHash.h"
 
@@ -43,14 +45,17 @@ TEST_F(ContactResolverTest, PositionPassMovesOnlyBeyondTheSlop) {
     }
 }
 
+// Two bodies keep a hair of their overlap, so they still touch at the next
+// step; a body against a line is pushed clear of it.
 TEST_F(ContactResolverTest, EqualMassesShareThePush) {
     PlainBody& a = AddCircleBody(0, 0, 5, 1);
     PlainBody& b = AddCircleBody(0, 0, 5, 1);
     contacts = {Touch(&a, &b, 1.0f, Vector3(1, 0, 0))};
     resolver.ResolveInterpenetrations(contacts);
-    EXPECT_FLOAT_EQ(a.m_position.x, 0.5f);
-    EXPECT_FLOAT_EQ(b.m_position.x, -0.5f);
-    EXPECT_NEAR(contacts[0].penetration, 0.0f, 1e-6f);
+    const float each = (1.0f - ContactResolver::kKeptOverlap) * 0.5f;
+    EXPECT_FLOAT_EQ(a.m_position.x, each);
+    EXPECT_FLOAT_EQ(b.m_position.x, -each);
+    EXPECT_NEAR(contacts[0].penetration, ContactResolver::kKeptOverlap, 1e-6f);
     EXPECT_EQ(resolver.m_iterationLimit, 3u);
 }
 
@@ -66,9 +71,10 @@ TEST_F(ContactResolverTest, ResolvingOneContactUpdatesThePenetrationOfItsNeighbo
                 Touch(&d, &a, 0.005f, Vector3(-1, 0, 0))};
     resolver.ResolveInterpenetrations(contacts);
     EXPECT_EQ(resolver.m_iterationsUsed, 1u);
-    EXPECT_NEAR(contacts[0].penetration, 0.0f, 1e-6f);
-    EXPECT_NEAR(contacts[1].penetration, 0.005f - 1.0f, 1e-5f);
-    EXPECT_NEAR(contacts[2].penetration, 0.005f - 1.0f, 1e-5f);
+    const float each = (2.0f - ContactResolver::kKeptOverlap) * 0.5f;
+    EXPECT_NEAR(contacts[0].penetration, ContactResolver::kKeptOverlap, 1e-6f);
+    EXPECT_NEAR(contacts[1].penetration, 0.005f - each, 1e-5f);
+    EXPECT_NEAR(contacts[2].penetration, 0.005f - each, 1e-5f);
 }
 
 TEST_F(ContactResolverTest, ContactsThatCannotMoveAnythingDoNotStarveThePass) {
@@ -163,11 +169,35 @@ TEST_F(ContactResolverTest, ResolveEmptiesTheList) {
 
 namespace {
 
+// Which side of each contact rests on something, from the whole list: the
+// lower body, when a contact of its own pushes it up and the upper body can
+// be moved, neither being held by rods.
+void MarkRestingSides(std::vector<Contact>& contacts) {
+    auto usable = [](const Contact& c) { return c.TotalInverseMass() > 0.0f; };
+    std::set<const RigidBody*> supported;
+    for (const Contact& c : contacts) {
+        if (!usable(c)) continue;
+        if (c.normal.y > kSupportSlope) supported.insert(c.bodyA);
+        if (c.bodyB != nullptr && c.normal.y < -kSupportSlope) supported.insert(c.bodyB);
+    }
+    for (Contact& c : contacts) {
+        c.resting = RestingSide::Neither;
+        if (!usable(c) || c.bodyB == nullptr) continue;
+        if (!c.bodyA->m_rodPartners.empty() || !c.bodyB->m_rodPartners.empty()) continue;
+        if (c.normal.y > kSupportSlope && supported.count(c.bodyB) && c.bodyA->m_inverseMass > 0.0f) {
+            c.resting = RestingSide::B;
+        } else if (c.normal.y < -kSupportSlope && supported.count(c.bodyA) && c.bodyB->m_inverseMass > 0.0f) {
+            c.resting = RestingSide::A;
+        }
+    }
+}
+
 // The passes in their plainest form: a scan of the whole list for every
 // selection. The resolver must choose the same contacts in the same
 // order, so the bodies end bit for bit where these leave them.
 void ReferencePasses(std::vector<Contact>& contacts, float dt) {
     auto usable = [](const Contact& c) { return c.TotalInverseMass() > 0.0f; };
+    MarkRestingSides(contacts);
     unsigned limit = 3 * static_cast<unsigned>(contacts.size());
     for (unsigned used = 0; used < limit; ++used) {
         float deepest = 0.01f;

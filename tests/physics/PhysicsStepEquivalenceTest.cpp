@@ -134,11 +134,12 @@ protected:
 
 // Computed by the all-pairs broad phase and the scanning resolver before
 // either was replaced; a change of these values is a change of behaviour.
-constexpr uint64_t kFreeFallHash = 3522386336141087730ull;
-constexpr uint64_t kPileHash = 16775774569306037580ull;
-// Computed by the resolver that read every body through its contacts, before
-// the passes kept their own copies of the bodies' motion.
-constexpr uint64_t kMixedPileHash = 2747676586097875061ull;
+// Taken again when a body resting on another came to pass a resting push on
+// to what it rests on, and two bodies to keep a hair of their overlap (the
+// scan of ContactResolverTest makes the same choices).
+constexpr uint64_t kFreeFallHash = 3522694199396865010ull;
+constexpr uint64_t kPileHash = 10122646309780076389ull;
+constexpr uint64_t kMixedPileHash = 4148983289049118004ull;
 
 // The stored hashes with the resolver's two passes one after the other and,
 // on a machine with more than one processor, side by side at every step.

@@ -76,7 +76,8 @@ protected:
 };
 
 constexpr uint64_t kSwingingRopeHash = 7240347496113099007ull;
-constexpr uint64_t kGrownRopeAndDollHash = 17940245066841423211ull;
+// Taken again when two bodies came to keep a hair of their overlap.
+constexpr uint64_t kGrownRopeAndDollHash = 13680133779970155510ull;
 
 TEST_F(RodStepEquivalence, SwingingRopeOnTheGroundMatchesTheStoredHash) {
     AddGround(-60.0f, 200.0f);
