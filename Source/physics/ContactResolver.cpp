@@ -44,15 +44,6 @@ inline void ApplyMovement(float& penetration, const Vector3& normal, const Vecto
 
 constexpr float kNever = -std::numeric_limits<float>::infinity();
 
-// One turn of a short wait on another thread.
-inline void SpinPause() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#else
-    std::this_thread::yield();
-#endif
-}
-
 // Marks handed to the passes for their body numbers; every pass of every
 // resolver takes a new one, so a body's number from another pass never counts.
 uint32_t g_lastIndexMark = 0;
@@ -159,7 +150,8 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     // The thread is woken before the bodies are numbered, which takes about
     // as long as a sleeping thread takes to wake. It then lists the second
     // half of the refreshes, unless the caller gets to them first, and waits
-    // for the lists to be joined.
+    // for the lists to be joined. Each thread waits for the other asleep,
+    // not spinning: a spin burns the processor time the step is measured in.
     enum : int { kNumbering, kListing, kGo, kNotThisList };
     struct Job {
         std::vector<Contact>& contacts;
@@ -176,18 +168,23 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
         if (job.secondClaimed.exchange(true, std::memory_order_acq_rel)) return false;
         job.secondEnds = ListSecondHalf(stamps);
         job.secondListed.store(true, std::memory_order_release);
+        job.secondListed.notify_one();
         return true;
     };
     if (offered) {
         if (!m_side) m_side = std::make_unique<SideThread>();
         m_side->Start([this, &job, &listSecond] {
             int state;
-            while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) SpinPause();
+            while ((state = job.numbered.load(std::memory_order_acquire)) == kNumbering) {
+                job.numbered.wait(state, std::memory_order_acquire);
+            }
             if (state == kNotThisList) return;
             // Its own stamps, cleared only when it lists.
             m_sideGroupStamp.assign(m_groupStamp.size(), 0);
             listSecond(m_sideGroupStamp);
-            while (job.numbered.load(std::memory_order_acquire) != kGo) SpinPause();
+            while ((state = job.numbered.load(std::memory_order_acquire)) != kGo) {
+                job.numbered.wait(state, std::memory_order_acquire);
+            }
             job.iterations = VelocityPass(job.contacts, job.dt);
         });
     }
@@ -196,16 +193,22 @@ void ContactResolver::Resolve(std::vector<Contact>& contacts, float dt) {
     // A list is only offered when it has contacts.
     if (!contacts.empty()) NumberBodies(contacts);
     const bool sideBySide = offered && m_plainBodies;
+    auto tell = [&job](int state) {
+        job.numbered.store(state, std::memory_order_release);
+        job.numbered.notify_one();
+    };
     if (sideBySide) {
-        job.numbered.store(kListing, std::memory_order_release);
+        tell(kListing);
         const ListEnds firstEnds = ListRefreshes(0, m_listSplit, 0, 0, m_groupStamp);
         if (!listSecond(m_groupStamp)) {
-            while (!job.secondListed.load(std::memory_order_acquire)) SpinPause();
+            while (!job.secondListed.load(std::memory_order_acquire)) {
+                job.secondListed.wait(false, std::memory_order_acquire);
+            }
         }
         JoinLists(firstEnds, job.secondEnds);
-        job.numbered.store(kGo, std::memory_order_release);
+        tell(kGo);
     } else {
-        if (offered) job.numbered.store(kNotThisList, std::memory_order_release);
+        if (offered) tell(kNotThisList);
         if (!contacts.empty()) ListAllRefreshes();
     }
     InterpenetrationPass(contacts);
