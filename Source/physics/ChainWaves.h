@@ -9,12 +9,15 @@
 //
 // The rods of one wave share no body, and they all have the same parity, so
 // with the bodies kept in two packed lists, even ones and odd ones, a wave
-// reads and writes two runs of neighbouring slots. Four rods are then solved
-// at once, lane by lane with the same operations as one rod alone: each
-// lane's sums, products, quotients and roots round as the single rod's do.
+// reads and writes two runs of neighbouring slots. Four rods (eight where
+// the processor has AVX2) are then solved at once, lane by lane with the
+// same operations as one rod alone: each lane's sums, products, quotients
+// and roots round as the single rod's do.
 
 #include <cstdint>
 #include <vector>
+
+#include "physics/ChainWavesLanes.h"
 
 class RigidBody;
 class RodConstraint;
@@ -41,9 +44,15 @@ public:
     // arithmetic: the caller solves the waves one rod at a time.
     bool Solve(const std::vector<RodOfTheStep>& rods, int passes, float dt);
 
+    // Whether the eight-lane solve may run where the processor has AVX2;
+    // cleared, every processor takes the four-lane one (the tests run both).
+    static inline bool s_wideLanes = true;
+
 private:
-    enum Field { kX, kY, kZ, kShapeX, kShapeY, kShapeZ, kVelocityX, kVelocityY, kVelocityZ, kInverseMass, kFieldCount };
-    enum RodField { kRest, kAnchorAX, kAnchorAY, kAnchorAZ, kAnchorBX, kAnchorBY, kAnchorBZ, kRodFieldCount };
+    using Field = chain_waves::Field;
+    using RodField = chain_waves::RodField;
+    static constexpr int kFieldCount = chain_waves::kFieldCount;
+    static constexpr int kRodFieldCount = chain_waves::kRodFieldCount;
 
     bool Load(const std::vector<RodOfTheStep>& rods);
     void SolvePacked(int rodCount, int passes, float dt);

@@ -180,19 +180,28 @@ void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float d
     }
 }
 
-// Whether the rods are one chain of plain rods, each one's second body the
-// next one's first, with no body in two rods but neighbouring ones: a rope.
-bool IsPlainChain(const std::vector<Constraint*>& constraints, const std::vector<RodOfTheStep>& rods,
-                  std::vector<const RigidBody*>& bodies) {
-    if (rods.size() < 2) return false;
+// Whether the rods are chains of plain rods, each rod's second body the next
+// one's first within a chain, with no body in two rods but neighbouring ones
+// of one chain: ropes that share no mass. Each chain is the run of rods from
+// its start to the next chain's; no rod of one chain moves a body of another,
+// so solving the chains one after the other leaves every body where the
+// passes over the whole list would.
+bool SplitPlainChains(const std::vector<Constraint*>& constraints, const std::vector<RodOfTheStep>& rods,
+                      std::vector<const RigidBody*>& bodies, std::vector<std::size_t>& starts) {
+    if (rods.empty()) return false;
     bodies.clear();
+    starts.clear();
     for (std::size_t i = 0; i < rods.size(); ++i) {
         const RodOfTheStep& rod = rods[i];
         if (constraints[i] == nullptr || !rod.plain || rod.rod != constraints[i]) return false;
-        if (i > 0 && rods[i - 1].b != rod.a) return false;
+        if (i == 0 || rods[i - 1].b != rod.a) {
+            if (i > 0) bodies.push_back(rods[i - 1].b);
+            starts.push_back(i);
+        }
         bodies.push_back(rod.a);
     }
     bodies.push_back(rods.back().b);
+    starts.push_back(rods.size());
     std::sort(bodies.begin(), bodies.end());
     return std::adjacent_find(bodies.begin(), bodies.end()) == bodies.end();
 }
@@ -242,8 +251,14 @@ void Physics::SolveConstraintPasses(float dt) {
         // solve does that.
         entry.plain = entry.a != entry.b && plainBody(entry.a) && plainBody(entry.b);
     }
-    if (IsPlainChain(m_constraints, rods, m_chainBodies)) {
-        if (!m_chainWaves.Solve(rods, kConstraintPasses, dt)) SolveChainInWaves(rods, kConstraintPasses, dt);
+    if (SplitPlainChains(m_constraints, rods, m_chainBodies, m_chainStarts)) {
+        for (std::size_t c = 0; c + 1 < m_chainStarts.size(); ++c) {
+            m_chainRods.assign(rods.begin() + static_cast<std::ptrdiff_t>(m_chainStarts[c]),
+                               rods.begin() + static_cast<std::ptrdiff_t>(m_chainStarts[c + 1]));
+            if (m_chainRods.size() < 2 || !m_chainWaves.Solve(m_chainRods, kConstraintPasses, dt)) {
+                SolveChainInWaves(m_chainRods, kConstraintPasses, dt);
+            }
+        }
         return;
     }
     for (int pass = 0; pass < kConstraintPasses; ++pass) {

@@ -16,6 +16,7 @@
 #include "engine/GameEngine.h"
 #include "objects/ObjectManager.h"
 #include "objects/ObjectType.h"
+#include "physics/ChainWaves.h"
 #include "physics/CircleShape.h"
 #include "physics/LineShape.h"
 #include "physics/Mass.h"
@@ -131,8 +132,10 @@ enum class Oddity { None, SetOff, TwoCircles };
 template <class Kind>
 class ChainWorld {
 public:
-    // Some rods of a chain with mixed limits stop after fewer passes.
-    ChainWorld(int masses, bool mixedLimits, Oddity oddity) {
+    // Some rods of a chain with mixed limits stop after fewer passes. More
+    // chains than one hang side by side, far enough apart never to touch,
+    // each a mass longer than the one before.
+    ChainWorld(int masses, bool mixedLimits, Oddity oddity, int chains = 1) {
         m_engine.GetObjectManager().Init();
         m_engine.GetPhysics().Init();
         auto gravity = MakeMessage<MsgSetGravity>();
@@ -143,47 +146,53 @@ public:
         Announce(*m_ground);
         m_ground->m_static = true;
         m_ground->SetPosition(0.0f, -40.0f, -200.0f, 0.0f);
-        m_ground->SetSize(301.0f, 1.0f, 1.0f);
+        m_ground->SetSize(3001.0f, 1.0f, 1.0f);
         static_cast<LineShape*>(m_ground->AddShape(ShapeKind::Line))
-            ->SetEndPoints({-300.0f, -40.0f, -200.0f}, {300.0f, -40.0f, -200.0f});
+            ->SetEndPoints({-300.0f, -40.0f, -200.0f}, {3000.0f, -40.0f, -200.0f});
         m_ground->Init();
         m_ground->RemoveGravity();
 
-        for (int i = 0; i < masses; ++i) {
-            m_masses.push_back(std::make_unique<Kind>(m_engine));
-            Mass& mass = *m_masses.back();
-            Announce(mass);
-            // The first sits at x = -0, so zeros of both signs go through the
-            // turns and the rods.
-            mass.SetPosition(i == 0 ? -0.0f : 5.0f * static_cast<float>(i), 0.0f, -200.0f, 0.0f);
-            mass.SetWidth(3.0f);
-            mass.SetHeight(3.0f);
-            mass.Init();
-            if (i % 3 == 1) mass.m_angularVelocity = 37.5f * static_cast<float>(i);
-            if (i == masses / 2) mass.m_angularAcceleration = 2.0f;
-            if (i > 0) {
-                auto create = MakeMessage<MsgCreateObject>();
-                create.type = ObjectType::Rod;
-                m_engine.Bus().Broadcast(create);
-                auto* rod = static_cast<Rod*>(create.object);
-                rod->Attach(m_masses[i - 1].get(), &mass, 0.0f);
-                if (mixedLimits && i % 3 != 0) rod->m_constraint->m_passLimit = i % 3 == 1 ? 1 : 7 + i % 5;
+        for (int chain = 0; chain < chains; ++chain) {
+            const std::size_t first = m_masses.size();
+            const int count = masses + chain;
+            const float left = 700.0f * static_cast<float>(chain);
+            for (int i = 0; i < count; ++i) {
+                m_masses.push_back(std::make_unique<Kind>(m_engine));
+                Mass& mass = *m_masses.back();
+                Announce(mass);
+                // The first sits at x = -0, so zeros of both signs go through
+                // the turns and the rods.
+                mass.SetPosition(i == 0 && chain == 0 ? -0.0f : left + 5.0f * static_cast<float>(i), 0.0f, -200.0f,
+                                 0.0f);
+                mass.SetWidth(3.0f);
+                mass.SetHeight(3.0f);
+                mass.Init();
+                if (i % 3 == 1) mass.m_angularVelocity = 37.5f * static_cast<float>(i);
+                if (i == count / 2) mass.m_angularAcceleration = 2.0f;
+                if (i > 0) {
+                    auto create = MakeMessage<MsgCreateObject>();
+                    create.type = ObjectType::Rod;
+                    m_engine.Bus().Broadcast(create);
+                    auto* rod = static_cast<Rod*>(create.object);
+                    rod->Attach(m_masses[first + i - 1].get(), &mass, 0.0f);
+                    if (mixedLimits && i % 3 != 0) rod->m_constraint->m_passLimit = i % 3 == 1 ? 1 : 7 + i % 5;
+                }
             }
+            Mass& odd = *m_masses[first + static_cast<std::size_t>(count) / 2];
+            if (oddity == Oddity::SetOff) {
+                odd.m_shapes.front()->SetPosition(odd.m_position + Vector4(0.75f, -0.5f, 0.0f, 0.0f));
+                odd.m_rodAnchor = Vector3(0.5f, 0.25f, 0.0f);
+            } else if (oddity == Oddity::TwoCircles) {
+                auto* second = static_cast<CircleShape*>(odd.AddShape(ShapeKind::Circle));
+                second->SetPosition(odd.m_position + Vector4(-1.0f, 0.25f, 0.0f, 0.0f));
+                second->m_radius = 1.0f;
+            }
+            m_masses[first]->m_inverseMass = 0.0f;
+            if (oddity == Oddity::SetOff && count > 2) m_masses[first + 1]->m_inverseMass = 0.0f;
+            m_masses.back()->m_inverseMass = 7.0f;
+            m_masses.back()->m_torque = 3.0f;
+            m_masses.back()->m_inverseInertia = 0.5f;
         }
-        Mass& odd = *m_masses[m_masses.size() / 2];
-        if (oddity == Oddity::SetOff) {
-            odd.m_shapes.front()->SetPosition(odd.m_position + Vector4(0.75f, -0.5f, 0.0f, 0.0f));
-            odd.m_rodAnchor = Vector3(0.5f, 0.25f, 0.0f);
-        } else if (oddity == Oddity::TwoCircles) {
-            auto* second = static_cast<CircleShape*>(odd.AddShape(ShapeKind::Circle));
-            second->SetPosition(odd.m_position + Vector4(-1.0f, 0.25f, 0.0f, 0.0f));
-            second->m_radius = 1.0f;
-        }
-        m_masses.front()->m_inverseMass = 0.0f;
-        if (oddity == Oddity::SetOff && masses > 2) m_masses[1]->m_inverseMass = 0.0f;
-        m_masses.back()->m_inverseMass = 7.0f;
-        m_masses.back()->m_torque = 3.0f;
-        m_masses.back()->m_inverseInertia = 0.5f;
     }
 
     ~ChainWorld() {
@@ -226,22 +235,36 @@ private:
     std::vector<std::unique_ptr<Mass>> m_masses;
 };
 
-// The plain chain's rods are solved in waves across the passes, four at a
-// time from packed lists (or one at a time for a mass of two circles), the
-// general chain's pass by pass.
+// The plain chain's rods are solved in waves across the passes, four or eight
+// at a time from packed lists (or one at a time for a mass of two circles), the
+// general chain's pass by pass; chains that share no body, one after the
+// other.
 TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
-    for (Oddity oddity : {Oddity::None, Oddity::SetOff, Oddity::TwoCircles}) {
-        for (bool mixedLimits : {false, true}) {
-            for (int masses : {2, 3, 9, 25, 58}) {
-                ChainWorld<Mass> plain(masses, mixedLimits, oddity);
-                ChainWorld<TwinMass> general(masses, mixedLimits, oddity);
-                const auto name = ::testing::Message() << masses << " masses, oddity " << static_cast<int>(oddity)
-                                                       << ", mixed limits " << mixedLimits;
-                ASSERT_EQ(plain.State(), general.State()) << name << ", before the first step";
-                for (int stretch = 1; stretch <= 4; ++stretch) {
-                    plain.Step(60);
-                    general.Step(60);
-                    ASSERT_EQ(plain.State(), general.State()) << name << ", after " << 60 * stretch << " steps";
+    struct KeepLanes {
+        ~KeepLanes() { ChainWaves::s_wideLanes = true; }
+    } keepLanes;
+    // Eight lanes where the processor has AVX2, then four on every processor
+    // (the same waves: a few chains show a lane that rounds apart).
+    for (bool wideLanes : {true, false}) {
+        ChainWaves::s_wideLanes = wideLanes;
+        for (Oddity oddity : {Oddity::None, Oddity::SetOff, Oddity::TwoCircles}) {
+            for (bool mixedLimits : {false, true}) {
+                for (int masses : {2, 3, 9, 25, 58}) {
+                    for (int chains : {1, 3}) {
+                        if (!wideLanes && (oddity != Oddity::None || chains != 3 || masses < 9)) continue;
+                        ChainWorld<Mass> plain(masses, mixedLimits, oddity, chains);
+                        ChainWorld<TwinMass> general(masses, mixedLimits, oddity, chains);
+                        const auto name = ::testing::Message()
+                                          << masses << " masses, oddity " << static_cast<int>(oddity)
+                                          << ", mixed limits " << mixedLimits << ", chains " << chains
+                                          << ", wide lanes " << wideLanes;
+                        ASSERT_EQ(plain.State(), general.State()) << name << ", before the first step";
+                        for (int stretch = 1; stretch <= 4; ++stretch) {
+                            plain.Step(60);
+                            general.Step(60);
+                            ASSERT_EQ(plain.State(), general.State()) << name << ", after " << 60 * stretch << " steps";
+                        }
+                    }
                 }
             }
         }
