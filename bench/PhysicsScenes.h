@@ -215,11 +215,13 @@ inline EndState Measure(const Scene& scene, const Reading& reading) {
     return state;
 }
 
-// Both at rest or both moving alike, every circle in the box in both, and
-// ours overlapping no deeper than a fifth of the radius or than Box2D's.
+// Both at rest or both moving alike (as in free fall), every circle in the
+// box in both, and ours overlapping no deeper than a fifth of the radius or
+// than Box2D's.
 inline bool SameState(const EndState& ours, const EndState& box2d) {
     const bool bothRest = ours.meanSpeed < kRestSpeed && box2d.meanSpeed < kRestSpeed;
-    const bool alike = std::fabs(ours.meanSpeed - box2d.meanSpeed) <= std::max(kRestSpeed, 0.02 * box2d.meanSpeed);
+    const bool alike = ours.meanSpeed >= kRestSpeed && box2d.meanSpeed >= kRestSpeed &&
+                       std::fabs(ours.meanSpeed - box2d.meanSpeed) <= std::max(kRestSpeed, 0.02 * box2d.meanSpeed);
     const bool shallow = ours.worstOverlap < kOverlapLimit || ours.worstOverlap <= box2d.worstOverlap;
     return (bothRest || alike) && shallow && ours.outside == 0 && box2d.outside == 0;
 }
