@@ -19,6 +19,8 @@ constexpr int32_t kMaxDiamonds = 1000000;
 // nearly ten thousand units high, taller than any level.
 constexpr int32_t kMinBarrageTiles = 1;
 constexpr int32_t kMaxBarrageTiles = 64;
+// The medals a pod counts: more than the game gives in all its levels.
+constexpr int32_t kMaxPodMedals = 1000;
 // A rope's relaxation: past the 25 constraint passes it changes nothing.
 constexpr int32_t kMaxRelaxation = 1000;
 

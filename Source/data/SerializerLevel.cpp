@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "data/FileRanges.h"
 #include "data/Serializer.h"
 #include "engine/Console.h"
 #include "logic/CameraPose.h"
@@ -425,7 +426,7 @@ ZepaPod* Serializer::ReadZepaPod(const xml::Element* element) {
     pod->m_failForce = xml::ReadFloat(element, "FailForce");
     pod->m_failType = xml::ReadInt(element, "FailType", -1);
     pod->m_failDirection = xml::ReadVector3(element, "FailDirection");
-    pod->m_medalCount = xml::ReadInt(element, "MedalCount", 0);
+    pod->m_medalCount = ReadIntInRange(element, "MedalCount", 0, FileRange::kMaxPodMedals, 0, m_levelFile);
     if (const xml::Element* checkpoint = xml::FirstChild(element, "CheckpointTrigger")) {
         if (Object* trigger = CreateObject(ObjectType::CheckPointTrigger)) {
             ReadInteractablePart(checkpoint, *trigger);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <string>
@@ -14,6 +15,7 @@
 #include "world/Gate.h"
 #include "world/Switch.h"
 #include "world/Wall.h"
+#include "world/ZepaPod.h"
 
 // Numbers a broken or hostile file can hold, each at the end of the range its
 // use allows and past it: a value in range is taken, one past it is refused
@@ -89,6 +91,18 @@ TEST_F(BadNumbers, EachIntegerIsHeldToTheRangeOfItsUse) {
              return gate != nullptr ? int64_t{gate->m_tileCount} : INT64_MIN;
          },
          "1", 1, "1000000000", 4, "TileCount 1000000000 lies outside 1 to 64"},
+        {"a pod's medal count",
+         [](BadNumbers& f, const std::string& v) {
+             // A level pod beside the level's two start and end pods.
+             f.LoadOne<ZepaPod>(ObjectType::ZepaPod, "<Zepapod Type=\"2\" LevelPod=\"1\" MedalCount=\"" + v +
+                                                         "\">" + Blocks() + "</Zepapod>");
+             int64_t most = INT64_MIN;
+             for (Object* pod : f.OfType(ObjectType::ZepaPod)) {
+                 most = std::max<int64_t>(most, static_cast<ZepaPod*>(pod)->m_medalCount);
+             }
+             return most;
+         },
+         "1000", 1000, "2147483647", 0, "MedalCount 2147483647 lies outside 0 to 1000"},
         {"a switch's reset time",
          [](BadNumbers& f, const std::string& v) {
              auto* item = f.LoadOne<Switch>(ObjectType::Switch,
