@@ -20,19 +20,6 @@ bool RotationItem::TurnsClockwise() const {
     return m_clockWise == even;
 }
 
-void RotationItem::SnapToStart(Interactable& owner) {
-    // SetDirection leaves turns of a few degrees alone; the swing must end
-    // exactly where it began, or each swing would start a little further off.
-    const Vector4& up = owner.m_up;
-    const Vector4& start = owner.m_startUp;
-    const float cross = up.x * start.y - up.y * start.x;
-    const float dot = up.x * start.x + up.y * start.y;
-    if (cross == 0.0f && dot >= 0.0f) return;
-    owner.Rotate(std::atan2(cross, dot) * kRadiansToDegrees);
-    owner.m_up = start;
-    owner.UpdateAngleFromUp();
-}
-
 void RotationItem::Start() {
     m_phase = 0;
     m_angle = 0.0f;
@@ -66,7 +53,7 @@ void RotationItem::Update(float) {
         const float window = kReturnWindow * std::fabs(m_angularSpeed);
         if (m_angle >= -window && m_angle <= window) {
             ++m_phase;
-            SnapToStart(*owner);
+            owner->TurnToStartUp();
             owner->m_angularVelocity = -owner->m_angularVelocity;
         }
     } else if (m_angle >= m_totalAngle) {

@@ -32,8 +32,6 @@ public:
     float m_angularSpeed = 0.0f;
 
 private:
-    // Turns the owner back onto its start orientation exactly.
-    static void SnapToStart(Interactable& owner);
     // Set where the owner turns clockwise this phase.
     bool TurnsClockwise() const;
 };

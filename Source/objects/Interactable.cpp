@@ -13,6 +13,12 @@
 #include "logic/TargetItem.h"
 #include "objects/Trigger.h"
 
+namespace {
+
+constexpr float kRadiansToDegrees = 57.2957763671875f;
+
+}  // namespace
+
 Interactable::Interactable(GameEngine& engine) : RigidBody(engine) {
     m_flags |= ObjectFlags::Pickable | ObjectFlags::Interactable;
 }
@@ -62,11 +68,23 @@ void Interactable::Reset() {
         m_position.y = m_startPosition.y;
         m_position.z = m_startPosition.z;
     }
-    SetDirection(m_startUp.x, m_startUp.y, m_startUp.z, m_startUp.w);
+    TurnToStartUp();
     m_velocity = Vector3();
     ClearAccumulators();
     for (std::size_t i = 0; i < m_items.size(); ++i) m_items[i]->Reset();
     m_resetting = 0;
+}
+
+void Interactable::TurnToStartUp() {
+    // SetDirection leaves turns of a few degrees alone, and a turn and its
+    // undoing in floats leave a trace: the start itself is what is kept. An
+    // object never started has no start to turn to.
+    if (m_startUp.x == 0.0f && m_startUp.y == 0.0f) return;
+    const float cross = m_up.x * m_startUp.y - m_up.y * m_startUp.x;
+    const float dot = m_up.x * m_startUp.x + m_up.y * m_startUp.y;
+    if (cross != 0.0f || dot < 0.0f) Rotate(std::atan2(cross, dot) * kRadiansToDegrees);
+    m_up = m_startUp;
+    UpdateAngleFromUp();
 }
 
 void Interactable::Draw(Graphics& graphics) {

@@ -39,6 +39,8 @@ public:
     // Puts the object back where Start found it and resets every item; the
     // mover paths stay where they are, even in the editor.
     void Reset() override;
+    // Turns the object onto its start orientation exactly, shapes and all.
+    void TurnToStartUp();
     void Draw(Graphics& graphics) override;
     void EditorDraw(Graphics& graphics) override;
     void CopyTo(Object* clone) override;

@@ -119,6 +119,34 @@ TEST_F(InteractableTest, ResetPutsTheObjectBackWithoutMovingItsPaths) {
     EXPECT_FLOAT_EQ(mover->m_line.m_begin.y, begin.y);
 }
 
+// A level saved after a reset writes the orientation it read: a turn of a
+// degree or two comes back as well as a large one, to the last bit, and the
+// shapes turn back with it.
+TEST_F(InteractableTest, ResetTurnsTheObjectOntoItsStartUpExactly) {
+    const struct {
+        float start, turn;
+    } cases[] = {{0.0f, 2.0f}, {0.0f, 40.0f}, {30.0f, -1.5f}, {30.0f, 170.0f}, {-90.0f, 0.3f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "start " << c.start << ", turned " << c.turn);
+        Interactable* object = NewInteractable();
+        object->SetPosition(100.0f, 50.0f, 0.0f, 0.0f);
+        Shape* box = object->AddShape(ShapeKind::Box);
+        ASSERT_NE(box, nullptr);
+        box->SetPosition(Vector4(140.0f, 50.0f, 0.0f, 0.0f));
+        object->Rotate(c.start);
+        object->Start();
+        const Vector4 up = object->m_up;
+        const Vector4 shapeAt = box->GetPosition();
+
+        object->Rotate(c.turn);
+        object->Reset();
+        EXPECT_EQ(object->m_up.x, up.x);
+        EXPECT_EQ(object->m_up.y, up.y);
+        EXPECT_NEAR(box->GetPosition().x, shapeAt.x, 1e-3f);
+        EXPECT_NEAR(box->GetPosition().y, shapeAt.y, 1e-3f);
+    }
+}
+
 TEST_F(InteractableTest, DisablingHidesFreezesAndUnlistsAndEnablingUndoesIt) {
     Interactable* object = NewInteractable();
     ASSERT_EQ(Logic().Interactables().size(), 1u);
