@@ -378,7 +378,7 @@ private:
     // wait for it and the place of the id in their lists: a link is found
     // without a walk over every object, and consumed once.
     struct PendingLink {
-        Interactable* object;
+        Interactable* waiter;
         std::size_t place;
     };
     std::unordered_map<int32_t, std::vector<PendingLink>> m_pendingLinks;

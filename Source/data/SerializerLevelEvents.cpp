@@ -179,12 +179,12 @@ void Serializer::LinkTriggerId(Trigger& trigger, int32_t id) {
     auto waiting = m_pendingLinks.find(id);
     if (waiting == m_pendingLinks.end()) return;
     for (const PendingLink& link : waiting->second) {
-        if (link.object == &trigger) continue;
-        std::vector<int32_t>& pending = link.object->m_pendingTriggerIds;
+        if (link.waiter == &trigger) continue;
+        std::vector<int32_t>& pending = link.waiter->m_pendingTriggerIds;
         if (link.place >= pending.size() || pending[link.place] != id) continue;
         // Linked: the entry names no event any more.
         pending[link.place] = -1;
-        link.object->AddTrigger(&trigger);
+        link.waiter->AddTrigger(&trigger);
     }
     m_pendingLinks.erase(waiting);
 }

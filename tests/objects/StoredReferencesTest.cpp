@@ -74,6 +74,8 @@ const std::set<std::string> kAllowed = {
     "rendering/Renderable.h: m_owner",
     "data/Serializer.h: m_snapshot",
     "data/Serializer.h: m_linkCandidates",
+    // The snapshot's objects that wait for a trigger id, dropped with it.
+    "data/Serializer.h: waiter",
     "data/CollectionRegister.h: m_result",
     // The overlay list's answer to MsgGetOverlays, rebuilt on every call.
     "logic/GameLogic.h: m_overlayArray",
