@@ -3,38 +3,57 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The include arrows between the folders of Source/: which folder's files may
 // include which other folder's headers. A new arrow is a decision about the
-// layering, so it is made here, in this table, and not in passing.
+// layering, so it is made here, in this table, and not in passing; an arrow,
+// a header or a file that no include uses any longer leaves the table, so the
+// table holds the layering the code has and no more.
 
 namespace {
 
 struct Arrow {
+    Arrow(std::string fromFolder, std::string toFolder, std::vector<std::string> headers = {},
+          std::vector<std::string> files = {})
+        : from(std::move(fromFolder)), to(std::move(toFolder)), onlyHeaders(std::move(headers)),
+          onlyFiles(std::move(files)) {}
+
     std::string from;
     std::string to;
     // Only these headers of the target folder, when the list is not empty.
     std::vector<std::string> onlyHeaders;
+    // Only these files of the source folder, when the list is not empty; an
+    // entry ending in '*' names every file whose path begins with the rest.
+    std::vector<std::string> onlyFiles;
 };
 
 // The engine folder holds both the shared floor (math, the bus, the console,
 // the XML helpers, checked references) and the engine that owns every
-// system, so it includes the systems it starts. The object factory builds
-// every kind, so objects reaches the kinds' folders. The platform layer sits
-// under everything and reports faults through the console line alone.
+// system: only the engine's construction includes the systems it starts.
+// The object factory builds every kind, so only it reaches the kinds'
+// folders. The serializers read and write every kind. The platform layer
+// sits under everything and reports faults through the console line alone.
 const std::vector<Arrow> kAllowedArrows = {
+    // A character is an object on the shared floor, with bodies, pad input
+    // and the save file's skins and the tuning table's keys.
     {"characters", "data", {}},  {"characters", "engine", {}}, {"characters", "objects", {}},
     {"characters", "physics", {}}, {"characters", "platform", {}},
     // A character owns its effect items, its shield and its camera's framing,
     // and is shut into and let out of pods.
     {"characters", "logic", {}}, {"characters", "rendering", {}}, {"characters", "world", {}},
-    {"data", "characters", {}},  {"data", "engine", {}},       {"data", "logic", {}},
-    {"data", "objects", {}},     {"data", "physics", {}},      {"data", "platform", {}},
-    {"data", "rendering", {}},   {"data", "screens", {}},      {"data", "world", {}},
+    // The registers list their files and hold what they built; the
+    // serializers read and write every kind, its items and its art.
+    {"data", "engine", {}},      {"data", "objects", {}},      {"data", "platform", {}},
+    {"data", "characters", {}, {"data/CharacterTuningKeys.cpp", "data/Serializer*"}},
+    {"data", "logic", {}, {"data/Serializer*"}},
+    {"data", "physics", {}, {"data/Serializer*"}},
+    {"data", "rendering", {}, {"data/ArtRegister.h", "data/Serializer*"}},
+    {"data", "screens", {}, {"data/OverlayRegister.cpp", "data/Serializer*", "data/WordRegister.h"}},
+    {"data", "world", {}, {"data/Serializer*"}},
     // The editor places, picks and edits every kind of object through its
     // tools and looks through the editor cameras.
     {"editor", "characters", {}}, {"editor", "engine", {}},    {"editor", "logic", {}},
@@ -44,20 +63,34 @@ const std::vector<Arrow> kAllowedArrows = {
     // through their own operations, and list the asset registers' entries
     // (art, collections, overlays, words, records) in their panels.
     {"editor", "world", {}},     {"editor", "screens", {}},    {"editor", "data", {}},
-    {"engine", "data", {}},      {"engine", "editor", {}},     {"engine", "logic", {}},
-    {"engine", "objects", {}},   {"engine", "physics", {}},    {"engine", "platform", {}},
-    {"engine", "rendering", {}},
+    // The engine's construction owns and starts every system.
+    {"engine", "data", {}, {"engine/GameEngine*"}},
+    {"engine", "editor", {}, {"engine/GameEngine*"}},
+    {"engine", "logic", {}, {"engine/GameEngine*"}},
+    {"engine", "objects", {}, {"engine/GameEngine*"}},
+    {"engine", "physics", {}, {"engine/GameEngine*"}},
+    {"engine", "rendering", {}, {"engine/GameEngine*"}},
+    {"engine", "platform", {}},
+    // The game logic lists the objects, characters and world pieces in play,
+    // moves their bodies, draws its effects, and the state manager scans and
+    // writes the level files.
     {"logic", "characters", {}}, {"logic", "data", {}},       {"logic", "engine", {}},      {"logic", "objects", {}},
     {"logic", "physics", {}},    {"logic", "platform", {}},    {"logic", "rendering", {}},
     {"logic", "world", {}},
     // The game logic decides which screens update each frame.
-    {"logic", "screens", {}},
-    {"objects", "characters", {}}, {"objects", "engine", {}},  {"objects", "logic", {}},
-    {"objects", "physics", {}},  {"objects", "rendering", {}}, {"objects", "screens", {}},
-    {"objects", "world", {}},
+    {"logic", "screens", {}, {"logic/GameLogic*"}},
+    // An interactable asks for the character in play and owns its logic
+    // items; a land basis keeps its outline land.
+    {"objects", "characters", {}, {"objects/Interactable.cpp", "objects/ObjectFactory.cpp"}},
+    {"objects", "engine", {}},  {"objects", "logic", {}},
+    {"objects", "physics", {}},  {"objects", "rendering", {}},
+    {"objects", "screens", {}, {"objects/ObjectFactory.cpp"}},
+    {"objects", "world", {}, {"objects/Basis.cpp", "objects/ObjectFactory.cpp"}},
+    // Bodies are objects and draw their debug shapes.
     {"physics", "engine", {}},   {"physics", "objects", {}},   {"physics", "rendering", {}},
     {"platform", "engine", {"engine/Console.h"}},
-    {"rendering", "data", {}},   {"rendering", "engine", {}},  {"rendering", "objects", {}},
+    // Renderables belong to objects and load their files through the platform.
+    {"rendering", "engine", {}},  {"rendering", "objects", {}},
     {"rendering", "platform", {}},
     {"screens", "engine", {}},   {"screens", "objects", {}},   {"screens", "rendering", {}},
     // Screens read the level records, the save file and the medals, hold the
@@ -71,7 +104,8 @@ const std::vector<Arrow> kAllowedArrows = {
     {"world", "physics", {}},    {"world", "rendering", {}},
     // Pods write the save file as the player leaves a level and show the
     // level splash.
-    {"world", "data", {}},       {"world", "screens", {}},
+    {"world", "data", {}, {"world/ZepaPod.cpp"}},
+    {"world", "screens", {}, {"world/ZepaPod.cpp"}},
 };
 
 struct Include {
@@ -105,18 +139,69 @@ std::vector<Include> CrossFolderIncludes(const std::filesystem::path& root) {
     return found;
 }
 
+std::string FolderOf(const std::string& path) { return path.substr(0, path.find('/')); }
+
+bool FileMatches(const std::string& entry, const std::string& file) {
+    if (!entry.empty() && entry.back() == '*') return file.starts_with(entry.substr(0, entry.size() - 1));
+    return file == entry;
+}
+
+bool FileAllowed(const Arrow& arrow, const std::string& file) {
+    return arrow.onlyFiles.empty() || std::any_of(arrow.onlyFiles.begin(), arrow.onlyFiles.end(),
+                                                  [&](const std::string& entry) { return FileMatches(entry, file); });
+}
+
+bool HeaderAllowed(const Arrow& arrow, const std::string& header) {
+    return arrow.onlyHeaders.empty() ||
+           std::find(arrow.onlyHeaders.begin(), arrow.onlyHeaders.end(), header) != arrow.onlyHeaders.end();
+}
+
+bool OnArrow(const Include& include, const Arrow& arrow) {
+    return FolderOf(include.file) == arrow.from && FolderOf(include.header) == arrow.to;
+}
+
 // The includes that no arrow of the table allows, one text a fault.
 std::vector<std::string> Disallowed(const std::vector<Include>& includes, const std::vector<Arrow>& allowed) {
     std::vector<std::string> faults;
     for (const Include& include : includes) {
-        const std::string from = include.file.substr(0, include.file.find('/'));
-        const std::string to = include.header.substr(0, include.header.find('/'));
         const auto arrow = std::find_if(allowed.begin(), allowed.end(),
-                                        [&](const Arrow& a) { return a.from == from && a.to == to; });
-        const bool ok = arrow != allowed.end() &&
-                        (arrow->onlyHeaders.empty() || std::find(arrow->onlyHeaders.begin(), arrow->onlyHeaders.end(),
-                                                                 include.header) != arrow->onlyHeaders.end());
-        if (!ok) faults.push_back(include.file + " includes " + include.header + ": " + from + " -> " + to);
+                                        [&](const Arrow& a) { return OnArrow(include, a); });
+        const bool ok = arrow != allowed.end() && HeaderAllowed(*arrow, include.header) &&
+                        FileAllowed(*arrow, include.file);
+        if (!ok) {
+            faults.push_back(include.file + " includes " + include.header + ": " + FolderOf(include.file) + " -> " +
+                             FolderOf(include.header));
+        }
+    }
+    return faults;
+}
+
+// The arrows, header entries and file entries of the table that no allowed
+// include uses any longer, one text each.
+std::vector<std::string> Unused(const std::vector<Include>& includes, const std::vector<Arrow>& allowed) {
+    std::vector<std::string> faults;
+    for (const Arrow& arrow : allowed) {
+        const std::string name = arrow.from + " -> " + arrow.to;
+        std::vector<const Include*> used;
+        for (const Include& include : includes) {
+            if (OnArrow(include, arrow) && HeaderAllowed(arrow, include.header) && FileAllowed(arrow, include.file)) {
+                used.push_back(&include);
+            }
+        }
+        if (used.empty()) {
+            faults.push_back(name + ": no include uses it");
+            continue;
+        }
+        for (const std::string& header : arrow.onlyHeaders) {
+            if (std::none_of(used.begin(), used.end(), [&](const Include* i) { return i->header == header; })) {
+                faults.push_back(name + ": no include of " + header);
+            }
+        }
+        for (const std::string& entry : arrow.onlyFiles) {
+            if (std::none_of(used.begin(), used.end(), [&](const Include* i) { return FileMatches(entry, i->file); })) {
+                faults.push_back(name + ": " + entry + " uses it no longer");
+            }
+        }
     }
     return faults;
 }
@@ -137,7 +222,11 @@ TEST(Layering, EveryIncludeArrowBetweenFoldersIsInTheTable) {
     EXPECT_EQ(Joined(Disallowed(includes, kAllowedArrows)), "");
 }
 
-TEST(Layering, ANewArrowOrAHeaderOutsideItsListFails) {
+TEST(Layering, EveryArrowHeaderAndFileOfTheTableIsStillUsed) {
+    EXPECT_EQ(Joined(Unused(CrossFolderIncludes(kSourceRoot), kAllowedArrows)), "");
+}
+
+TEST(Layering, ANewArrowOrAHeaderOrFileOutsideItsListFails) {
     const struct {
         Include include;
         bool allowed;
@@ -146,11 +235,40 @@ TEST(Layering, ANewArrowOrAHeaderOutsideItsListFails) {
         {{"rendering/Graphics.cpp", "world/Light.h"}, false},
         {{"platform/Paths.cpp", "engine/Console.h"}, true},
         {{"platform/Paths.cpp", "engine/GameEngine.h"}, false},
-        {{"rendering/Graphics.cpp", "editor/ToolBox.h"}, false},
+        {{"rendering/Graphics.cpp", "editor/Tool.h"}, false},
         {{"screens/Hud.h", "rendering/UIQuad.h"}, true},
+        {{"objects/ObjectFactory.cpp", "characters/Frog.h"}, true},
+        {{"objects/Trigger.cpp", "characters/Frog.h"}, false},
+        {{"engine/GameEngine.h", "logic/GameLogic.h"}, true},
+        {{"engine/Audio.cpp", "logic/GameLogic.h"}, false},
+        {{"data/SerializerLevel.cpp", "world/ZepaPod.h"}, true},
+        {{"data/SaveFile.cpp", "world/ZepaPod.h"}, false},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.include.file + " " + row.include.header);
         EXPECT_EQ(Disallowed({row.include}, kAllowedArrows).empty(), row.allowed);
     }
+}
+
+TEST(Layering, AStaleArrowHeaderOrFileEntryFails) {
+    const std::vector<Arrow> table = {
+        {"physics", "engine", {}},
+        {"world", "data", {}},
+        {"platform", "engine", {"engine/Console.h", "engine/GameEngine.h"}},
+        {"objects", "screens", {}, {"objects/ObjectFactory.cpp", "objects/Trigger.cpp"}},
+        {"data", "world", {}, {"data/Serializer*", "data/Register*"}},
+    };
+    const std::vector<Include> includes = {
+        {"physics/Physics.cpp", "engine/MessageBus.h"},
+        {"platform/Paths.cpp", "engine/Console.h"},
+        {"objects/ObjectFactory.cpp", "screens/Hud.h"},
+        {"data/SerializerLevel.cpp", "world/ZepaPod.h"},
+        // Outside its arrow's file list: it uses no entry.
+        {"data/SaveFile.cpp", "world/ZepaPod.h"},
+    };
+    EXPECT_EQ(Joined(Unused(includes, table)),
+              "world -> data: no include uses it\n"
+              "platform -> engine: no include of engine/GameEngine.h\n"
+              "objects -> screens: objects/Trigger.cpp uses it no longer\n"
+              "data -> world: data/Register* uses it no longer\n");
 }

@@ -87,6 +87,9 @@ public:
     // The bodies a kind carries besides itself; the base owns itself and the
     // bodies made its children.
     virtual bool OwnsBody(const RigidBody* body) const;
+    // The circle at the tip of the tongue while one is out; a kind without a
+    // tongue has none. Triggers that ignore the tongue compare with it.
+    virtual const Shape* TongueTip() const { return nullptr; }
 
     // The side a portal sends the player out on: its Direction's sign, +1
     // for anything that is not a portal. Every kind leaves a portal by it.

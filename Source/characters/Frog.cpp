@@ -379,6 +379,11 @@ bool Frog::OwnsBody(const RigidBody* body) const {
     return body == m_tongueTip.Get() || body == m_tongueAnchor.Get();
 }
 
+const Shape* Frog::TongueTip() const {
+    const Mass* tip = m_tongueTip.Get();
+    return tip != nullptr ? tip->m_circle : nullptr;
+}
+
 bool Frog::FeetTouching() const {
     for (std::size_t i : {1u, 3u}) {
         if (i < m_shapes.size() && m_shapes[i]->m_hit != 0) return true;

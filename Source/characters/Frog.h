@@ -51,6 +51,7 @@ public:
     void EnterPod(bool entering, ZepaPod* pod) override;
     // The frog's own shapes and its tongue's masses are the frog's touch.
     bool OwnsBody(const RigidBody* body) const override;
+    const Shape* TongueTip() const override;
 
     // Hops, jumps, turns and landings.
     void Jump();

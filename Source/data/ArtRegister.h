@@ -3,8 +3,8 @@
 #include <map>
 #include <string>
 
-#include "data/ArtEntry.h"
 #include "engine/System.h"
+#include "rendering/ArtEntry.h"
 
 // The art of every model folder, found by name. Init walks the model folders
 // under the assets root once; renderables ask for a model's files by name

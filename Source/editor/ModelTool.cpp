@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/ArtEntry.h"
 #include "data/ArtRegister.h"
 #include "editor/InputFlags.h"
 #include "engine/Console.h"
@@ -11,6 +10,7 @@
 #include "engine/Matrix4.h"
 #include "objects/Model.h"
 #include "platform/BarLayer.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/MeshRenderable.h"
 

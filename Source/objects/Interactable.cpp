@@ -304,6 +304,11 @@ void Interactable::RemoveTriggerId(int32_t id) {
 
 Character* Interactable::GetPlayer() const { return m_playerSlot != nullptr ? m_playerSlot->Get() : nullptr; }
 
+const Shape* Interactable::PlayerTongueTip() const {
+    const Character* player = GetPlayer();
+    return player != nullptr ? player->TongueTip() : nullptr;
+}
+
 void Interactable::QueryPlayer() {
     auto query = MakeMessage<MsgGetPlayerSlot>();
     Broadcast(query);

@@ -80,6 +80,9 @@ public:
     // The current character, or null before Init or while there is none.
     // The current character, read through the player slot; null when there is none.
     Character* GetPlayer() const;
+    // The circle at the tip of the current character's tongue; null without
+    // a current character or a tongue out.
+    const Shape* PlayerTongueTip() const;
 
     // The copies CopyTo makes, each onto the clone from the source.
     static void CopyMoverSettings(int32_t kind, Interactable* clone, Interactable* source);

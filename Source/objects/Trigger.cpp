@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "characters/Frog.h"
 #include "physics/CircleShape.h"
 #include "physics/Mass.h"
 
@@ -139,11 +138,8 @@ void Trigger::Evaluate(bool condition) {
 
 bool Trigger::TongueContact() const {
     if (!m_ignoresTongue) return false;
-    // No current character, or one that is not the frog: no tongue to ignore.
-    auto* frog = dynamic_cast<Frog*>(GetPlayer());
-    Mass* mass = frog != nullptr ? frog->m_tongueTip.Get() : nullptr;
-    if (mass == nullptr) return false;
-    Shape* tip = mass->m_circle;
+    // No current character, or one without a tongue out: no tongue to ignore.
+    const Shape* tip = PlayerTongueTip();
     if (tip == nullptr) return false;
     return std::find(m_sensorContacts.begin(), m_sensorContacts.end(), tip) != m_sensorContacts.end();
 }

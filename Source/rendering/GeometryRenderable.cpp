@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "data/ArtEntry.h"
 #include "engine/Console.h"
 #include "engine/MessageBus.h"
 #include "objects/Model.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"

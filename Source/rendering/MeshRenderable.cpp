@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "data/ArtEntry.h"
 #include "engine/Console.h"
 #include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "rendering/AnimationClip.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/Mesh.h"

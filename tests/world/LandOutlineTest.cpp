@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "data/ArtEntry.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
 #include "physics/PolygonShape.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/MeshRenderable.h"
 #include "world/Edge.h"
 #include "world/Land.h"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string>
 
-#include "data/ArtEntry.h"
 #include "engine/MathUtil.h"
 #include "logic/LevelState.h"
 #include "objects/ObjectFixture.h"
 #include "objects/ObjectType.h"
 #include "physics/RigidBody.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/Camera.h"
 #include "rendering/MeshRenderable.h"
 #include "world/ArtProp.h"

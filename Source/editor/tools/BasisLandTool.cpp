@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "data/ArtEntry.h"
 #include "objects/LandBasis.h"
+#include "rendering/ArtEntry.h"
 
 void BasisLandTool::LinkObject(Object* other) {
     if (other == nullptr) return;

@@ -6,13 +6,13 @@
 #include <cmath>
 #include <cstdio>
 
-#include "data/ArtEntry.h"
 #include "editor/Gizmo.h"
 #include "editor/InputFlags.h"
 #include "engine/GameEngine.h"
 #include "physics/PolygonShape.h"
 #include "platform/BarLayer.h"
 #include "platform/Fatal.h"
+#include "rendering/ArtEntry.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/Graphics.h"
 #include "world/Land.h"

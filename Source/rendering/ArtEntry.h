@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-// The files of one model folder, found by the art register's scan.
+// The files of one model folder, found by the art register's scan and
+// loaded by the model's renderables.
 struct ArtEntry {
     // 0 walls, 1 ground, 2 props, 3 edges, 4 death triggers, 5 switches,
     // 6 characters, 7 enemies, 8 game objects.
