@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/ArtRegister.h"
@@ -342,6 +344,33 @@ struct EditorPicture : WindowFrame {
         return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60;
     }
 };
+
+// The pixels of one colour that one picture has and the other not (rows
+// counted from the bottom), with their bounds and the sum of their columns.
+struct Marks {
+    int count = 0;
+    int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
+    double sumX = 0.0;
+    std::vector<std::pair<int, int>> points;
+};
+
+template <class Colour>
+Marks MarksOnlyIn(const EditorPicture& with, const EditorPicture& without, Colour isColour) {
+    Marks marks;
+    for (int y = 0; y < with.height; ++y) {
+        for (int x = 0; x < with.width; ++x) {
+            if (!isColour(with.FromBottom(x, y)) || !with.Differs(without, x, y)) continue;
+            ++marks.count;
+            marks.left = std::min(marks.left, x);
+            marks.right = std::max(marks.right, x);
+            marks.bottom = std::min(marks.bottom, y);
+            marks.top = std::max(marks.top, y);
+            marks.sumX += x;
+            marks.points.emplace_back(x, y);
+        }
+    }
+    return marks;
+}
 
 inline EditorPicture DrawEditorPicture(GameEngine& engine) {
     // The screens' pictures (the level's loading cover among them) would

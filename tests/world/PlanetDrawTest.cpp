@@ -15,20 +15,9 @@
 
 namespace {
 
-bool Blue(const EditorPicture& picture, int x, int y) {
-    const uint8_t* p = picture.FromBottom(x, y);
-    return p[2] > 150 && p[0] < 90 && p[1] < 90;
-}
-
-// The blue pixels one picture has and the other not (row 0 at the bottom).
-std::vector<std::pair<int, int>> BlueOnlyIn(const EditorPicture& with, const EditorPicture& without) {
-    std::vector<std::pair<int, int>> marks;
-    for (int y = 0; y < with.height; ++y) {
-        for (int x = 0; x < with.width; ++x) {
-            if (Blue(with, x, y) && with.Differs(without, x, y)) marks.emplace_back(x, y);
-        }
-    }
-    return marks;
+// The blue pixels that one picture has and the other not.
+Marks BlueOnlyIn(const EditorPicture& with, const EditorPicture& without) {
+    return MarksOnlyIn(with, without, [](const uint8_t* p) { return p[2] > 150 && p[0] < 90 && p[1] < 90; });
 }
 
 // A planet placed under the editor cursor at a window pixel.
@@ -48,19 +37,13 @@ TEST_F(PlanetDrawing, APlanetDrawsItsMoversPathInTheEditor) {
         const float length = 200.0f;
         mover->m_line.SetEndPoints(at.Xyz(), at.Xyz() + Vector3(length, 0.0f, 0.0f));
         const EditorPicture withPath = DrawEditorPicture(session.engine);
-        const auto marks = BlueOnlyIn(withPath, bare);
-        ASSERT_GT(marks.size(), 20u) << "the path is drawn";
-        int left = withPath.width, right = -1, bottom = withPath.height, top = -1;
-        for (const auto& [x, y] : marks) {
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
-        }
-        EXPECT_LE(top - bottom, 6) << "a level line";
-        EXPECT_NEAR(0.5f * (top + bottom), static_cast<float>(Row(withPath)), 4.0f) << "through the planet";
-        EXPECT_NEAR(static_cast<float>(left), static_cast<float>(kX), 4.0f) << "from the planet";
-        EXPECT_NEAR(static_cast<float>(right - left), length * pixelsPerUnit, 0.05f * length * pixelsPerUnit + 3.0f)
+        const Marks marks = BlueOnlyIn(withPath, bare);
+        ASSERT_GT(marks.count, 20) << "the path is drawn";
+        EXPECT_LE(marks.top - marks.bottom, 6) << "a level line";
+        EXPECT_NEAR(0.5f * (marks.top + marks.bottom), static_cast<float>(Row(withPath)), 4.0f) << "through the planet";
+        EXPECT_NEAR(static_cast<float>(marks.left), static_cast<float>(kX), 4.0f) << "from the planet";
+        EXPECT_NEAR(static_cast<float>(marks.right - marks.left), length * pixelsPerUnit,
+                    0.05f * length * pixelsPerUnit + 3.0f)
             << "as long as the path";
         planet->Kill();
         session.Frames(1);
@@ -87,26 +70,21 @@ TEST_F(PlanetDrawing, ARotatorPlanetDrawsTheArcItTurnsThrough) {
         rotation->m_clockWise = clockwise;
         rotation->m_totalAngle = 180.0f;
         const EditorPicture arc = DrawEditorPicture(session.engine);
-        const auto marks = BlueOnlyIn(arc, none);
-        ASSERT_GT(marks.size(), 50u) << "an arc is drawn";
+        const Marks marks = BlueOnlyIn(arc, none);
+        ASSERT_GT(marks.count, 50) << "an arc is drawn";
         int onCircle = 0;
-        int left = arc.width, right = -1, bottom = arc.height, top = -1;
-        for (const auto& [x, y] : marks) {
+        for (const auto& [x, y] : marks.points) {
             const float d = std::hypot(static_cast<float>(x - kX), static_cast<float>(y - Row(arc)));
             if (std::fabs(d - radius) <= 3.0f) ++onCircle;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            bottom = std::min(bottom, y);
-            top = std::max(top, y);
         }
-        EXPECT_GT(onCircle, static_cast<int>(marks.size()) * 9 / 10) << "every mark on the arc's circle";
-        EXPECT_GT(top - bottom, static_cast<int>(1.8f * radius)) << "half round: from the top to the bottom";
+        EXPECT_GT(onCircle, marks.count * 9 / 10) << "every mark on the arc's circle";
+        EXPECT_GT(marks.top - marks.bottom, static_cast<int>(1.8f * radius)) << "half round: from the top to the bottom";
         if (clockwise) {
-            EXPECT_GE(left, kX - 3);
-            EXPECT_NEAR(static_cast<float>(right), kX + radius, 4.0f);
+            EXPECT_GE(marks.left, kX - 3);
+            EXPECT_NEAR(static_cast<float>(marks.right), kX + radius, 4.0f);
         } else {
-            EXPECT_LE(right, kX + 3);
-            EXPECT_NEAR(static_cast<float>(left), kX - radius, 4.0f);
+            EXPECT_LE(marks.right, kX + 3);
+            EXPECT_NEAR(static_cast<float>(marks.left), kX - radius, 4.0f);
         }
     }
 }

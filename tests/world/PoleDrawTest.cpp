@@ -13,35 +13,9 @@
 
 namespace {
 
-bool White(const EditorPicture& picture, int x, int y) {
-    const uint8_t* p = picture.FromBottom(x, y);
-    return p[0] > 200 && p[1] > 200 && p[2] > 200;
-}
-
-// The pixels that one picture has white and the other not, in rows counted
-// from the bottom of the window.
-struct Marks {
-    int count = 0;
-    int left = 1 << 30, right = -1, bottom = 1 << 30, top = -1;
-    double sumX = 0.0;
-    std::vector<std::pair<int, int>> points;
-};
-
+// The white pixels that one picture has and the other not.
 Marks WhiteOnlyIn(const EditorPicture& with, const EditorPicture& without) {
-    Marks marks;
-    for (int y = 0; y < with.height; ++y) {
-        for (int x = 0; x < with.width; ++x) {
-            if (!White(with, x, y) || !with.Differs(without, x, y)) continue;
-            ++marks.count;
-            marks.left = std::min(marks.left, x);
-            marks.right = std::max(marks.right, x);
-            marks.bottom = std::min(marks.bottom, y);
-            marks.top = std::max(marks.top, y);
-            marks.sumX += x;
-            marks.points.emplace_back(x, y);
-        }
-    }
-    return marks;
+    return MarksOnlyIn(with, without, [](const uint8_t* p) { return p[0] > 200 && p[1] > 200 && p[2] > 200; });
 }
 
 // A pole placed under the editor cursor at a window pixel.
