@@ -59,11 +59,17 @@ inline void StartOnScratch(GameEngine& engine, const ScratchTree& scratch, RawPa
     engine.Bus().Broadcast(small);
 }
 
-// The real engine on the shipped files, every frame 16 ms, one frame into the
-// level: the game opens on its title. Call it under ASSERT_NO_FATAL_FAILURE.
-inline void StartInShippedLevel(GameEngine& engine, const char* level) {
+// The real engine on the shipped files, every frame 16 ms; nothing of a level
+// is read before the first frame.
+inline void StartOnShippedFiles(GameEngine& engine) {
     engine.Init();
     engine.SetFixedFrameDt(0.016f);
+}
+
+// The same, one frame into the level: the game opens on its title. Call it
+// under ASSERT_NO_FATAL_FAILURE.
+inline void StartInShippedLevel(GameEngine& engine, const char* level) {
+    StartOnShippedFiles(engine);
     auto go = MakeMessage<MsgGoToLevelNamed>();
     go.name = level;
     engine.Bus().Broadcast(go);

@@ -17,6 +17,7 @@
 #include "data/DataTestSupport.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/GameEngine.h"
+#include "engine/PlayTestSupport.h"
 #include "engine/SoundEntry.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
@@ -31,10 +32,16 @@
 
 namespace {
 
-// Every object the bus announces as created or killed.
+// Every object the bus announces as created or killed while it listens.
 struct LifeSpy {
+    explicit LifeSpy(MessageBus& bus) : m_bus(bus) { m_bus.Subscribe(this, &LifeSpy::Callback); }
+    ~LifeSpy() { m_bus.Unsubscribe(this); }
+    LifeSpy(const LifeSpy&) = delete;
+    LifeSpy& operator=(const LifeSpy&) = delete;
+
     std::set<Object*> created;
     std::set<Object*> killed;
+    MessageBus& m_bus;
     static void Callback(void* self, Message& m) {
         auto* spy = static_cast<LifeSpy*>(self);
         if (m.id == MsgObjectCreated) spy->created.insert(As<MsgObjectCreated>(m).object);
@@ -56,17 +63,18 @@ std::map<int32_t, int> CountByType(const std::vector<Object*>& objects) {
     return counts;
 }
 
+// The real engine on the shipped files, before its first frame.
+class LevelRoad : public PlayFixture {
+protected:
+    void SetUp() override { StartOnShippedFiles(engine); }
+};
+
 // The road of a level through the running engine, on the shipped files: the
 // start level file names the first level, the first frame reads it into
 // live objects, and going to the second level kills every object of the
 // first one and builds the second.
-TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
-    ScopedFatalHandler fatal;
-    GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
-    LifeSpy spy;
-    engine.Bus().Subscribe(&spy, &LifeSpy::Callback);
+TEST_F(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
+    LifeSpy spy(engine.Bus());
     GameStateManager& gsm = engine.GetGameStateManager();
 
     ASSERT_NE(gsm.FindLevel("Meadow"), nullptr);
@@ -78,9 +86,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(gsm.CurrentState(), nullptr);
 
     // The road below begins in the first level.
-    auto start = MakeMessage<MsgGoToLevelNamed>();
-    start.name = "Meadow";
-    engine.Bus().Broadcast(start);
+    Go("Meadow");
     engine.RunFrame();
     LevelState* meadow = gsm.CurrentState();
     ASSERT_NE(meadow, nullptr);
@@ -125,7 +131,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     }
 
     // Let the level settle for a few frames, then keep a picture of it.
-    for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
+    Frames(3);
     EXPECT_TRUE(SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Meadow.png"));
     // And one of the whole level from a camera pulled back to take in its bounds.
     EXPECT_GT(meadow->m_width, 4000.0f);
@@ -144,9 +150,7 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     }
     spy.killed.clear();
     spy.created.clear();
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Hollow";
-    engine.Bus().Broadcast(go);
+    Go("Hollow");
     engine.RunFrame();
 
     ASSERT_NE(gsm.CurrentState(), nullptr);
@@ -168,21 +172,13 @@ TEST(LevelRoad, StartLevelIsReadAndASwitchReplacesItsObjects) {
     EXPECT_EQ(gsm.CurrentState()->m_totalBallCount, 4 + 3 + 5 + 3 + 4 + 3 + 3);
     EXPECT_EQ(gsm.CurrentState()->m_fog, nullptr);
     SaveWindowFrame(engine, std::string(ZEPALUNE_BINARY_DIR) + "/LevelRoad-Hollow.png");
-
-    engine.Bus().Unsubscribe(&spy);
-    engine.Shutdown();
 }
 
 // A new level made from the shipped template is a level the game can start.
-TEST(LevelRoad, LevelMadeFromTheTemplateStarts) {
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
+TEST_F(LevelRoad, LevelMadeFromTheTemplateStarts) {
     std::filesystem::create_directories(scratch.Path("Assets/Levels"));
     std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/Assets/Levels/LevelTemplate.txt",
                                scratch.Path("Assets/Levels/LevelTemplate.txt"));
-    GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
     engine.RunFrame();
     engine.GetGameStateManager().SetRootFolder(scratch.Path());
     engine.GetSerializer().SetRootFolder(scratch.Path());
@@ -190,9 +186,7 @@ TEST(LevelRoad, LevelMadeFromTheTemplateStarts) {
     create.name = "Fresh";
     engine.Bus().Broadcast(create);
     ASSERT_NE(create.level, nullptr);
-    auto go = MakeMessage<MsgGoToLevelNamed>();
-    go.name = "Fresh";
-    engine.Bus().Broadcast(go);
+    Go("Fresh");
     engine.RunFrame();
     LevelState* fresh = engine.GetGameStateManager().CurrentState();
     ASSERT_EQ(fresh, create.level);
@@ -201,22 +195,14 @@ TEST(LevelRoad, LevelMadeFromTheTemplateStarts) {
     ASSERT_NE(fresh->m_exitPod, nullptr);
     EXPECT_EQ(fresh->m_exitPod->m_nextLevel, "Overworld");
     EXPECT_EQ(CountByType(LiveObjects(engine)).count(ObjectType::Land), 0u);
-    engine.Shutdown();
 }
 
 // The shipped levels are exactly what the game writes back: a level opened
 // and saved unchanged in the editor leaves its file as it was.
-TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
-    ScopedFatalHandler fatal;
-    ScratchTree scratch;
+TEST_F(LevelRoad, ShippedLevelsSaveUnchanged) {
     std::filesystem::create_directories(scratch.Path("Assets/Levels"));
-    GameEngine engine;
-    engine.Init();
-    engine.SetFixedFrameDt(0.016f);
     for (const char* name : {"Meadow", "Hollow", "Overworld", "Coil"}) {
-        auto go = MakeMessage<MsgGoToLevelNamed>();
-        go.name = name;
-        engine.Bus().Broadcast(go);
+        Go(name);
         engine.RunFrame();
         ASSERT_EQ(engine.GetGameStateManager().CurrentState()->GetName(), name);
         engine.GetSerializer().SetRootFolder(scratch.Path());
@@ -231,7 +217,6 @@ TEST(LevelRoad, ShippedLevelsSaveUnchanged) {
         text << in.rdbuf();
         EXPECT_TRUE(scratch.Read(file) == text.str()) << file << " changes when it is saved";
     }
-    engine.Shutdown();
 }
 
 }  // namespace

@@ -50,13 +50,21 @@ bool ViewIsFinite(const Camera& camera) {
     return true;
 }
 
+// The real engine on the shipped files; the test holds the frog by hand, so
+// the player slot is emptied before the engine shuts down.
+class CameraTriggerLevel : public PlayFixture {
+protected:
+    void TearDown() override {
+        *Logic().GetPlayerSlot() = nullptr;
+        PlayFixture::TearDown();
+    }
+};
+
 // The frog walks right through Meadow: over the hill a camera trigger cuts
 // to a wide static view; past the hill the next trigger hands the view back
 // to the frog's camera. The view is finite in every frame and the picture
 // changes with the cut.
-TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
-    ScopedFatalHandler fatal;
-    GameEngine engine;
+TEST_F(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
 
     // Both level triggers were read with their poses and got their areas.
@@ -74,7 +82,7 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     Frog* frog = nullptr;
     for (int frame = 0; frame < 600 && frog == nullptr; ++frame) {
         engine.RunFrame();
-        Character* current = engine.GetGameLogic().GetCurrentCharacter();
+        Character* current = Player();
         if (current != nullptr && current->HasFlag(ObjectFlags::Active)) frog = dynamic_cast<Frog*>(current);
     }
     ASSERT_NE(frog, nullptr);
@@ -94,7 +102,7 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
     engine.Bus().Broadcast(follow);
     ASSERT_NE(ActiveCamera(engine), nullptr);
     ASSERT_EQ(ActiveCamera(engine)->GetType(), CameraType::Frog);
-    for (int frame = 0; frame < 20; ++frame) engine.RunFrame();
+    Frames(20);
     const std::vector<uint8_t> following = DrawAndKeepFrame(engine, "CameraTrigger-Following.png");
 
     std::vector<int32_t> types;
@@ -130,9 +138,6 @@ TEST(CameraTriggerLevel, TheFrogCutsToTheHillViewAndBack) {
         }
     }
     EXPECT_GT(differing, following.size() / 4 / 20) << "the cut shows another picture";
-
-    *engine.GetGameLogic().GetPlayerSlot() = nullptr;
-    engine.Shutdown();
 }
 
 }  // namespace
