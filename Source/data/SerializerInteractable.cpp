@@ -119,8 +119,8 @@ void Serializer::WriteRigidBodyPart(Object& object, TiXmlElement& element) {
     auto* body = dynamic_cast<RigidBody*>(&object);
     const Shape* first = body != nullptr && !body->m_shapes.empty() ? body->m_shapes.front() : nullptr;
     xml::WriteFloat(*block, "InverseMass", body != nullptr ? body->m_inverseMass : 0.0f);
-    xml::WriteFloat(*block, "Friction", first != nullptr ? first->m_friction : 0.0f);
-    xml::WriteFloat(*block, "Restitution", first != nullptr ? first->m_restitution : 0.0f);
+    xml::WriteFloat(*block, "Friction", first != nullptr ? first->m_friction : (body != nullptr ? body->m_storedFriction : 0.0f));
+    xml::WriteFloat(*block, "Restitution", first != nullptr ? first->m_restitution : (body != nullptr ? body->m_storedRestitution : 0.0f));
 }
 
 void Serializer::ReadRigidBodyPart(const xml::Element* element, Object& object) {

@@ -339,10 +339,12 @@ void RigidBody::SwitchBasis(int index) {
 }
 
 void RigidBody::SetRestitution(float restitution) {
+    m_storedRestitution = restitution;
     for (Shape* shape : m_shapes) shape->m_restitution = restitution;
 }
 
 void RigidBody::SetFriction(float friction) {
+    m_storedFriction = friction;
     for (Shape* shape : m_shapes) shape->m_friction = friction;
 }
 

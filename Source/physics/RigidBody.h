@@ -143,6 +143,11 @@ public:
     // Factors applied to the velocities once per step; 1 means none.
     float m_damping = 1.0f;
     float m_angularDamping = 1.0f;
+    // The surface last given to the body; its shapes hold the live values,
+    // and a body with no shapes keeps these so that a save writes back what
+    // its file held.
+    float m_storedFriction = 0.0f;
+    float m_storedRestitution = 0.0f;
     // Offset from the position of the point that rods hold; rods keep a
     // pointer to it.
     Vector3 m_rodAnchor;

@@ -441,6 +441,23 @@ TEST_F(LevelElements, ReadingRulesForMissingValues) {
     ASSERT_NE(prop->FindItem(LogicItemType::LineMover), nullptr);
 }
 
+// A prop whose mesh has no shapes has nothing to hold its surface on, yet a
+// save with no edit writes back the friction and restitution its file held.
+TEST_F(LevelElements, ABodyWithoutShapesKeepsItsStoredSurface) {
+    WriteLevel("Surface", MinimalLevel("Surface", "<ArtProp><Object/><Model/>"
+                                                  "<RigidBody InverseMass=\"0\" Friction=\"0.6\" Restitution=\"0.3\"/>"
+                                                  "</ArtProp>"));
+    LevelState* level = Load("Surface");
+    ASSERT_NE(level, nullptr);
+    auto* prop = First<ArtProp>(ObjectType::ArtProp);
+    ASSERT_NE(prop, nullptr);
+    ASSERT_TRUE(prop->m_shapes.empty());
+    ASSERT_TRUE(Save(*level));
+    const std::string text = LevelText("Surface");
+    EXPECT_NE(text.find("Friction=\"0.600000\""), std::string::npos) << text;
+    EXPECT_NE(text.find("Restitution=\"0.300000\""), std::string::npos) << text;
+}
+
 TEST_F(LevelElements, MountedObjectsAreWrittenInsideTheirOwnerOnce) {
     LevelState& level = NewLevel("Mounted");
     auto* owner = CreateAs<Interactable>(ObjectType::ArtProp);
