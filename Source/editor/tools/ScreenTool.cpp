@@ -44,6 +44,11 @@ constexpr ScreenSetting F(int32_t type, const char* name, void* (*field)(Overlay
                           bool separator = false) {
     return {type, name, Kind::Float, separator, true, 0, false, 0, step, field, false};
 }
+// A value of any kind with no limits and no step.
+constexpr ScreenSetting P(int32_t type, const char* name, Kind kind, void* (*field)(Overlay&),
+                          bool separator = false, bool zeroFourth = false) {
+    return {type, name, kind, separator, false, 0, false, 0, 0.0f, field, zeroFourth};
+}
 
 constexpr ScreenSetting kSettings[] = {
     F(ObjectType::PauseMenu, "FrameDistance", &Field<PauseMenu, &PauseMenu::m_topFrameDistance>),
@@ -51,27 +56,18 @@ constexpr ScreenSetting kSettings[] = {
     F(ObjectType::SplashScreen, "ShowTime", &Field<SplashScreen, &SplashScreen::m_showTime>),
     F(ObjectType::LoadingScreen, "ScaleSpeed", &Field<LoadingScreen, &LoadingScreen::m_scaleSpeed>),
     F(ObjectType::Hud, "Time", &Field<Hud, &Hud::m_time>, 0.0f, true),
-    {ObjectType::LevelSplash, "FadeTime", Kind::Float, true, false, 0, false, 0, 0.0f,
-     &Field<LevelSplash, &LevelSplash::m_fadeTime>, false},
-    {ObjectType::LevelSplash, "WordPos", Kind::Vector3, false, false, 0, false, 0, 0.0f,
-     &Field<LevelSplash, &LevelSplash::m_wordPos>, false},
-    {ObjectType::LevelSplash, "WordScale", Kind::Vector2, false, false, 0, false, 0, 0.0f,
-     &Field<LevelSplash, &LevelSplash::m_wordScale>, false},
-    {ObjectType::Shop, "CharacterPosition", Kind::Vector3, true, false, 0, false, 0, 0.0f,
-     &Field<Shop, &Shop::m_characterPosition>, false},
-    {ObjectType::Shop, "SnakeOffset", Kind::Vector3, false, false, 0, false, 0, 0.0f,
-     &Field<Shop, &Shop::m_snakeOffset>, false},
-    {ObjectType::Shop, "CharacterUp", Kind::Direction, false, false, 0, false, 0, 0.0f,
-     &Field<Shop, &Shop::m_characterUp>, true},
+    P(ObjectType::LevelSplash, "FadeTime", Kind::Float, &Field<LevelSplash, &LevelSplash::m_fadeTime>, true),
+    P(ObjectType::LevelSplash, "WordPos", Kind::Vector3, &Field<LevelSplash, &LevelSplash::m_wordPos>),
+    P(ObjectType::LevelSplash, "WordScale", Kind::Vector2, &Field<LevelSplash, &LevelSplash::m_wordScale>),
+    P(ObjectType::Shop, "CharacterPosition", Kind::Vector3, &Field<Shop, &Shop::m_characterPosition>, true),
+    P(ObjectType::Shop, "SnakeOffset", Kind::Vector3, &Field<Shop, &Shop::m_snakeOffset>),
+    P(ObjectType::Shop, "CharacterUp", Kind::Direction, &Field<Shop, &Shop::m_characterUp>, false, true),
     {ObjectType::Shop, "CharacterAngle", Kind::Float, false, true, 0, true, 360, 0.1f,
      &Field<Shop, &Shop::m_characterAngle>, false},
     F(ObjectType::Shop, "CharacterRotationSpeed", &Field<Shop, &Shop::m_characterRotationSpeed>, 0.1f),
-    {ObjectType::Shop, "ChangeTime", Kind::Int, false, false, 0, false, 0, 0.0f, &Field<Shop, &Shop::m_changeTime>,
-     false},
-    {ObjectType::Shop, "ChangeXSafeZone", Kind::Float, false, false, 0, false, 0, 0.0f,
-     &Field<Shop, &Shop::m_changeXSafeZone>, false},
-    {ObjectType::Shop, "ChangeYSafeZone", Kind::Float, false, false, 0, false, 0, 0.0f,
-     &Field<Shop, &Shop::m_changeYSafeZone>, false},
+    P(ObjectType::Shop, "ChangeTime", Kind::Int, &Field<Shop, &Shop::m_changeTime>),
+    P(ObjectType::Shop, "ChangeXSafeZone", Kind::Float, &Field<Shop, &Shop::m_changeXSafeZone>),
+    P(ObjectType::Shop, "ChangeYSafeZone", Kind::Float, &Field<Shop, &Shop::m_changeYSafeZone>),
     F(ObjectType::WinScreen, "CountSpeed", &Field<WinScreen, &WinScreen::m_countSpeed>, 0.05f),
     F(ObjectType::WinScreen, "InBetweenTime", &Field<WinScreen, &WinScreen::m_inBetweenTime>),
     F(ObjectType::WinScreen, "StartTime", &Field<WinScreen, &WinScreen::m_startTime>, 0.1f),
