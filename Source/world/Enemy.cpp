@@ -222,17 +222,6 @@ void Enemy::Defeat(const Vector3& direction) {
         auto init = MakeMessage<MsgInitWithTool>();
         init.object = ball;
         Broadcast(init);
-        // No tool sets up a lone ball: one that came back bare is made a
-        // normal ball here, with the shapes a touch collects it by and the
-        // kind's attraction it flies with.
-        if (ball->m_shapes.empty()) {
-            ball->SetBallType(0);
-            ball->BuildShapes();
-            auto globals = MakeMessage<MsgReadGameObjectGlobals>();
-            globals.object = ball;
-            Broadcast(globals);
-            ball->Init();
-        }
         const float a = static_cast<float>(std::rand() % 360) * 3.14159265f / 180.0f;
         ball->m_spawned = true;
         // The flight to the player starts at once, on the ball's small circle.
