@@ -51,7 +51,40 @@ def write_sound(lib, path, samples, rate, channels, file_format):
     lib.sf_close(handle)
     if written != frames:
         sys.exit("short write to %s" % path)
+    if file_format & 0xFFF0000 == SF_FORMAT_OGG:
+        pin_ogg_serial(path, sum(os.path.basename(path).encode()))
     print("wrote %s (%d frames at %d Hz)" % (path, frames, rate))
+
+
+def _ogg_crc(data):
+    crc = 0
+    for byte in data:
+        crc ^= byte << 24
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x04C11DB7) if crc & 0x80000000 else (crc << 1)
+            crc &= 0xFFFFFFFF
+    return crc
+
+
+def pin_ogg_serial(path, serial):
+    """libsndfile draws each Ogg stream's serial number from the clock, so the
+    same sound would be a different file on every run. Every page gets one
+    fixed serial and its checksum is taken again, and the file stays the same
+    for the same samples."""
+    with open(path, "rb") as f:
+        data = bytearray(f.read())
+    at = 0
+    while at < len(data):
+        if data[at:at + 4] != b"OggS":
+            sys.exit("%s: no Ogg page at byte %d" % (path, at))
+        segments = data[at + 26]
+        length = 27 + segments + sum(data[at + 27:at + 27 + segments])
+        data[at + 14:at + 18] = serial.to_bytes(4, "little")
+        data[at + 22:at + 26] = bytes(4)
+        data[at + 22:at + 26] = _ogg_crc(data[at:at + length]).to_bytes(4, "little")
+        at += length
+    with open(path, "wb") as f:
+        f.write(data)
 
 
 def envelope(t, length, attack=0.01, release=0.05):
