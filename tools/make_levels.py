@@ -1086,8 +1086,38 @@ def polygon(points):
     return e
 
 
-def shape_file(folder, width, height, *shapes):
-    root = E("Shape", Width=float(width), Height=float(height))
+def single(value):
+    return struct.unpack("<f", struct.pack("<f", value))[0]
+
+
+def mesh_size(folder, scale=1.0):
+    """The width and height the game gives a body of the folder's mesh at
+    the scale it plays at: the extent of its vertices along x and y times
+    the scale, taken in single precision as the game takes it. The shape
+    file's root holds them, as the editor's save writes them, so a save with
+    no edit leaves it as it was. The meshes are make_content.py's: run it
+    first."""
+    path = os.path.join(ROOT, folder, os.path.basename(folder) + ".mesh")
+    with open(path, "rb") as f:
+        data = f.read()
+    count, _ = struct.unpack_from("<ii", data)
+    stride = struct.calcsize("<3f3f2f6f4f4f")
+    xs, ys = [], []
+    for i in range(count):
+        x, y = struct.unpack_from("<2f", data, 8 + i * stride)
+        xs.append(x)
+        ys.append(y)
+    return (single(single(max(xs) - min(xs)) * single(scale)),
+            single(single(max(ys) - min(ys)) * single(scale)))
+
+
+def shape_root(folder, scale=1.0):
+    width, height = mesh_size(folder, scale)
+    return E("Shape", Width=width, Height=height)
+
+
+def shape_file(folder, *shapes):
+    root = shape_root(folder)
     basis = root.add(E("Basis"))
     for shape in shapes:
         basis.add(shape)
@@ -1099,7 +1129,8 @@ def frog_shapes():
     foot, body, right foot, head. The feet reach lower than the body, so the
     frog stands on its feet; basis 0 is the sitting pose of "frog_idle",
     basis 1 the stretched pose of every other clip."""
-    root = E("Shape", Width=104.0, Height=100.0)
+    # The frog plays at 1.3 times its mesh, as the pelican does.
+    root = shape_root("Assets/Character/Frog", 1.3)
     poses = (
         [(24, 0, 6), (10, -20, -24), (20, 14, 8), (10, 20, -24), (16, -16, 18)],
         [(24, 0, 10), (10, -22, -22), (20, 14, 12), (10, 22, -22), (16, -16, 22)],
@@ -1117,7 +1148,7 @@ def pelican_shapes():
     # +y up. Shapes 0 to 2 are the front probes (0 the bill's tip), 3 the
     # body, 4 the tail, 5 and 6 the wings above and below it, 7 the ground
     # probe under the feet.
-    root = E("Shape", Width=120.0, Height=120.0)
+    root = shape_root("Assets/Character/Pelican", 1.3)
     layouts = (
         (0.0, 0.0),
         (0.0, -6.0),
@@ -1139,32 +1170,32 @@ def shapes():
     pelican_shapes()
     for name in ("Zepapod", "ZepapodGold", "ZepapodFrog", "ZepapodPelican", "ZepapodSnake", "LevelPod", "ChallengePod",
                  "ShopPod"):
-        shape_file(f"Assets/GameObjects/{name}", 120, 136, circle(60.0))
-    shape_file("Assets/GameObjects/ZepaNormal", 40, 40, circle(20.0))
-    shape_file("Assets/GameObjects/ZepaGold", 48, 48, circle(24.0))
+        shape_file(f"Assets/GameObjects/{name}", circle(60.0))
+    shape_file("Assets/GameObjects/ZepaNormal", circle(20.0))
+    shape_file("Assets/GameObjects/ZepaGold", circle(24.0))
     for name in ("ZepaDiamond", "ZepaDiamondCollected"):
-        shape_file(f"Assets/GameObjects/{name}", 48, 48, circle(24.0))
-    shape_file("Assets/GameObjects/Trampoline", 200, 20, box_shape(100.0, 10.0))
+        shape_file(f"Assets/GameObjects/{name}", circle(24.0))
+    shape_file("Assets/GameObjects/Trampoline", box_shape(100.0, 10.0))
     for name in ("LaunchPole", "SwingerPole", "RotatorPole"):
-        shape_file(f"Assets/GameObjects/{name}", 60, 60, circle(30.0))
+        shape_file(f"Assets/GameObjects/{name}", circle(30.0))
     stone = [(80 * math.cos(2 * math.pi * k / 8), 56 * math.sin(2 * math.pi * k / 8)) for k in range(8)]
-    shape_file("Assets/Environment/Forest/Props/Stone", 160, 112, polygon(stone))
-    shape_file("Assets/Environment/Forest/Props/Stump", 60, 80, box_shape(30.0, 40.0))
+    shape_file("Assets/Environment/Forest/Props/Stone", polygon(stone))
+    shape_file("Assets/Environment/Forest/Props/Stump", box_shape(30.0, 40.0))
     for name in ("MagnetPlanet", "RotatorPlanet"):
-        shape_file(f"Assets/GameObjects/{name}", 340, 340, circle(170.0))
+        shape_file(f"Assets/GameObjects/{name}", circle(170.0))
     # The portal's two layouts: basis 0 for side -1, basis 1 for side +1.
-    root = E("Shape", Width=30.0, Height=220.0)
+    root = shape_root("Assets/GameObjects/Portal")
     for offset in (-5.0, 5.0):
         root.add(E("Basis")).add(circle(100.0, x=offset))
     write("Assets/GameObjects/Portal/Shape.xml", root)
-    shape_file("Assets/Enemies/Hornet", 64, 40, circle(24.0))
-    shape_file("Assets/Enemies/Tiger", 120, 60, circle(30.0))
-    shape_file("Assets/Enemies/Vulture", 100, 30, circle(20.0))
-    shape_file("Assets/Enemies/VultureCannon", 80, 120, box_shape(40.0, 60.0))
-    shape_file("Assets/GameObjects/DeathTriggers/DeathBall", 80, 80, circle(40.0))
+    shape_file("Assets/Enemies/Hornet", circle(24.0))
+    shape_file("Assets/Enemies/Tiger", circle(30.0))
+    shape_file("Assets/Enemies/Vulture", circle(20.0))
+    shape_file("Assets/Enemies/VultureCannon", box_shape(40.0, 60.0))
+    shape_file("Assets/GameObjects/DeathTriggers/DeathBall", circle(40.0))
     # The snail has one collision set per facing: its shell sits behind it.
     # Basis 0 is the one it takes facing -z, when it crawls toward +x.
-    root = E("Shape", Width=70.0, Height=60.0)
+    root = shape_root("Assets/Enemies/Snail")
     for shell in (-12.0, 12.0):
         basis = root.add(E("Basis"))
         basis.add(circle(30.0, x=shell))

@@ -1,11 +1,13 @@
 #include "editor/RigidBodyTool.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "editor/Gizmo.h"
 #include "editor/InputFlags.h"
 #include "engine/Console.h"
 #include "engine/GameEngine.h"
+#include "engine/Matrix4.h"
 #include "physics/BoxShape.h"
 #include "physics/CircleShape.h"
 #include "physics/PolygonShape.h"
@@ -21,6 +23,7 @@ using namespace InputFlags;
 namespace {
 
 constexpr float kFloatDistance = 800.0f;
+constexpr float kRadiansToDegrees = 57.2957763671875f;
 // The body's mesh renderable when it has clips to step through, else null.
 MeshRenderable* AnimatedMesh(RigidBody* body) {
     MeshRenderable* mesh = body != nullptr ? body->GetMeshRenderable() : nullptr;
@@ -273,14 +276,31 @@ void RigidBodyTool::WriteBackBasis() {
     ShapeBasis& basis = body->m_bases[static_cast<std::size_t>(m_shapeBasis)];
     // Every shape has an entry, so a written shape file never runs short.
     while (basis.size() < body->m_shapes.size()) basis.push_back(ShapeOffset{});
+    // A basis holds the shapes as they lie on the body turned upright. The
+    // turn is read from the up vector itself: the body's angle stands at 0
+    // for the slight tilts a character takes on a slope, while its shapes
+    // turn with it.
+    const float tilt = std::atan2(-body->m_up.x, body->m_up.y) * kRadiansToDegrees;
+    const Matrix4 upright = Matrix4::TurnAboutZ(-tilt);
+    const Matrix4 turned = Matrix4::TurnAboutZ(tilt);
+    auto wrapped = [](float degrees) {
+        degrees = std::fmod(degrees, 360.0f);
+        return degrees < 0.0f ? degrees + 360.0f : degrees;
+    };
     for (std::size_t i = 0; i < body->m_shapes.size(); ++i) {
         Shape* shape = body->m_shapes[i];
-        float angle = shape->GetAngle() - body->m_angle;
-        if (angle < 0.0f) angle += 360.0f;
-        if (angle > 360.0f) angle -= 360.0f;
-        const Vector4 position = shape->GetPosition();
-        basis[i] = ShapeOffset{angle, position.x - body->m_position.x, position.y - body->m_position.y,
-                               position.z - body->m_position.z};
+        const Vector3 position = shape->GetPosition().Xyz() - body->m_position.Xyz();
+        ShapeOffset& offset = basis[i];
+        // A shape that lies where its entry puts it keeps the entry as it
+        // was read: turning it upright and back in floats would leave a
+        // trace in the file of a save with no edit.
+        const Vector3 placed = turned.RotateVector(Vector3(offset.x, offset.y, offset.z));
+        // A shape's own angle follows the body's angle, which the body keeps
+        // at 0 through those tilts.
+        const float angleOff = std::fabs(wrapped(offset.angle + body->m_angle) - wrapped(shape->GetAngle()));
+        if ((placed - position).Length() < 1e-3f && (angleOff < 1e-3f || angleOff > 360.0f - 1e-3f)) continue;
+        const Vector3 local = upright.RotateVector(position);
+        offset = ShapeOffset{wrapped(shape->GetAngle() - body->m_angle), local.x, local.y, local.z};
     }
 }
 
@@ -313,7 +333,9 @@ void RigidBodyTool::RestoreSavedPlacement() {
     RigidBody* body = GetBody();
     if (body == nullptr) return;
     body->SetPosition(m_savedPosition.x, m_savedPosition.y, m_savedPosition.z, 0.0f);
-    body->SetDirection(m_savedDirection.x, m_savedDirection.y, m_savedDirection.z, m_savedDirection.w);
+    // The saved vector is the body's facing; SetDirection turns the up
+    // vector, and would turn the body a quarter about z.
+    body->m_direction = m_savedDirection;
 }
 
 void RigidBodyTool::RestoreMeshSpeed() {
@@ -323,13 +345,14 @@ void RigidBodyTool::RestoreMeshSpeed() {
 }
 
 void RigidBodyTool::Stop() {
-    const bool wasEditing = m_collisionEditing;
-    ModelTool::Stop();
-    if (wasEditing && !IsGizmoActive()) {
+    // The body is put back while the tool still holds it: the tool's own
+    // stop lets it go.
+    if (m_collisionEditing && !IsGizmoActive()) {
         RestoreSavedPlacement();
         RestoreMeshSpeed();
         m_collisionEditing = false;
     }
+    ModelTool::Stop();
 }
 
 // ---- Adding shapes --------------------------------------------------------------
@@ -482,8 +505,7 @@ void RigidBodyTool::SwitchDirection(void* clientData) {
     auto* tool = static_cast<RigidBodyTool*>(clientData);
     RigidBody* body = tool->GetBody();
     if (body == nullptr) return;
-    const Vector4 d = body->m_direction;
-    body->SetDirection(d.x, d.y, d.z > 0.0f ? -1.0f : 1.0f, d.w);
+    body->m_direction.z = body->m_direction.z > 0.0f ? -1.0f : 1.0f;
 }
 
 // ---- Drawing, tweaks and saving --------------------------------------------------
@@ -531,10 +553,8 @@ void RigidBodyTool::BeforeLevelSave() {
     if (body == nullptr || !m_collisionEditing) return;
     // The level keeps the body where it stood, not where it floats for editing.
     m_floatingPosition = body->m_position.Xyz();
-    const Vector4 direction = body->m_direction;
-    body->SetPosition(m_savedPosition.x, m_savedPosition.y, m_savedPosition.z, 0.0f);
-    m_savedDirectionForSave = direction;
-    body->SetDirection(m_savedDirection.x, m_savedDirection.y, m_savedDirection.z, m_savedDirection.w);
+    m_savedDirectionForSave = body->m_direction;
+    RestoreSavedPlacement();
     m_restoredForSave = true;
 }
 
@@ -542,7 +562,6 @@ void RigidBodyTool::AfterLevelSave() {
     RigidBody* body = GetBody();
     if (body == nullptr || !m_restoredForSave) return;
     body->SetPosition(m_floatingPosition.x, m_floatingPosition.y, m_floatingPosition.z, 0.0f);
-    body->SetDirection(m_savedDirectionForSave.x, m_savedDirectionForSave.y, m_savedDirectionForSave.z,
-                       m_savedDirectionForSave.w);
+    body->m_direction = m_savedDirectionForSave;
     m_restoredForSave = false;
 }

@@ -3,15 +3,23 @@
 #include <SDL.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <tinyxml.h>
 
 #include "data/LevelTestSupport.h"
 #include "data/SaveFile.h"
+#include "editor/LevelEditor.h"
+#include "editor/RigidBodyTool.h"
+#include "editor/ToolBox.h"
 #include "engine/PlayTestSupport.h"
+#include "physics/RigidBody.h"
+#include "platform/BarLayer.h"
 
 // A designer's save with nothing edited: backquote, 'q' (once or again),
 // in the real game on a scratch copy of the shipped files. Every file the
@@ -174,6 +182,75 @@ TEST_F(NoEditSave, EveryShippedLevelKeepsEveryFileItsSaveWrites) {
             EXPECT_EQ(ParsedDifference(saved, scratch.Read("Data/SaveFile.xml")), "");
         }
     }
+}
+
+// A designer who opens a body's collision editing on a shipped prop and
+// saves without moving a shape: the level and every shape file keep their
+// values, while editing and after it ends.
+TEST_F(NoEditSave, CollisionEditingWithNoEditKeepsTheLevelAndEveryShapeFile) {
+    ASSERT_NO_FATAL_FAILURE(Enter("Meadow"));
+    Press(SDLK_BACKQUOTE);
+    ASSERT_TRUE(engine.EditMode());
+    ToolBox& box = engine.GetLevelEditor().GetToolBox();
+
+    // One shipped body of each kind drawn by a mesh with a shape file, one
+    // at a time (the frog among them).
+    auto all = MakeMessage<MsgGetAllObjects>();
+    engine.Bus().Broadcast(all);
+    std::vector<ObjectPtr<Object>> bodies;
+    std::set<int32_t> kinds;
+    for (int32_t i = 0; i < all.count; ++i) {
+        auto* body = dynamic_cast<RigidBody*>(all.objects[i]);
+        if (body == nullptr || body->IsDead() || body->m_shapes.empty() || body->GetMeshRenderable() == nullptr)
+            continue;
+        if (dynamic_cast<RigidBodyTool*>(box.ToolFor(body)) == nullptr) continue;
+        if (kinds.insert(body->GetType()).second) bodies.push_back(body);
+    }
+    ASSERT_FALSE(bodies.empty());
+
+    std::vector<std::string> shapeFiles;
+    const std::string source = ZEPALUNE_SOURCE_DIR;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(source + "/Assets")) {
+        if (entry.path().filename() == "Shape.xml")
+            shapeFiles.push_back(std::filesystem::relative(entry.path(), source).string());
+    }
+    const std::string level = "Assets/Levels/Meadow.xml";
+    auto expectUnchanged = [&](const std::string& when) {
+        EXPECT_EQ(ParsedDifference(Shipped(level), scratch.Read(level)), "") << when;
+        for (const std::string& file : shapeFiles) {
+            EXPECT_EQ(ParsedDifference(Shipped(file), scratch.Read(file)), "") << when << ": " << file;
+        }
+    };
+
+    int edited = 0;
+    for (const ObjectPtr<Object>& held : bodies) {
+        auto* body = dynamic_cast<RigidBody*>(held.Get());
+        if (body == nullptr) continue;
+        auto* tool = dynamic_cast<RigidBodyTool*>(box.ToolFor(body));
+        box.SelectObject(body, tool, false);
+        Frames(2);
+        if (tool->Bars().size() < 3 || !bars::PressButton(tool->Bars()[2]->GetBar(), "EditShape")) continue;
+        ++edited;
+        Frames(2);
+        // Facing the other way and back turns the facing alone.
+        const Vector4 up = body->m_up;
+        const float facing = body->m_direction.z;
+        ASSERT_TRUE(bars::PressButton(tool->Bars()[2]->GetBar(), "SwitchDirection"));
+        EXPECT_EQ(body->m_direction.z, facing > 0.0f ? -1.0f : 1.0f);
+        EXPECT_EQ(body->m_up.x, up.x);
+        EXPECT_EQ(body->m_up.y, up.y);
+        body->m_direction.z = facing;
+        Press(SDLK_q);
+        Frames(2);
+        expectUnchanged("while editing " + std::to_string(body->GetType()));
+        tool->Stop();
+        Frames(2);
+        Press(SDLK_q);
+        Frames(2);
+        expectUnchanged("after editing " + std::to_string(body->GetType()));
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(edited, 0);
 }
 
 }  // namespace
