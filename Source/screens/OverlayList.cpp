@@ -39,6 +39,11 @@ bool OverlayList::ShowPauseMenu() {
     return true;
 }
 
+void OverlayList::CloseSplash(bool startMusic) {
+    m_splashShown = false;
+    if (auto* splash = dynamic_cast<SplashScreen*>(Find(ObjectType::SplashScreen))) splash->Close(startMusic);
+}
+
 void OverlayList::HandleMessage(Message& message) {
     switch (message.id) {
         case MsgLevelStarted:
@@ -103,11 +108,11 @@ void OverlayList::Update(float) {
     if (!m_splashDecided) {
         auto current = MakeMessage<MsgGetCurrentLevel>();
         m_engine.Bus().Broadcast(current);
-        if (current.level != nullptr) {
-            m_splashDecided = true;
-            if (!menuLevel) m_splashShown = false;
-        }
+        m_splashDecided = current.level != nullptr;
     }
+    // The splash covers the title level alone: a level gone to or the editor
+    // opened before it has ended closes it at once, so the level shows.
+    if (m_splashShown && m_splashDecided && (!menuLevel || m_editorOn)) CloseSplash(menuLevel);
     // Each screen once, in a fixed order: a screen may start another.
     if (m_splashShown && m_splashDecided) {
         if (Overlay* splash = Find(ObjectType::SplashScreen)) {

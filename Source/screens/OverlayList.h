@@ -39,10 +39,12 @@ private:
     void HandleMessage(Message& message);
     Overlay* Find(int32_t type) const;
     bool InMenuLevel() const;
+    void CloseSplash(bool startMusic);
 
     GameEngine& m_engine;
     // The splash belongs to the game's opening in the "Menu" level; a game
-    // that opens anywhere else (a test, the editor's start level) skips it.
+    // that opens anywhere else (a test, the editor's start level), goes to
+    // another level or opens the editor during it ends it.
     bool m_splashShown = true;
     bool m_splashDecided = false;
     bool m_pauseShown = false;

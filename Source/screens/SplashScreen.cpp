@@ -39,6 +39,14 @@ void SplashScreen::End() {
     m_active = false;
 }
 
+void SplashScreen::Close(bool startMusic) {
+    if (startMusic && !m_musicStarted) StartMusic();
+    HideAll();
+    m_active = false;
+    auto hide = MakeMessage<MsgHideSplashScreen>();
+    Broadcast(hide);
+}
+
 void SplashScreen::StartMusic() {
     m_musicStarted = true;
     LevelState* level = ScreenQueries::CurrentLevel(*this);

@@ -20,6 +20,10 @@ public:
 
     void Skip();
     void End();
+    // Ends the splash at once, in edit mode too: its pictures are hidden, it
+    // takes no more input and MsgHideSplashScreen goes out. The menu music
+    // starts when asked and not yet playing.
+    void Close(bool startMusic);
 
     int32_t m_step = Logo;
     float m_timer = 0.0f;

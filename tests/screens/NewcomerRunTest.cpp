@@ -6,7 +6,9 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "characters/Character.h"
@@ -23,6 +25,7 @@
 #include "screens/MainMenu.h"
 #include "screens/PauseMenu.h"
 #include "screens/ScreenTestSupport.h"
+#include "screens/SplashScreen.h"
 #include "screens/WinScreen.h"
 #include "world/ZepaPod.h"
 
@@ -229,6 +232,86 @@ TEST_F(NewcomerRun, OnTheKeyboardTheFrogHopsRightAndJumpsInMeadow) {
     ReleaseKey(SDLK_w);
     EXPECT_GT(top, walked.y + 60.0f) << "rests at " << walked.y << ", rose to " << top;
 }
+
+// What an overlay draws: its images and words that are shown and not clear.
+std::vector<std::string> DrawnElements(const Overlay& overlay) {
+    std::vector<std::string> drawn;
+    for (const auto& [name, quad] : overlay.m_images) {
+        if (quad != nullptr && quad->m_visible && quad->m_alpha > 0.0f) drawn.push_back(name);
+    }
+    for (const Word& word : overlay.m_words) {
+        if (word.m_visible) drawn.push_back(word.m_name);
+    }
+    return drawn;
+}
+
+// A moment of the title: frames run from the start, after a key that skips
+// the splash when asked, and until the splash has handed over to the title.
+struct TitleMoment {
+    const char* name;
+    bool skip;
+    bool untilTitle;
+    int frames;
+};
+
+void PrintTo(const TitleMoment& moment, std::ostream* out) { *out << moment.name; }
+
+constexpr TitleMoment kTitleMoments[] = {
+    {"Logo", false, false, 30},
+    {"MakerLogo", false, false, 300},
+    {"SkippedSplash", true, false, 20},
+    {"TitleLogoFade", true, true, 20},
+};
+
+// The editor opened, or a level gone to, at any moment of the title leaves
+// neither the splash nor the title's gradient over the level.
+class NewcomerAtTitle : public NewcomerRun, public testing::WithParamInterface<std::tuple<TitleMoment, bool>> {};
+
+TEST_P(NewcomerAtTitle, TheLevelShowsWhenTheEditorOpensOrALevelIsGoneTo) {
+    const auto& [moment, editor] = GetParam();
+    const OverlayList& screens = Logic().Overlays();
+    auto* splash = dynamic_cast<SplashScreen*>(engine.GetOverlayRegister().Find(ObjectType::SplashScreen));
+    auto* menu = dynamic_cast<MainMenu*>(engine.GetOverlayRegister().Find(ObjectType::MainMenu));
+    ASSERT_NE(splash, nullptr);
+    ASSERT_NE(menu, nullptr);
+    engine.RunFrame();
+    ASSERT_EQ(LevelName(), "Menu");
+    if (moment.skip) {
+        PressKey(SDLK_SPACE);
+        ReleaseKey(SDLK_SPACE);
+    }
+    if (moment.untilTitle) {
+        ASSERT_TRUE(RunUntil([&] { return !screens.SplashShown(); }, 400));
+    }
+    Frames(moment.frames);
+    ASSERT_FALSE(DrawnElements(*splash).empty() && DrawnElements(*menu).empty()) << "the title covers the level";
+
+    if (editor) {
+        Tap(SDLK_BACKQUOTE);
+        ASSERT_TRUE(engine.EditMode());
+        // Past the title's own logo fade.
+        Frames(80);
+        EXPECT_EQ(LevelName(), "Menu");
+        EXPECT_TRUE(splash->m_musicStarted) << "the menu music plays in the editor too";
+        const std::vector<std::string> menuDrawn = DrawnElements(*menu);
+        EXPECT_EQ(std::count(menuDrawn.begin(), menuDrawn.end(), "logobackgroundA"), 0);
+    } else {
+        Go("Meadow");
+        engine.RunFrame();
+        ASSERT_EQ(LevelName(), "Meadow");
+        ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+        Frames(60);
+        EXPECT_EQ(DrawnElements(*menu), std::vector<std::string>{});
+    }
+    EXPECT_FALSE(screens.SplashShown());
+    EXPECT_EQ(DrawnElements(*splash), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, NewcomerAtTitle, testing::Combine(testing::ValuesIn(kTitleMoments), testing::Bool()),
+                         [](const testing::TestParamInfo<NewcomerAtTitle::ParamType>& param) {
+                             return std::string(std::get<0>(param.param).name) +
+                                    (std::get<1>(param.param) ? "Editor" : "Meadow");
+                         });
 
 // Finishing the first level shows the win screen, which counts the results
 // and awards the level's medal; going on writes it to the save file.
