@@ -353,6 +353,19 @@ def splash_screen():
     s.write("SplashScreen")
 
 
+def yes_no_question(s, question, width):
+    """A question with its Yes and No under it, as the title and the pause menu ask it."""
+    s.image(question, 0, 40, 0.5, width, 36)
+    s.image("Yes", -80, -30, 0.5, 90, 36)
+    s.image("No", 80, -30, 0.5, 60, 36)
+
+
+def how_to_play(s, header_y, header_height, scheme_width, scheme_height):
+    """The how-to-play page's header over the control scheme."""
+    s.image("HowToPlayHeader", 0, header_y, 0.5, 330, header_height)
+    s.image("ControlScheme", 0, 0, 0.5, scheme_width, scheme_height)
+
+
 def main_menu():
     s = Screen(56, "MainMenu", ("MenuMove", "MenuPress", "Start"))
     s.image("logobackground", 0, 0, 0.1, *FULL)
@@ -364,11 +377,8 @@ def main_menu():
     s.image("Options", 0, -10, 0.5, 210, 36)
     s.image("credits", 0, -60, 0.5, 210, 36)
     s.image("Quit", 0, -110, 0.5, 120, 36)
-    s.image("quitGamePrompt", 0, 40, 0.5, 420, 36)
-    s.image("Yes", -80, -30, 0.5, 90, 36)
-    s.image("No", 80, -30, 0.5, 60, 36)
-    s.image("HowToPlayHeader", 0, 80, 0.5, 330, 36)
-    s.image("ControlScheme", 0, 0, 0.5, len(TEXTS["ControlScheme"]) * 19, 24)
+    yes_no_question(s, "quitGamePrompt", 420)
+    how_to_play(s, 80, 36, len(TEXTS["ControlScheme"]) * 19, 24)
     s.image("CreditsHeader", 0, 200, 0.5, 210, 36)
     s.word("press", [Image("Press", -90, -60, 0.5, 150, 40)])
     s.write("MainMenu")
@@ -423,11 +433,8 @@ def pause_menu():
     s.image("Options", 0, -40, 0.5, 210, 36)
     s.image("PauseQuit", 0, -90, 0.5, 270, 36)
     s.image("HowToPlay", 0, -140, 0.5, 300, 30)
-    s.image("AreYouSure", 0, 40, 0.5, 390, 36)
-    s.image("Yes", -80, -30, 0.5, 90, 36)
-    s.image("No", 80, -30, 0.5, 60, 36)
-    s.image("HowToPlayHeader", 0, 140, 0.5, 330, 44)
-    s.image("ControlScheme", 0, 0, 0.5, 560, 20)
+    yes_no_question(s, "AreYouSure", 390)
+    how_to_play(s, 140, 44, 560, 20)
     s.word("exit_level", [Image("ExitLevel", 0, -90, 0.5, 300, 36)])
     s.write("PauseMenu")
 

@@ -56,6 +56,24 @@ bool Near(const Vector4& a, const Vector4& b, float tolerance = kTolerance) {
            std::fabs(a.z - b.z) <= tolerance;
 }
 
+// The ball tool started in the open editor, placing a new ball under the
+// pixel; answers the tool, or null when its button is missing.
+Tool* PlaceABallAt(EditorSession& session, int x, int y) {
+    if (!session.PressToolButton("Single")) return nullptr;
+    Tool* tool = session.Box().CurrentTool();
+    session.CursorAt(x, y);
+    return tool;
+}
+
+// The same ball dropped there by a click and selected by a second one.
+Tool* SelectABallAt(EditorSession& session, int x, int y) {
+    Tool* tool = PlaceABallAt(session, x, y);
+    if (tool == nullptr) return nullptr;
+    session.Click(1);
+    session.Click(1);
+    return tool;
+}
+
 // The tool box lists the 81 tools in their order, each with its path and
 // type; only four are kept off the "Tools" bar.
 TEST(ToolBoxCatalogue, EightyOneToolsInOrderAndTheirButtons) {
@@ -245,19 +263,15 @@ TEST(LevelEditorSession, RightClickRemovesOnlyWhatPlacingMade) {
     EditorSession session;
     session.OpenEditor();
     const std::size_t before = session.LiveOfType(ObjectType::ZepaBall).size();
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    Tool* tool = session.Box().CurrentTool();
-    session.CursorAt(380, 300);
+    Tool* tool = PlaceABallAt(session, 380, 300);
+    ASSERT_NE(tool, nullptr);
     EXPECT_EQ(session.LiveOfType(ObjectType::ZepaBall).size(), before + 1);
     session.Click(3);
     session.Frames(1);
     EXPECT_FALSE(tool->IsPlacing());
     EXPECT_EQ(session.LiveOfType(ObjectType::ZepaBall).size(), before);
 
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    session.CursorAt(380, 300);
-    session.Click(1);
-    session.Click(1);
+    ASSERT_EQ(SelectABallAt(session, 380, 300), tool);
     ASSERT_TRUE(tool->IsSelected());
     session.Click(3);
     EXPECT_FALSE(tool->IsSelected());
@@ -269,10 +283,9 @@ TEST(LevelEditorSession, RightClickRemovesOnlyWhatPlacingMade) {
 TEST(LevelEditorSession, AClickShorterThanAFrameSelects) {
     EditorSession session;
     session.OpenEditor();
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    Tool* tool = session.Box().CurrentTool();
     // Mid-window, clear of the bars, which would take the click.
-    session.CursorAt(900, 500);
+    Tool* tool = PlaceABallAt(session, 900, 500);
+    ASSERT_NE(tool, nullptr);
     session.Click(1);
     ASSERT_FALSE(tool->IsSelected());
     for (uint32_t type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
@@ -339,11 +352,8 @@ TEST(LevelEditorSession, ABoxGathersTwoBallsAndXTurnsThemAQuarter) {
 TEST(LevelEditorSession, ALevelChangeWithASelectedObjectLeavesNoToolOnIt) {
     EditorSession session;
     session.OpenEditor();
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    Tool* tool = session.Box().CurrentTool();
-    session.CursorAt(380, 300);
-    session.Click(1);
-    session.Click(1);
+    Tool* tool = SelectABallAt(session, 380, 300);
+    ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->IsSelected());
     auto create = MakeMessage<MsgCreateLevel>();
     create.name = "Other";
@@ -510,9 +520,8 @@ TEST(LevelEditorSession, CtrlClickStampsCopiesAndARightClickDropsAnUnplacedCopy)
     EditorSession session;
     session.OpenEditor();
     const std::size_t before = session.LiveOfType(ObjectType::ZepaBall).size();
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    Tool* tool = session.Box().CurrentTool();
-    session.CursorAt(360, 300);
+    Tool* tool = PlaceABallAt(session, 360, 300);
+    ASSERT_NE(tool, nullptr);
     session.KeyDown(224);
     session.Click(1);
     session.KeyUp(224);
@@ -718,11 +727,8 @@ struct LineSpy {
 TEST(LevelEditorSession, ASelectedObjectGetsItsBracketsAndCanBeHandedOverAgain) {
     EditorSession session;
     session.OpenEditor();
-    ASSERT_TRUE(session.PressToolButton("Single"));
-    Tool* tool = session.Box().CurrentTool();
-    session.CursorAt(380, 300);
-    session.Click(1);
-    session.Click(1);
+    Tool* tool = SelectABallAt(session, 380, 300);
+    ASSERT_NE(tool, nullptr);
     ASSERT_TRUE(tool->IsSelected());
     LineSpy spy;
     session.engine.Bus().Subscribe(&spy, &LineSpy::Callback);
