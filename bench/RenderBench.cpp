@@ -5,11 +5,19 @@
 // chain, and the fragments the light pass shades per light kind against the
 // fragments the lights reach (occlusion queries). Runs on whatever OpenGL the
 // display offers (Mesa's software renderer under Xvfb in CI).
+//
+// BM_MeadowFrame plays frames of Meadow in an engine started on the shipped
+// files, at the same size, and prints the fragments every pass of a frame
+// shades, in screens (occlusion queries; the fixed full-screen passes
+// included), and the time of the first frames after the level is read
+// against a later one. It makes its own window: run it on its own
+// (--benchmark_filter=BM_MeadowFrame).
 
 #include <benchmark/benchmark.h>
 
 #include <GL/glew.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,7 +25,18 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include <SDL.h>
+#include <stdlib.h>
+
+#include "characters/Character.h"
+#include "engine/GameEngine.h"
+#include "logic/GameLogic.h"
+#include "screens/OverlayList.h"
+#include "data/Serializer.h"
+#include "logic/GameStateManager.h"
+#include "logic/LevelState.h"
 #include "rendering/Graphics.h"
 #include "rendering/PassTimer.h"
 #include "rendering/ShaderProgram.h"
@@ -171,6 +190,155 @@ void BM_DeferredFrame(benchmark::State& state) {
     graphics.Deferred().SetVolumeProgram(graphics.FindProgram("primitive"));
     state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
+
+// The shipped levels and settings in a scratch folder, so that what the game
+// writes while it plays (its save file) never touches the sources.
+class ScratchData {
+public:
+    ScratchData() {
+        char pattern[] = "/tmp/zepalune-meadowbench-XXXXXX";
+        m_root = mkdtemp(pattern) != nullptr ? pattern : "/tmp/zepalune-meadowbench";
+        const std::filesystem::path source = ZEPALUNE_SOURCE_DIR;
+        std::error_code error;
+        for (const char* folder : {"Assets/Levels", "Data"}) {
+            std::filesystem::create_directories(m_root / folder, error);
+            std::filesystem::copy(source / folder, m_root / folder, std::filesystem::copy_options::recursive, error);
+        }
+        std::filesystem::remove(m_root / "Data/SaveFile.xml", error);
+    }
+    ~ScratchData() {
+        std::error_code error;
+        std::filesystem::remove_all(m_root, error);
+    }
+    std::string Root() const { return m_root.string(); }
+
+private:
+    std::filesystem::path m_root;
+};
+
+void SetSize(GameEngine& engine, int width, int height) {
+    auto size = MakeMessage<MsgSetResolution>();
+    size.width = width;
+    size.height = height;
+    engine.Bus().Broadcast(size);
+}
+
+void PushKey(SDL_Keycode key, bool down) {
+    SDL_Event event{};
+    event.type = down ? SDL_KEYDOWN : SDL_KEYUP;
+    event.key.keysym.sym = key;
+    SDL_PushEvent(&event);
+}
+
+std::string CurrentLevel(GameEngine& engine) {
+    LevelState* level = engine.GetGameStateManager().CurrentState();
+    return level != nullptr ? level->GetName() : std::string();
+}
+
+// The window's last frame as a binary PPM, to compare the picture by eye
+// across changes of the renderer.
+void WriteWindowShot(const char* path, int width, int height) {
+    std::vector<unsigned char> pixels(static_cast<std::size_t>(width) * height * 3);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width << " " << height << "\n255\n";
+    for (int row = height - 1; row >= 0; --row) {
+        out.write(reinterpret_cast<const char*>(pixels.data()) + static_cast<std::size_t>(row) * width * 3,
+                  static_cast<std::streamsize>(width) * 3);
+    }
+}
+
+void BM_MeadowFrame(benchmark::State& state) {
+    ScratchData scratch;
+    std::filesystem::current_path(ZEPALUNE_SOURCE_DIR);
+    GameEngine engine;
+    engine.Init();
+    engine.SetFixedFrameDt(0.016f);
+    engine.GetSerializer().SetRootFolder(scratch.Root());
+    engine.GetGameStateManager().SetRootFolder(scratch.Root());
+    // The way in at a small size, which the software renderer draws quickly:
+    // a key past the splash, then Enter through the title and the menu's
+    // first choice, and the loading screen into Meadow.
+    SetSize(engine, 320, 200);
+    engine.RunFrame();
+    PushKey(SDLK_SPACE, true);
+    using Clock = std::chrono::steady_clock;
+    double readMs = 0.0;
+    double afterMs[3] = {};
+    int after = -1;
+    for (int frame = 0; frame < 3000 && after < 3; ++frame) {
+        if (frame % 20 == 19 && after < 0) PushKey(SDLK_RETURN, false);
+        const bool before = CurrentLevel(engine) == "Meadow";
+        const auto start = Clock::now();
+        engine.RunFrame();
+        glFinish();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (after >= 0) {
+            afterMs[after++] = ms;
+        } else if (!before && CurrentLevel(engine) == "Meadow") {
+            // The frame that read the level, under the loading screen.
+            readMs = ms;
+            after = 0;
+        }
+    }
+    if (CurrentLevel(engine) != "Meadow") {
+        state.SkipWithError("Meadow was not reached");
+        engine.Shutdown();
+        return;
+    }
+    // The character out of its pod and the loading screen gone.
+    Character* player = nullptr;
+    for (int frame = 0; frame < 900; ++frame) {
+        player = engine.GetGameLogic().GetCurrentCharacter();
+        if (player != nullptr && player->HasFlag(ObjectFlags::Active) &&
+            !engine.GetGameLogic().Overlays().LoadingShown()) {
+            break;
+        }
+        engine.RunFrame();
+    }
+    for (int frame = 0; frame < 60; ++frame) engine.RunFrame();
+    const auto laterStart = Clock::now();
+    engine.RunFrame();
+    glFinish();
+    const double laterMs = std::chrono::duration<double, std::milli>(Clock::now() - laterStart).count();
+
+    SetSize(engine, kWidth, kHeight);
+    for (int frame = 0; frame < 3; ++frame) engine.RunFrame();
+    PassTimer timer;
+    timer.SetCountPasses(true);
+    engine.GetGraphics().SetPassTimer(&timer);
+    for (auto _ : state) {
+        engine.RunFrame();
+        timer.Collect();
+    }
+    engine.GetGraphics().SetPassTimer(nullptr);
+    if (const char* shot = getenv("ZEPALUNE_MEADOW_SHOT")) {
+        // Drawn again without the swap, so that the back buffer holds it.
+        engine.GetGraphics().Update(0.016f);
+        WriteWindowShot(shot, kWidth, kHeight);
+    }
+    const double screen = static_cast<double>(kWidth) * kHeight * timer.Frames();
+    double all = 0.0;
+    std::printf("\nMeadow at %d x %d, fragments a frame by pass, in screens, over %d frames:\n", kWidth, kHeight,
+                timer.Frames());
+    for (int pass = 0; pass < PassTimer::Count; ++pass) {
+        const double screens = static_cast<double>(timer.PassFragments(static_cast<PassTimer::Pass>(pass))) / screen;
+        all += screens;
+        std::printf("  %-10s %7.3f  (%7.3f ms)\n", PassTimer::Name(static_cast<PassTimer::Pass>(pass)), screens,
+                    timer.AverageMs(static_cast<PassTimer::Pass>(pass)));
+    }
+    std::printf("Meadow frame fragments: %.3f screens\n", all);
+    std::printf("Meadow at 320 x 200: the frame that read it %.1f ms, the three after %.1f, %.1f, %.1f ms; a frame of "
+                "play %.1f ms\n",
+                readMs, afterMs[0], afterMs[1], afterMs[2], laterMs);
+    state.counters["screens"] = all;
+    engine.Shutdown();
+}
+
+BENCHMARK(BM_MeadowFrame)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 BENCHMARK(BM_DeferredFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -11,12 +11,14 @@ constexpr const char* kLightKindNames[PassTimer::kLightKinds] = {"point", "spot"
 
 PassTimer::PassTimer() {
     glGenQueries(1, &m_fragmentQuery);
+    glGenQueries(Count, m_passQueries.data());
     Reset();
 }
 
 PassTimer::~PassTimer() {
     End();
     glDeleteQueries(1, &m_fragmentQuery);
+    glDeleteQueries(Count, m_passQueries.data());
 }
 
 const char* PassTimer::Name(Pass pass) { return kPassNames[pass]; }
@@ -29,6 +31,10 @@ void PassTimer::Begin(Pass pass) {
     End();
     glFinish();
     m_running = pass;
+    // The light pass's own queries use the same target, and only one query
+    // of a target may run at a time.
+    m_counting = m_countPasses && m_reachProgram == nullptr;
+    if (m_counting) glBeginQuery(GL_SAMPLES_PASSED, m_passQueries[pass]);
     m_start = Clock::now();
 }
 
@@ -36,6 +42,13 @@ void PassTimer::End() {
     if (m_running < 0) return;
     glFinish();
     m_totalNs[m_running] += std::chrono::duration<double, std::nano>(Clock::now() - m_start).count();
+    if (m_counting) {
+        glEndQuery(GL_SAMPLES_PASSED);
+        GLuint64 fragments = 0;
+        glGetQueryObjectui64v(m_passQueries[m_running], GL_QUERY_RESULT, &fragments);
+        m_passFragments[m_running] += fragments;
+        m_counting = false;
+    }
     m_running = -1;
 }
 
@@ -49,6 +62,7 @@ void PassTimer::Reset() {
     m_frames = 0;
     m_shaded.fill(0);
     m_reached.fill(0);
+    m_passFragments.fill(0);
 }
 
 void PassTimer::AddFragments(int kind, uint64_t shaded, uint64_t reached) {

@@ -18,6 +18,11 @@ struct ShaderProgram;
 // kind with occlusion queries: the fragments each light's volume shades, and
 // the fragments its light reaches (the reach program, drawn over the whole
 // screen with colour writes off, keeps only those).
+//
+// With pass counting on (and no reach program), each pass counts the
+// fragments it shades with an occlusion query of its own: every fragment
+// that passes the depth test, so that fragments a pass draws only where
+// nothing nearer stands count once.
 class PassTimer {
 public:
     enum Pass : int {
@@ -53,6 +58,11 @@ public:
     uint64_t Shaded(int kind) const { return m_shaded[kind]; }
     uint64_t Reached(int kind) const { return m_reached[kind]; }
 
+    // Fragment counting by pass.
+    void SetCountPasses(bool on) { m_countPasses = on; }
+    // The fragments a pass shaded over the frames since the last Reset.
+    uint64_t PassFragments(Pass pass) const { return m_passFragments[pass]; }
+
 private:
     using Clock = std::chrono::steady_clock;
     std::array<double, Count> m_totalNs{};
@@ -63,4 +73,8 @@ private:
     GLuint m_fragmentQuery = 0;
     std::array<uint64_t, kLightKinds> m_shaded{};
     std::array<uint64_t, kLightKinds> m_reached{};
+    bool m_countPasses = false;
+    bool m_counting = false;
+    std::array<GLuint, Count> m_passQueries{};
+    std::array<uint64_t, Count> m_passFragments{};
 };
