@@ -26,6 +26,10 @@ uniform sampler2D u_specular;
 uniform mat4 u_inverse_projection;
 uniform float u_near;
 uniform float u_far;
+// Set for one light of the frame that covers the whole screen (a directional
+// one): it also adds the emissive target (and with it the sky), which then
+// needs no full-screen pass of its own.
+uniform int u_add_emissive;
 
 out vec4 out_color;
 
@@ -38,7 +42,7 @@ const float kShininess = 32.0;
 #ifdef COUNT_REACH
 #define UNLIT discard
 #else
-#define UNLIT { out_color = vec4(0.0); return; }
+#define UNLIT { out_color = vec4(glow, 0.0); return; }
 #endif
 
 vec3 SafeNormalize(vec3 v)
@@ -50,6 +54,12 @@ vec3 SafeNormalize(vec3 v)
 void main()
 {
     vec2 uv = gl_FragCoord.xy / vec2(textureSize(u_normal_map, 0));
+    vec3 glow = vec3(0.0);
+    if (u_add_emissive != 0) {
+        glow = texture(u_emissive, uv).rgb;
+        if (any(isnan(glow)) || any(isinf(glow))) glow = vec3(0.0);
+        glow = max(glow, vec3(0.0));
+    }
     vec4 normalDepth = texture(u_normal_map, uv);
     float normalLength = length(normalDepth.xyz);
     // No surface, or one without a usable normal: no light (never NaN).
@@ -106,5 +116,5 @@ void main()
                  u_light.m_specular_color * specularMap * highlight;
     color *= attenuation;
     if (any(isnan(color)) || any(isinf(color))) color = vec3(0.0);
-    out_color = vec4(max(color, vec3(0.0)), 0.0);
+    out_color = vec4(max(color, vec3(0.0)) + glow, 0.0);
 }

@@ -322,7 +322,10 @@ void DeferredShader::BindLightBuffer(bool clear) {
     glBindFramebuffer(GL_FRAMEBUFFER, m_lightFramebuffer);
     glDrawBuffer(GL_COLOR_ATTACHMENT0);
     glViewport(0, 0, m_width, m_height);
-    if (clear) glClear(GL_COLOR_BUFFER_BIT);
+    if (clear) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_emissiveLit = false;
+    }
 }
 
 void DeferredShader::BindTexture(int unit, GLuint texture) {
@@ -396,6 +399,7 @@ void DeferredShader::PrepareLightProgram(const ShaderProgram& program, const Mat
     }
     program.SetFloat(Uniform::Near, nearPlane);
     program.SetFloat(Uniform::Far, farPlane);
+    glUniform1i(program.FindLocation("u_add_emissive"), 0);
 }
 
 void DeferredShader::FinishLightProgram() {
@@ -478,6 +482,12 @@ void DeferredShader::DrawLight(const Matrix4& lightProjection, const Matrix4& li
     if (volume == Volume::Screen || light.type == LightData::Directional) {
         PrepareLightProgram(*m_lightProgram, lightProjection, lightView, light, modelView, cameraToWorld,
                             projection, nearPlane, farPlane);
+        if (light.type == LightData::Directional && !m_emissiveLit) {
+            // It shades every pixel of the screen: the emissive pass's sum
+            // goes with it.
+            glUniform1i(m_lightProgram->FindLocation("u_add_emissive"), 1);
+            m_emissiveLit = true;
+        }
         if (light.type != LightData::Directional) {
             // The cube's corners at +-sqrt(2) scaled to +-radius: the smallest
             // cube around the light's sphere.
@@ -582,6 +592,7 @@ void DeferredShader::DrawFullScreenQuad(const ShaderProgram& program) {
 }
 
 void DeferredShader::DrawEmissivePass() {
+    if (m_emissiveLit) return;
     const ShaderProgram& program = *m_emissiveProgram;
     program.Use();
     m_cache->Disable(GL_DEPTH_TEST);

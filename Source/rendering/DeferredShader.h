@@ -74,7 +74,9 @@ public:
     void DrawToAllGBufferTargets();
     void BindShadowTarget(int index);
     // The light-accumulation buffer as the target, its colour cleared (the
-    // depth is the scene's and stays).
+    // depth is the scene's and stays). A clear starts a frame's lights: the
+    // first directional light drawn after it also adds the emissive target,
+    // and the emissive pass is then left out.
     void BindLightBuffer(bool clear);
 
     void DrawLight(const Matrix4& lightProjection, const Matrix4& lightView, const LightData& light,
@@ -168,6 +170,8 @@ private:
     GLuint m_lightVolumeBuffer = 0;
     const ShaderProgram* m_volumeProgram = nullptr;
     GLuint m_shadeQuery = 0;
+    // Whether a light of this frame added the emissive target.
+    bool m_emissiveLit = false;
     GLuint m_sphereBuffer = 0;
     GLuint m_pyramidBuffer = 0;
     std::vector<GLushort> m_sphereIndices;

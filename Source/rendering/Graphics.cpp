@@ -375,15 +375,17 @@ void Graphics::Update(float dt) {
         m_batchesDirty = false;
     }
 
-    // 4-6. Geometry buffer: fragments overwrite.
+    // 4-6. Geometry buffer: fragments overwrite. The sky lies on the far
+    // plane: drawn after the scene, depth-tested, it shades only the pixels
+    // the scene leaves empty, which is all it shows in either order.
     m_deferred.BindGBuffer();
     glBlendFunc(GL_ONE, GL_ZERO);
     CheckError(__LINE__);
-    BeginPass(PassTimer::Skybox);
-    DrawSkybox();
-    CheckError(__LINE__);
     BeginPass(PassTimer::Geometry);
     GeometryPass(dt);
+    CheckError(__LINE__);
+    BeginPass(PassTimer::Skybox);
+    DrawSkybox();
     CheckError(__LINE__);
 
     // 7. Back to client memory; lights add up.

@@ -209,6 +209,34 @@ TEST_F(GraphicsFrameTest, SkyboxShowsBehindTheSceneTopRowAtTheTop) {
     EXPECT_GT(rig->Window().Pixel(2, 2).b, 150) << "the sky still shows around the wall";
 }
 
+TEST_F(GraphicsFrameTest, SkyIsAddedOnceWhateverDirectionalLightsTheFrameHas) {
+    // The emissive target (the sky with it) is added by the frame's first
+    // directional light or, without one, by a pass of its own: never twice,
+    // never not at all.
+    const Rgba alone = Draw(kWidth / 2, kHeight / 2);
+    ASSERT_NEAR(125, alone.r, 6);
+    struct Case {
+        const char* what;
+        int lights;
+        bool active;
+    } cases[] = {{"one directional light", 1, true},
+                 {"two directional lights", 2, true},
+                 {"an inactive directional light", 1, false}};
+    for (const Case& c : cases) {
+        for (int k = 0; k < c.lights; ++k) {
+            Light* sun = rig->AddLight(Light::Kind::Directional);
+            sun->m_lightDirection = Vector3(0.0f, 0.0f, -1.0f);
+            sun->m_diffuse = Vector3(0.5f, 0.5f, 0.5f);
+            sun->SetActive(c.active);
+        }
+        const Rgba sky = Draw(kWidth / 2, kHeight / 2);
+        EXPECT_NEAR(alone.r, sky.r, 1) << c.what;
+        EXPECT_NEAR(alone.g, sky.g, 1) << c.what;
+        EXPECT_NEAR(alone.b, sky.b, 1) << c.what;
+        rig->RemoveLights();
+    }
+}
+
 TEST_F(GraphicsFrameTest, SkyboxTurnsWithTheCameraButDoesNotMoveWithIt) {
     Camera camera;
     camera.m_position = Vector4(5000.0f, -300.0f, 800.0f, 0.0f);
