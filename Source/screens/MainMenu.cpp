@@ -28,6 +28,7 @@ void MainMenu::Start() {
     m_quitChoice = 1;
     m_active = true;
     m_optionsOpening = false;
+    m_heldMove = 0;
     m_optionMenu = dynamic_cast<OptionMenu*>(ScreenQueries::FindOverlay(*this, ObjectType::OptionMenu));
 }
 
@@ -123,6 +124,11 @@ void MainMenu::Update(float dt) {
             break;
         case Choices:
             ShowTopImages();
+            if (!m_slideRunning && m_heldMove != 0) {
+                const int32_t by = m_heldMove;
+                m_heldMove = 0;
+                MoveChoice(by);
+            }
             if (m_slideRunning) {
                 if (m_leavingPage == FindPage("Start")) {
                     for (const char* name : {"StartbuttonA", "logobackgroundA"}) ShowImage(name);
@@ -233,7 +239,10 @@ void MainMenu::SelectChoiceImage() {
 }
 
 void MainMenu::MoveChoice(int32_t by) {
-    if (m_slideRunning) return;
+    if (m_slideRunning) {
+        m_heldMove = by;
+        return;
+    }
     const int32_t next = m_choice + by;
     if (next < StartGameChoice || next > QuitChoice) return;
     m_choice = next;
@@ -242,6 +251,7 @@ void MainMenu::MoveChoice(int32_t by) {
 }
 
 void MainMenu::Confirm() {
+    m_heldMove = 0;
     switch (m_choice) {
         case StartGameChoice:
             StartGame();

@@ -36,6 +36,9 @@ public:
     float m_logoFade = 1.0f;
     float m_blinkAngle = 0.0f;
     bool m_optionsOpening = false;
+    // A move pressed while the choices' page slides in, made once it has
+    // arrived: the page is never skipped and the press never lost.
+    int32_t m_heldMove = 0;
     ObjectPtr<Credits> m_credits;
 
 private:

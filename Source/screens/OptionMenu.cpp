@@ -140,7 +140,7 @@ void OptionMenu::Update(float dt) {
         case ResolutionList: UpdateResolutionList(); break;
         default: break;
     }
-    m_inputBits = 0;
+    SpendInput();
 }
 
 void OptionMenu::HighlightTop() { SelectImage(FindImage(kTopItems[m_topChoice])); }

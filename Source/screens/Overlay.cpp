@@ -311,6 +311,11 @@ void Overlay::HandleInput(Message& message) {
     }
 }
 
+void Overlay::SpendInput() {
+    constexpr uint32_t kMoves = OverlayInput::kNext | OverlayInput::kPrevious | OverlayInput::kLeft | OverlayInput::kRight;
+    m_inputBits = m_slideRunning ? m_inputBits & kMoves : 0;
+}
+
 void Overlay::EndSelection() {
     if (m_selectedImage != nullptr) {
         m_selectedImage->m_width = m_selectionRest[0];

@@ -108,6 +108,9 @@ public:
     // page enters from one side to targetX and then wobbles until it settles.
     void SlideToPage(Word* leaving, Word* arriving, bool fromRight, float targetX, float targetY);
     void UpdateSlide();
+    // Spends the frame's input bits: a move pressed while a page slides
+    // waits for the page to arrive, so the press is never lost.
+    void SpendInput();
     // Asks the game logic to unpause without any other pause effect.
     void UnpauseQuietly();
 

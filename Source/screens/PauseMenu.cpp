@@ -348,5 +348,5 @@ void PauseMenu::Update(float dt) {
             }
         }
     }
-    m_inputBits = 0;
+    SpendInput();
 }

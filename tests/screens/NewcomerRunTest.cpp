@@ -23,6 +23,7 @@
 #include "rendering/WindowReadBack.h"
 #include "screens/LoadingScreen.h"
 #include "screens/MainMenu.h"
+#include "screens/OptionMenu.h"
 #include "screens/PauseMenu.h"
 #include "screens/ScreenTestSupport.h"
 #include "screens/SplashScreen.h"
@@ -206,6 +207,59 @@ TEST_F(NewcomerRun, ThePauseBoardRestsWhollyOnScreenAtBothWindowSizes) {
         Key(SDLK_ESCAPE);
         ASSERT_TRUE(RunUntil([&] { return !engine.GetGameLogic().IsPaused(); }, 200));
     }
+}
+
+// A move pressed while a menu page still slides in waits for the page and
+// then moves the choice once: the arrow key and the keyboard's stick (S) on
+// the title, in its options and in the pause menu.
+TEST_F(NewcomerRun, ADownPressedWhileAMenuPageSlidesMovesTheChoiceOnceThePageHasArrived) {
+    auto* menu = dynamic_cast<MainMenu*>(engine.GetOverlayRegister().Find(ObjectType::MainMenu));
+    auto* options = dynamic_cast<OptionMenu*>(engine.GetOverlayRegister().Find(ObjectType::OptionMenu));
+    auto* pause = dynamic_cast<PauseMenu*>(engine.GetOverlayRegister().Find(ObjectType::PauseMenu));
+    ASSERT_TRUE(menu != nullptr && options != nullptr && pause != nullptr);
+    const auto stickDown = [&] {
+        PressKey(SDLK_s);
+        engine.RunFrame();
+        ReleaseKey(SDLK_s);
+        engine.RunFrame();
+    };
+    // Down during the slide of the overlay that runs it; the choice it moved
+    // read once everything has settled.
+    const auto downWhileSliding = [&](Overlay& sliding, const std::function<void()>& down) {
+        EXPECT_TRUE(sliding.m_slideRunning);
+        down();
+        EXPECT_TRUE(sliding.m_slideRunning) << "the press came while the page slid";
+        EXPECT_TRUE(RunUntil([&] { return !sliding.m_slideRunning; }, 200));
+        Frames(3);
+    };
+
+    engine.RunFrame();
+    PressKey(SDLK_SPACE);
+    ReleaseKey(SDLK_SPACE);
+    ASSERT_TRUE(RunUntil([&] { return menu->m_state == MainMenu::PressStart; }, 600));
+    Key(SDLK_RETURN);
+    downWhileSliding(*menu, [&] { Key(SDLK_DOWN); });
+    EXPECT_EQ(menu->m_choice, MainMenu::OptionsChoice) << "the arrow on the title's choices";
+    Frames(3);
+    EXPECT_EQ(menu->m_choice, MainMenu::OptionsChoice) << "once only";
+
+    Key(SDLK_RETURN);
+    ASSERT_EQ(menu->m_state, MainMenu::Options);
+    Frames(1);
+    downWhileSliding(*menu, stickDown);
+    EXPECT_EQ(options->m_topChoice, 1) << "the stick as the options slide in";
+    Key(SDLK_RETURN);
+    ASSERT_EQ(options->m_state, OptionMenu::Audio);
+    downWhileSliding(*options, [&] { Key(SDLK_DOWN); });
+    EXPECT_EQ(options->m_audioChoice, 1) << "the arrow on the audio page";
+
+    Go("Meadow");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(engine.GetGameLogic().Overlays().PauseMenuShown());
+    downWhileSliding(*pause, stickDown);
+    EXPECT_EQ(pause->m_menuChoice, PauseMenu::Restart) << "the stick as the pause menu slides in";
 }
 
 // With no pad the keyboard plays: D hops the frog to the right along
