@@ -81,6 +81,21 @@ void RollPart(SnakePart& part, float radians) {
     part.m_direction = Vector4(RotateAbout(forward, axis, radians), 0.0f);
 }
 
+// A leap off a planet must leave its surface: one that drives into it or
+// skims along it keeps the head touching, the body relaxes at once, and the
+// held body lying on the planet stops the head. A direction that leaves the
+// surface at less than the hop angle is turned, on its own side, to leave it
+// at that angle; one aimed at the very centre leaves straight off it.
+Vector3 OffTheSurface(const Vector3& direction, const Vector3& outward, float hopDegrees) {
+    if (outward.Length() == 0.0f) return direction;
+    const float a = std::clamp(hopDegrees, 0.0f, 90.0f) * kDegreesToRadians;
+    const float off = direction.Dot(outward);
+    if (off >= std::sin(a)) return direction;
+    const Vector3 along = direction - outward * off;
+    if (along.Length() < 1e-3f) return outward;
+    return (along.Normalized() * std::cos(a) + outward * std::sin(a)).Normalized();
+}
+
 bool Expired(const FrameTimer* timer) { return timer == nullptr || timer->IsIdle() || timer->HasExpired(); }
 
 // The bar's button toggles the rebuild: while on, the body follows Bones.
@@ -957,7 +972,11 @@ void Snake::Jump() {
         m_rotatorJumpUsed = true;
         return;
     }
+    // Held by a magnet the head may lie on its side, where the floor's
+    // ground normal it keeps tells nothing of the surface under it.
+    Vector3 outward;
     if (m_planetKind == ObjectType::MagnetPlanet) {
+        outward = OutwardFromPlanet();
         // The magnet would pull the leaping body back for ever: it lets go
         // first, and waits as any planet does before it catches again.
         Object* planet = m_planet.Get();
@@ -1022,6 +1041,7 @@ void Snake::Jump() {
         }
         if (g > 0.1f && m_wallJump && direction.x * n.x < 0.0f) direction.x = -direction.x;
     }
+    direction = OffTheSurface(direction, outward, m_hopAngle);
     ClearAccumulators();
     head->AddForce(direction.x * force, direction.y * force, direction.z * force);
     Stiffen();

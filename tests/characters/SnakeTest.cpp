@@ -864,76 +864,110 @@ TEST_F(SnakePlay, AgainstASteepWallTheJumpLeavesTheWallUpAndAway) {
     EXPECT_GT(peak - head.y, 40.0f);
 }
 
-// A shelf high over Meadow with a tall pillar at its right end, and a magnet
+// A shelf high over Meadow with a tall pillar at one end, and a magnet
 // planet hanging over the shelf's floor, nearer the pillar's face than the
-// floor. The snake lies on the floor, turns to face left and is dropped
-// head first on to the planet's top, where the magnet holds it. The ground
-// is still the floor it rested on: the pillar's face, the shelf's nearest
-// edge, is no ground to a head that lies on the planet.
-TEST_F(SnakePlay, OnAMagnetBesideAWallTheGroundIsTheFloorItLastRestedOn) {
+// floor. The snake lies on the floor as it was laid, facing -x, or turned
+// round by hand, and is dropped head first on to the planet's top, its body
+// over the pillar's side. The magnet holds the part that lies on it; the
+// rest hangs down the side and drags the head round on to the planet's flank
+// while the stick crawls it the way it faces, away from the pillar. There
+// the stick points into the planet: the leap must still carry the snake off
+// it, and with no wall jump off a pillar it never touched. The ground stays
+// the floor it rested on: the pillar's face, the shelf's nearest edge, is no
+// ground to a head that lies on the planet.
+TEST_F(SnakePlay, OffAMagnetBesideAWallTheLeapCarriesTheSnakeAwayWhicheverWayItFaces) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
     constexpr float kFloorY = 600.0f;
-    constexpr float kPillarX = 0.0f;
     const float z = snake->m_position.z;
-    Land* shelf = MakeLand({Vector3(-1900.0f, kFloorY, z), Vector3(kPillarX, kFloorY, z),
-                            Vector3(kPillarX, kFloorY + 1200.0f, z), Vector3(kPillarX + 300.0f, kFloorY + 1200.0f, z),
-                            Vector3(kPillarX + 300.0f, kFloorY - 200.0f, z), Vector3(-1900.0f, kFloorY - 200.0f, z)});
-    ASSERT_NE(shelf, nullptr);
-    ASSERT_GT(shelf->GetWidth(), 50.0f * snake->m_boneLength) << "wide enough to tell the snake's facing";
-    // On to the shelf's floor, then the stick turns the snake to the left.
+    const Vector3 centre(-400.0f, kFloorY + 400.0f, z);
+    // The scene for a snake facing -x; one facing +x gets it mirrored about
+    // the planet's centre.
+    const std::vector<Vector3> outline = {Vector3(-1900.0f, kFloorY, z), Vector3(0.0f, kFloorY, z),
+                                          Vector3(0.0f, kFloorY + 1200.0f, z), Vector3(300.0f, kFloorY + 1200.0f, z),
+                                          Vector3(300.0f, kFloorY - 200.0f, z), Vector3(-1900.0f, kFloorY - 200.0f, z)};
     snake->Translate(0.0f, kFloorY - kGroundY, 0.0f);
-    Frames(60);
-    ASSERT_EQ(snake->m_currentLand, shelf);
-    ASSERT_TRUE(FaceRight(*snake));
-    pad.leftStickX = -32767;
-    ASSERT_TRUE(RunUntil([&] { return snake->GetHeadDirection().x < -0.9f; }, 240));
-    Frames(20);
-    pad = RawPadState{};
-    Frames(40);
-    ASSERT_TRUE(snake->m_facingLeft);
-    ASSERT_GT(snake->m_groundNormal.y, 0.99f) << "the floor's normal";
+    const Vector3 laidAt = snake->m_position.Xyz();
+    for (const float way : {-1.0f, 1.0f}) {
+        SCOPED_TRACE(way < 0.0f ? "facing -x as laid" : "turned to face +x");
+        const auto mirrored = [&](float x) { return way < 0.0f ? x : 2.0f * centre.x - x; };
+        auto* shelf = dynamic_cast<Land*>(Make(ObjectType::Land));
+        ASSERT_NE(shelf, nullptr);
+        shelf->BuildShapes();
+        for (size_t i = 0; i < outline.size(); ++i) {
+            // Mirrored, the outline is walked the other way to stay clockwise.
+            const Vector3& p = outline[way < 0.0f ? i : outline.size() - 1 - i];
+            shelf->AddVertex(mirrored(p.x), p.y, p.z);
+        }
+        shelf->ClosePolygon(false);
+        shelf->SetDepth(200.0f);
+        shelf->Init();
+        ASSERT_GT(shelf->GetWidth(), 50.0f * snake->m_boneLength) << "wide enough to tell the snake's facing";
+        const float pillarX = mirrored(0.0f);
 
-    // The planet: 230 from the pillar and its top 570 over the floor.
-    const Vector3 centre(kPillarX - 400.0f, kFloorY + 400.0f, z);
-    auto* magnet = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, centre);
-    ASSERT_NE(magnet, nullptr);
-    const Vector3 drop = Vector3(centre.x - 40.0f, centre.y + Planet::kRadius + 80.0f, z) - snake->MassAt(0)->m_position.Xyz();
-    snake->Translate(drop.x, drop.y, 0.0f);
-    if (Rope* rope = snake->GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
-    ASSERT_TRUE(RunUntil([&] { return snake->m_planetKind == ObjectType::MagnetPlanet && magnet->HeldCount() >= 3; }, 120));
-    Frames(20);
-    ASSERT_TRUE(magnet->Holds(snake->MassAt(0)));
-    const Vector3 head = snake->MassAt(0)->m_position.Xyz();
-    ASSERT_LT(kPillarX - head.x, head.y - kFloorY) << "the pillar's face is the shelf's edge nearest the head";
-    EXPECT_EQ(snake->m_currentLand, shelf);
-    EXPECT_GT(snake->m_groundNormal.y, 0.99f) << "on the planet the ground stays the floor";
-    EXPECT_TRUE(snake->m_facingLeft);
+        // On to the shelf's floor as laid, straight, then turned by hand.
+        snake->BuildBody(laidAt);
+        snake->UpdateBody();
+        Frames(60);
+        ASSERT_EQ(snake->m_currentLand, shelf);
+        if (way > 0.0f) {
+            ASSERT_TRUE(FaceRight(*snake));
+        }
+        ASSERT_GT(snake->GetHeadDirection().x * way, 0.9f);
+        ASSERT_EQ(snake->m_facingLeft, way < 0.0f);
+        ASSERT_GT(snake->m_groundNormal.y, 0.99f) << "the floor's normal";
 
-    // The stick away from the pillar, the way the snake faces round the
-    // planet, crawls it: it never dances.
-    testing::internal::CaptureStdout();
-    pad.leftStickX = -32767;
-    for (int frame = 0; frame < 60; ++frame) {
-        engine.RunFrame();
-        ASSERT_FALSE(snake->m_dancing) << "frame " << frame;
+        // The planet: 230 from the pillar and its top 570 over the floor; the
+        // head is dropped 40 to its facing side of the top.
+        auto* magnet = MakePlanet<MagnetPlanet>(ObjectType::MagnetPlanet, centre);
+        ASSERT_NE(magnet, nullptr);
+        const Vector3 drop = Vector3(centre.x + way * 40.0f, centre.y + Planet::kRadius + 80.0f, z) -
+                             snake->MassAt(0)->m_position.Xyz();
+        snake->Translate(drop.x, drop.y, 0.0f);
+        if (Rope* rope = snake->GetRope()) rope->SetVelocity(0.0f, 0.0f, 0.0f);
+        ASSERT_TRUE(RunUntil([&] { return snake->m_planetKind == ObjectType::MagnetPlanet && magnet->HeldCount() >= 3; }, 120));
+        Frames(20);
+        ASSERT_TRUE(magnet->Holds(snake->MassAt(0)));
+        EXPECT_EQ(snake->m_currentLand, shelf);
+        EXPECT_GT(snake->m_groundNormal.y, 0.99f) << "on the planet the ground stays the floor";
+        EXPECT_EQ(snake->m_facingLeft, way < 0.0f);
+
+        // The stick the way the snake faces, away from the pillar, crawls it
+        // round the planet: it never dances.
+        pad.leftStickX = static_cast<int16_t>(way * 32767.0f);
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.RunFrame();
+            ASSERT_FALSE(snake->m_dancing) << "frame " << frame;
+        }
+        ASSERT_EQ(snake->m_planetKind, ObjectType::MagnetPlanet);
+        EXPECT_GT(snake->m_groundNormal.y, 0.99f);
+        const Vector3 head = snake->MassAt(0)->m_position.Xyz();
+        EXPECT_LT(std::fabs(pillarX - head.x), head.y - kFloorY) << "the pillar's face is the shelf's edge nearest the head";
+        const Vector3 outward = (head - centre).Normalized();
+        ASSERT_LT(outward.x * way, -0.5f) << "the hanging body has dragged the head round on to the flank";
+
+        // With the trigger the head leaps off the planet, though the stick
+        // points into it.
+        pad.rightTrigger = 255;
+        Frames(2);
+        const Vector3 leap = snake->MassAt(0)->m_velocity;
+        pad.rightTrigger = 0;
+        EXPECT_FALSE(snake->m_wallJump);
+        EXPECT_TRUE(snake->m_inAir);
+        EXPECT_EQ(magnet->HeldCount(), 0u) << "the magnet lets go at the leap";
+        EXPECT_GT(leap.Length(), 300.0f);
+        EXPECT_GT(leap.Normalized().Dot(outward), 0.5f) << "away from the planet, not into it";
+        const float headRadius = snake->MassAt(0)->GetHeight() * 0.5f;
+        const bool clear = RunUntil([&] {
+            const float gap = (snake->MassAt(0)->m_position.Xyz() - centre).Length() - Planet::kRadius - headRadius;
+            return gap > 2.0f * headRadius;
+        }, 30);
+        EXPECT_TRUE(clear) << "the head gets clear of the planet";
+        pad = RawPadState{};
+        magnet->Kill();
+        shelf->Kill();
+        Frames(1);
     }
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_EQ(out.find("Dancing\n"), std::string::npos);
-    EXPECT_EQ(snake->m_planetKind, ObjectType::MagnetPlanet);
-    EXPECT_GT(snake->m_groundNormal.y, 0.99f);
-
-    // With the trigger the head leaps along the stick; no wall jump off a
-    // pillar it never touched.
-    pad.rightTrigger = 255;
-    Frames(2);
-    const Vector3 leap = snake->MassAt(0)->m_velocity;
-    pad = RawPadState{};
-    EXPECT_FALSE(snake->m_wallJump);
-    EXPECT_TRUE(snake->m_inAir);
-    EXPECT_EQ(magnet->HeldCount(), 0u) << "the magnet lets go at the leap";
-    EXPECT_GT(leap.Length(), 300.0f);
-    EXPECT_LT(leap.Normalized().x, -0.95f) << "the head leaps along the stick";
 }
 
 TEST_F(SnakePlay, APortalTouchedByAnotherBodyOrATunnelWithOnePortalMovesNobody) {
