@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/Console.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/GLStateCache.h"
 #include "rendering/ShaderProgram.h"
@@ -414,6 +415,7 @@ void DeferredShader::DrawCube() {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     // The indices come from client memory.
     m_cache->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    drawvariants::Note();
     glDrawElements(GL_TRIANGLES, 36, GL_UNSIGNED_BYTE, kLightVolumeIndices);
     glDisableVertexAttribArray(0);
     m_cache->BindBuffer(GL_ARRAY_BUFFER, 0);
@@ -470,6 +472,7 @@ void DeferredShader::DrawHull(GLuint buffer, const std::vector<GLushort>& indice
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     m_cache->BindBuffer(GL_ELEMENT_ARRAY_BUFFER, 0);
+    drawvariants::Note();
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_SHORT, indices.data());
     glDisableVertexAttribArray(0);
     m_cache->BindBuffer(GL_ARRAY_BUFFER, 0);
@@ -586,6 +589,7 @@ void DeferredShader::DrawFullScreenQuad(const ShaderProgram& program) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, kFullScreenQuad);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, kFullScreenQuad + 2);
+    drawvariants::Note();
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

@@ -7,6 +7,7 @@
 #include "engine/MessageBus.h"
 #include "objects/Model.h"
 #include "rendering/ArtEntry.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"
@@ -105,6 +106,7 @@ void GeometryRenderable::Draw(float) {
             BindSet(set, set < m_topTextureSets.size() ? &m_topTextureSets[set] : nullptr);
         }
         cache.BindVertexArray(m_stripVertexArray);
+        drawvariants::Note();
         glDrawArrays(GL_TRIANGLE_STRIP, 0, m_stripVertexCount);
         cache.BindVertexArray(0);
         CheckGLError(__LINE__, kSource);

@@ -16,6 +16,7 @@
 #include "objects/ObjectType.h"
 #include "platform/Fatal.h"
 #include "rendering/Camera.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/AnimationClip.h"
 #include "rendering/GeometryRenderable.h"
@@ -477,6 +478,7 @@ void Graphics::DrawSkybox() {
     for (int face = 0; face < 6; ++face) {
         m_cache.BindTexture2D(GL_TEXTURE0, m_skybox[face]->m_texture);
         glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, kSkyboxFaces[face]);
+        drawvariants::Note();
         glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     }
     m_deferred.DrawToAllGBufferTargets();

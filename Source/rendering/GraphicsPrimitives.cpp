@@ -8,6 +8,7 @@
 
 #include "engine/BezierSegment.h"
 #include "engine/Matrix4.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/Mesh.h"
@@ -50,6 +51,7 @@ void Graphics::DrawPrimitive(GLenum mode, const float* points, int count, float 
     m_cache.BindBuffer(GL_ARRAY_BUFFER, 0);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, points);
+    drawvariants::Note();
     glDrawArrays(mode, 0, count);
     glDisableVertexAttribArray(0);
     glUseProgram(0);
@@ -96,6 +98,7 @@ void Graphics::DrawCircle(float x, float y, float z, float width, float radiusX,
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 0, nullptr);
     glLineWidth(SafeWidth(width));
+    drawvariants::Note();
     glDrawArrays(GL_LINE_LOOP, 0, kCirclePoints);
     glLineWidth(1.0f);
     glDisableVertexAttribArray(0);

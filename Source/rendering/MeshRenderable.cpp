@@ -8,6 +8,7 @@
 #include "objects/Model.h"
 #include "rendering/AnimationClip.h"
 #include "rendering/ArtEntry.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/Mesh.h"
@@ -229,6 +230,7 @@ void MeshRenderable::Draw(float dt) {
         program->SetFloat(Uniform::NormalHeight, m_normalHeight);
         program->SetFloat(Uniform::BloomFactor, m_glow);
         program->SetFloat(Uniform::FogFar, graphics.FogFar());
+        drawvariants::Note();
         glDrawElements(GL_TRIANGLES, m_mesh->m_indexCount, GL_UNSIGNED_INT, nullptr);
         CheckGLError(__LINE__, kSource);
     }
@@ -252,6 +254,7 @@ void MeshRenderable::DrawShadow() {
     program->SetInt(Uniform::HasBones, BoneCount());
     program->SetFloat(Uniform::Near, graphics.Near());
     program->SetFloat(Uniform::Far, graphics.Far());
+    drawvariants::Note();
     glDrawElements(GL_TRIANGLES, m_mesh->m_indexCount, GL_UNSIGNED_INT, nullptr);
     graphics.StateCache().BindVertexArray(0);
     stack.Pop();

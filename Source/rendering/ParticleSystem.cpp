@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "engine/Matrix4.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/Texture.h"
 
 namespace {
@@ -114,6 +115,7 @@ void ParticleSystem::Draw(Texture* defaultTexture) const {
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vector3), m_positions.data());
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(m_texCoords[0]), m_texCoords.data());
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(m_colors[0]), m_colors.data());
+    drawvariants::Note();
     glDrawArrays(GL_QUADS, 0, static_cast<GLsizei>(4 * count));
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

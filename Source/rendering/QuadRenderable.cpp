@@ -4,6 +4,7 @@
 
 #include "engine/MessageBus.h"
 #include "objects/Model.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"
 #include "rendering/Texture.h"
@@ -46,6 +47,7 @@ void QuadRenderable::Draw(float) {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 0, kCorners);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 0, kTexCoords);
+    drawvariants::Note();
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);

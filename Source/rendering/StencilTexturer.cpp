@@ -3,6 +3,7 @@
 #include <numeric>
 
 #include "engine/Console.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/GLCheck.h"
 #include "rendering/Graphics.h"
 #include "rendering/ShaderProgram.h"
@@ -141,6 +142,7 @@ void StencilTexturer::Draw(const ShaderProgram& program, const Matrix4& modelVie
     cache.BindTexture2D(GL_TEXTURE2, (m_normal != nullptr ? m_normal : m_defaultNormal)->m_texture);
     cache.BindTexture2D(GL_TEXTURE3, (m_emissive != nullptr ? m_emissive : m_defaultEmissive)->m_texture);
     cache.BindVertexArray(m_vertexArray);
+    drawvariants::Note();
     glDrawElements(GL_TRIANGLES, m_indexCount, GL_UNSIGNED_SHORT, nullptr);
     cache.BindVertexArray(0);
     cache.ActiveTexture(GL_TEXTURE0);

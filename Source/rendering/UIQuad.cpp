@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "rendering/DrawVariants.h"
 #include "rendering/GLStateCache.h"
 #include "rendering/ShaderProgram.h"
 #include "rendering/Texture.h"
@@ -38,6 +39,7 @@ void UIQuad::Draw(const Matrix4& uiProjection, GLStateCache& cache) const {
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 16, vertices);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 16, vertices + 2);
+    drawvariants::Note();
     glDrawArrays(GL_TRIANGLE_FAN, 0, 4);
     glDisableVertexAttribArray(0);
     glDisableVertexAttribArray(1);
