@@ -106,6 +106,9 @@ public:
     static constexpr int32_t kFrameMs = 16;
     static constexpr float kPausedMusicVolume = 0.15f;
     static constexpr float kFallbackCameraHeight = 1000.0f;
+    // The level id asked for when nobody answers, and the previous level
+    // before any level was left.
+    static constexpr int32_t kNoLevel = 5000;
 
     explicit GameLogic(GameEngine& engine);
     ~GameLogic() override;
