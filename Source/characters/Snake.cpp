@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "characters/SnakePart.h"
 #include "engine/Console.h"
@@ -310,6 +309,7 @@ void Snake::Reset() {
     // A flip cut short by the reset does not roll the parts on afterwards.
     m_flipping = false;
     m_flipFrames = 0;
+    m_groundStep = GroundStep::None;
     m_inPod = false;
     m_planetKind = 0;
     // A ride cut short leaves the tube free to take the snake again.
@@ -718,6 +718,7 @@ void Snake::TakeOff() {
 void Snake::ProcessInput() {
     RigidBody* head = MassAt(0);
     if (head == nullptr) return;
+    m_groundStep = GroundStep::None;
     const Vector3 stick = GetMoveInput();
     const bool idle = !HasInput(stick);
     const Vector3 hd = GetHeadDirection();
@@ -751,7 +752,6 @@ void Snake::ProcessInput() {
                 m_dancing = true;
                 m_mayJumpInAir = true;
             }
-            std::printf("Dancing\n");
             ++m_danceFrames;
             if (m_danceFrames > 5 && !m_rightTriggerHeld) {
                 if (m_planetKind == 0) {
@@ -811,9 +811,9 @@ void Snake::ProcessInput() {
                 if (turn) {
                     head->AddForce(n.x * speed, n.y * speed, n.z * speed);
                     for (int i = 1; i < MassCount(); ++i) MassAt(i)->m_velocity = MassAt(i)->m_velocity * 0.9f;
-                    std::printf("Turn\n");
+                    m_groundStep = GroundStep::Turn;
                 } else {
-                    std::printf("Move\n");
+                    m_groundStep = GroundStep::Move;
                     const float sign = right ? 1.0f : -1.0f;
                     head->AddForce(t.x * speed * sign, t.y * speed * sign, t.z * speed * sign);
                 }

@@ -92,6 +92,10 @@ public:
     bool FacingLeftOnPlanet() const;
     void CrawlOnMagnet(const Vector3& stick);
 
+    // What the stick did on the ground this frame: a hop round or a crawl.
+    enum class GroundStep { None, Turn, Move };
+    GroundStep m_groundStep = GroundStep::None;
+
     ObjectPtr<Rope> m_rope;
     std::vector<ObjectPtr<SnakePart>> m_parts;
     std::vector<bool> m_boneContacts;

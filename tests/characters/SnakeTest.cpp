@@ -190,22 +190,30 @@ TEST_F(SnakePlay, TheStickCrawlsItAlongTheGroundAndTurnsIt) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
     ASSERT_LT(snake->GetHeadDirection().x, 0.0f) << "the snake is laid out facing -x";
-    // The stick the other way turns it round.
-    testing::internal::CaptureStdout();
+    // The stick the other way turns it round: a hop, not a crawl, until
+    // the head points the stick's way.
     pad.leftStickX = 32767;
-    const bool turned = RunUntil([&] { return snake->GetHeadDirection().x > 0.0f; }, 240);
-    std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Turn\n"), std::string::npos);
+    int turns = 0;
+    int movesBackward = 0;
+    const bool turned = RunUntil([&] {
+        turns += snake->m_groundStep == Snake::GroundStep::Turn ? 1 : 0;
+        movesBackward += snake->m_groundStep == Snake::GroundStep::Move ? 1 : 0;
+        return snake->GetHeadDirection().x > 0.0f;
+    }, 240);
     ASSERT_TRUE(turned) << "the head points to +x";
+    EXPECT_GT(turns, 0);
+    EXPECT_EQ(movesBackward, 0) << "no crawl while the head points against the stick";
 
     // Held on, it crawls the snake along the ground the way the head points.
     Frames(20);
     const float startX = HeadX(*snake);
-    testing::internal::CaptureStdout();
-    Frames(120);
+    int moves = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.RunFrame();
+        moves += snake->m_groundStep == Snake::GroundStep::Move ? 1 : 0;
+    }
     pad.leftStickX = 0;
-    out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Move\n"), std::string::npos);
+    EXPECT_GT(moves, 0);
     const float crawled = HeadX(*snake) - startX;
     EXPECT_GT(crawled, 100.0f) << "two seconds of stick crawl the snake along the ground";
     EXPECT_GT(LowestY(*snake), -80.0f - 10.0f) << "on the ground, not through it";
@@ -238,12 +246,14 @@ TEST_F(SnakePlay, APodDrawsTheWholeBodyInAndClosesItsDoorOnIt) {
 TEST_F(SnakePlay, AStickAwayFromTheGroundMakesItDance) {
     Snake* snake = PlaySnake();
     ASSERT_NE(snake, nullptr);
-    testing::internal::CaptureStdout();
     pad.leftStickY = 32767;
-    Frames(30);
+    int dancing = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.RunFrame();
+        dancing += snake->m_dancing ? 1 : 0;
+    }
     pad.leftStickY = 0;
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("Dancing\n"), std::string::npos);
+    EXPECT_GT(dancing, 0);
     Frames(2);
     EXPECT_FALSE(snake->m_dancing) << "an idle stick ends the dance";
 }
