@@ -8,6 +8,7 @@ Run from the repository root: python3 tools/make_levels.py
 import math
 import os
 import struct
+from xml.etree import ElementTree
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
 
@@ -330,9 +331,11 @@ def rotator_pole(position, radius, direction=0):
 
 
 def perimeter_fraction(points, point):
-    """Where a point of the outline lies along it, from the first point."""
+    """Where a point of the outline lies along it, from the first point, as
+    the game measures it: its perimeter runs from the first point back round
+    to a point one unit short of it."""
     lengths = [math.dist(points[i][:2], points[(i + 1) % len(points)][:2]) for i in range(len(points))]
-    total = sum(lengths)
+    total = sum(lengths) - 1.0
     walked = 0.0
     for i, length in enumerate(lengths):
         a, b = points[i], points[(i + 1) % len(points)]
@@ -443,7 +446,7 @@ def vacuum_tube(segments, initial_speed, acceleration):
     e = E("VacuumTube")
     e.add(E("Collection"))
     interactable(e, path_centre([p for segment in segments for p in segment]), extent=(1.0, 1.0, 1.0))
-    e.add(E("General", TravelType=0, Speed=0.0, Separation=0.0))
+    e.add(E("General", TravelType=0, Speed=0.0, Separation=VACUUM_TUBE_SEPARATION))
     for p0, p1, p2, p3 in segments:
         curve = e.add(E("Curve"))
         for name, p in (("ControlPointA", p0), ("ControlPointB", p1), ("ControlPointC", p2), ("ControlPointD", p3)):
@@ -634,10 +637,19 @@ def death_trigger(position, logical=False, scale=(1, 1, 1)):
     return e
 
 
+def death_ball_reach(behaviour):
+    """The reach of a death ball's behaviour (1 attack, 2 follow, 3 stalk),
+    as the object globals give it."""
+    name = {1: "AttackBehavior", 2: "FollowBehavior", 3: "StalkBehavior"}[behaviour]
+    globals_file = ElementTree.parse(os.path.join(ROOT, "Data/GameObjectGlobals.xml"))
+    return float(globals_file.getroot().find("DeathBall").find(name).get("AttackRadius"))
+
+
 def death_ball(position, behaviour):
-    # A ball with a behaviour takes its bounds from the behaviour's reach,
-    # which the globals give only after the level is read.
-    e = interactable(E("DeathBall"), position, mesh="DeathBall", extent=(0.0, 0.0, 40.0), inverse_mass=1.0)
+    # A ball with a behaviour takes its bounds from the behaviour's reach, as
+    # the editor's save writes them once the ball has been looked at.
+    reach = death_ball_reach(behaviour)
+    e = interactable(E("DeathBall"), position, mesh="DeathBall", extent=(reach, reach, 40.0), inverse_mass=1.0)
     e.set("BehaviorType", behaviour)
     return e
 
@@ -954,7 +966,12 @@ def barrage(kind, position, tiles, opens_to_left=False):
     return e
 
 
-def booster_tube(points, separation=500.0):
+# The separations the tube tools give every tube of their kind.
+BOOSTER_TUBE_SEPARATION = 320.0
+VACUUM_TUBE_SEPARATION = 50.0
+
+
+def booster_tube(points, separation=BOOSTER_TUBE_SEPARATION):
     """A tube along straight segments through the given points."""
     e = E("BoosterTube")
     e.add(E("Collection"))

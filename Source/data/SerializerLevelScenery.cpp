@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 
 #include "data/Serializer.h"
@@ -382,8 +383,14 @@ Object* Serializer::ReadSceneryElement(const char* name, const xml::Element* ele
             object->Init();
             return object;
         case ObjectType::VacuumTube:
-            // The vacuum tube's "General" is written but never read.
+            // Of the vacuum tube's "General" only the separation is read, so
+            // that a save writes back what the file held; its rings are laid
+            // out close whatever it says.
             ReadInteractablePart(element, *object);
+            if (const xml::Element* general = xml::FirstChild(element, "General")) {
+                static_cast<ShapeCollection&>(*object).m_separation =
+                    std::max(0.0f, xml::ReadFloat(general, "Separation"));
+            }
             break;
         case ObjectType::Land:
         case ObjectType::BoosterTube:
@@ -498,7 +505,11 @@ Object* Serializer::ReadSceneryElement(const char* name, const xml::Element* ele
             tube.m_acceleration = xml::ReadFloat(element, "Acceleration");
             ReadCurves(element, tube.GetCurve());
             if (CurveShape* curve = tube.GetCurve()) curve->ComputeBounds(false);
+            // The rings are laid out close, and the tube keeps the separation
+            // its file holds, which a save writes back.
+            const float separation = tube.m_separation;
             tube.LayOutMembers(CreateObject(ObjectType::Model), 0.0f);
+            tube.m_separation = separation;
             break;
         }
         case ObjectType::DeathBall:

@@ -514,6 +514,8 @@ void Serializer::ReadObjectGlobals(const xml::Element* root, Object& object) {
             if (const xml::Element* child = behavior != nullptr ? xml::FirstChild(element, behavior) : nullptr) {
                 ReadBehavior(child, *ball.m_behavior);
             }
+            // The ball's bounds are its behaviour's reach, known only now.
+            ball.ComputeBounds();
             break;
         }
         default:

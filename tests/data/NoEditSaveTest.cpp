@@ -253,4 +253,44 @@ TEST_F(NoEditSave, CollisionEditingWithNoEditKeepsTheLevelAndEveryShapeFile) {
     EXPECT_GT(edited, 0);
 }
 
+// A designer who selects an object of each kind with its tool and saves
+// without changing anything: the level keeps its values. Each kind is
+// looked at once, in the first shipped level that holds it.
+TEST_F(NoEditSave, SelectingEachKindWithItsToolAndSavingKeepsTheLevel) {
+    std::set<int32_t> kinds;
+    for (const char* name : {"Meadow", "Hollow", "Coil", "Sky", "Overworld", "Shop", "Menu"}) {
+        SCOPED_TRACE(name);
+        ASSERT_NO_FATAL_FAILURE(Enter(name));
+        Press(SDLK_BACKQUOTE);
+        ASSERT_TRUE(engine.EditMode());
+        ToolBox& box = engine.GetLevelEditor().GetToolBox();
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        std::vector<ObjectPtr<Object>> objects;
+        for (int32_t i = 0; i < all.count; ++i) {
+            Object* object = all.objects[i];
+            if (object->IsDead() || box.ToolFor(object) == nullptr) continue;
+            if (kinds.insert(object->GetType()).second) objects.push_back(object);
+        }
+        const std::string level = std::string("Assets/Levels/") + name + ".xml";
+        for (const ObjectPtr<Object>& held : objects) {
+            Object* object = held.Get();
+            if (object == nullptr) continue;
+            box.SelectObject(object, box.ToolFor(object), false);
+            Frames(3);
+            Press(SDLK_q);
+            Frames(2);
+            EXPECT_EQ(ParsedDifference(Shipped(level), scratch.Read(level)), "") << "selected " << object->GetType();
+            box.StopCurrentTool();
+            Frames(2);
+            Press(SDLK_q);
+            Frames(2);
+            EXPECT_EQ(ParsedDifference(Shipped(level), scratch.Read(level)), "") << "after " << object->GetType();
+            if (HasFailure()) return;
+        }
+        Press(SDLK_BACKQUOTE);
+    }
+    EXPECT_GT(kinds.size(), 20u);
+}
+
 }  // namespace

@@ -196,6 +196,19 @@ void LandTool::RebuildWorldZones() {
     GeometryRenderable* geometry = land != nullptr ? land->GetGeometryRenderable() : nullptr;
     PolygonShape* polygon = land != nullptr ? land->GetPolygon() : nullptr;
     if (geometry == nullptr || polygon == nullptr || polygon->m_edges.empty()) return;
+    // A zone's point is read back from its fraction of a perimeter measured
+    // in floats, a hair off the point the file holds: a land only looked at
+    // keeps the points it has.
+    std::vector<float> from;
+    for (const Vector3& point : polygon->m_points) from.insert(from.end(), {point.x, point.y, point.z});
+    for (const TextureBlendZone& zone : geometry->m_blendZones) {
+        from.insert(from.end(), {zone.m_startBlendZone, zone.m_endBlendZone});
+    }
+    const bool takenUp = m_zonesLand != land;
+    const bool unchanged = from == m_zonesFrom;
+    m_zonesLand = land;
+    m_zonesFrom = std::move(from);
+    if (takenUp || unchanged) return;
     land->m_blendZones.clear();
     for (const TextureBlendZone& zone : geometry->m_blendZones) {
         land->m_blendZones.push_back(

@@ -70,8 +70,12 @@ public:
 
 private:
     // Rebuilds the land's world zones from its texture zones, so that they
-    // follow the outline.
+    // follow the outline, once the outline or a zone has changed.
     void RebuildWorldZones();
+    // What the world zones were last built from (or found with, for a land
+    // just taken up): its outline and its zones' fractions.
+    const Object* m_zonesLand = nullptr;
+    std::vector<float> m_zonesFrom;
     // The outline selection of one range frame.
     void SelectAlongRange(const GizmoStatus& status);
     void EndRange(const GizmoStatus& status, bool done);
