@@ -16,6 +16,18 @@ namespace {
 
 // The line test looks one fixed step ahead along the moving body's velocity.
 constexpr float kLookAhead = 0.016f;
+// A free body whose centre, a step ahead, comes this close to touching a
+// bare line's plane still touches it (with no penetration): a body resting on
+// a line is lifted clear of it by a step's fall, and then met the plane
+// exactly a step ahead, so that without this it touched the line every other
+// step only and what rested on it lost its footing; and a touch without depth
+// holds a body that others push into the line, which has no inside to push
+// it back out of. A closed outline's edges keep the strict test: what is
+// pushed into a land comes back out through its nearest edge, beside what
+// pushed it, where a touch would hold it wedged. Masses held by rods keep it
+// too: their rods hold them where the line leaves them, and ropes and the
+// snake move as they always have.
+constexpr float kRestingTouch = 0.01f;
 
 // Most bodies are in no group: that is seen here, without the call.
 bool ShareGroup(const RigidBody* a, const RigidBody* b) {
@@ -45,29 +57,35 @@ bool BesideSegment(const LineShape& line, const Vector3& v, float margin) {
 }
 
 // The push of the line's plane on a's circle of that radius, its centre
-// taken one step ahead: none when it will be clear of the plane by then.
-std::optional<Contact> PlanePush(const Shape& a, const LineShape& line, float radius) {
+// taken one step ahead: none when it will be clear of the plane by then, by
+// the touch distance or more for a free body.
+std::optional<Contact> PlanePush(const Shape& a, const LineShape& line, float radius, float touch) {
     RigidBody* ownerA = a.m_owner;
     Vector3 c = a.m_position.Xyz();
     Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
     float s = line.m_normal.Dot(ahead) - line.m_planeOffset - radius;
-    if (!(s < 0.0f)) return std::nullopt;
+    const bool deep = s < 0.0f;
+    if (!deep && !(s < touch && ownerA != nullptr && ownerA->m_rodPartners.empty())) return std::nullopt;
 
     Contact contact;
     contact.bodyA = ownerA;
     contact.restitution = std::max(a.m_restitution, line.m_restitution);
     contact.friction = std::max(a.m_friction, line.m_friction);
-    contact.penetration = -s;
+    contact.penetration = std::max(-s, 0.0f);
     contact.normal = line.m_normal;
+    // A body that only touches a wall it slides down or a ceiling it falls
+    // from does not feel it: a character would take the wall for ground.
+    contact.felt = deep || line.m_normal.Dot(ownerA->m_velocity) < 0.0f;
     return contact;
 }
 
 // The line test with the line read as a part of lineOwner's body: the
 // plane's push on a circle beside the segment.
-std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const RigidBody* lineOwner) {
+std::optional<Contact> LineContact(const Shape& a, const LineShape& line, const RigidBody* lineOwner,
+                                   float touch = 0.0f) {
     if (ShareGroup(a.m_owner, lineOwner)) return std::nullopt;
     const float radius = MovingRadius(a);
-    std::optional<Contact> contact = PlanePush(a, line, radius);
+    std::optional<Contact> contact = PlanePush(a, line, radius, touch);
     if (!contact) return std::nullopt;
     Vector3 v(a.m_position.x - line.m_end.x, a.m_position.y - line.m_end.y, 0.0f);
     if (!BesideSegment(line, v, radius)) return std::nullopt;
@@ -125,7 +143,7 @@ std::optional<PolygonContact> SunkContact(const PolygonShape& polygon, const Sha
     if (nearest == nullptr) return std::nullopt;
 
     // None when it is already leaving fast enough to be clear by the next step.
-    std::optional<Contact> contact = PlanePush(a, *nearest, MovingRadius(a));
+    std::optional<Contact> contact = PlanePush(a, *nearest, MovingRadius(a), 0.0f);
     if (!contact) return std::nullopt;
     return PolygonContact{*contact, nearest};
 }
@@ -174,7 +192,7 @@ std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b)
 }
 
 std::optional<Contact> CircleLineContact(const Shape& a, const LineShape& line) {
-    return LineContact(a, line, line.m_owner);
+    return LineContact(a, line, line.m_owner, kRestingTouch);
 }
 
 std::optional<PolygonContact> CirclePolygonContact(const PolygonShape& polygon, const Shape& a) {

@@ -124,6 +124,10 @@ struct Contact {
     Vector3 normal;
     // Set by the resolver from the whole list before its passes.
     RestingSide resting = RestingSide::Neither;
+    // False for a touch without depth of a body that does not move into the
+    // surface: the resolver holds the body with it, but the bodies' contact
+    // lists and flags do not show it.
+    bool felt = true;
 
     // (A's velocity - B's velocity) . normal; A's alone when B is null.
     float SeparatingVelocity() const;

@@ -901,7 +901,9 @@ bool Physics::TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shape
             auto contact = CircleLineContact(shapeA, line);
             if (!contact) return false;
             RecordLineContact(*contact, shapeA, line);
-            return true;
+            // A touch without depth leaves the body's other shapes to be
+            // tested: one of them may be pushed into.
+            return contact->penetration > 0.0f;
         }
         case ShapeKind::Polygon: {
             if (!solidB) return false;
@@ -943,6 +945,7 @@ bool Physics::TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shape
 
 void Physics::RecordLineContact(const Contact& contact, Shape& shapeA, LineShape& line) {
     m_contacts.push_back(contact);
+    if (!contact.felt) return;
     shapeA.m_contactNormal = line.m_normal;
     if (RigidBody* ownerA = shapeA.m_owner) {
         ownerA->m_contactNormal = line.m_normal;

@@ -54,8 +54,9 @@ protected:
 
 // Taken again when two bodies came to keep a hair of their overlap and a
 // body resting on another to pass a resting push on (masses held by rods do
-// neither).
-constexpr uint64_t kRopeAndDollOnAPileHash = 12253478274826068031ull;
+// neither), and when a free body came to touch a line it rests on (or stands
+// at) without depth.
+constexpr uint64_t kRopeAndDollOnAPileHash = 7160689001771861657ull;
 
 TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
     // A box of three lines holding rows of circles, some heavier and some

@@ -136,10 +136,11 @@ protected:
 // either was replaced; a change of these values is a change of behaviour.
 // Taken again when a body resting on another came to pass a resting push on
 // to what it rests on, and two bodies to keep a hair of their overlap (the
-// scan of ContactResolverTest makes the same choices).
-constexpr uint64_t kFreeFallHash = 3522386336141087730ull;
-constexpr uint64_t kPileHash = 13665141807444421176ull;
-constexpr uint64_t kMixedPileHash = 16852762431297149881ull;
+// scan of ContactResolverTest makes the same choices), and again when a
+// free body came to touch a line it rests on (or stands at) without depth.
+constexpr uint64_t kFreeFallHash = 3522694199396865010ull;
+constexpr uint64_t kPileHash = 10122646309780076389ull;
+constexpr uint64_t kMixedPileHash = 4148983289049118004ull;
 
 // The stored hashes with the resolver's two passes one after the other and,
 // on a machine with more than one processor, side by side at every step.

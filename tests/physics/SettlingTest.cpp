@@ -1,10 +1,13 @@
-// Circles in a closed box of static lines, stepped as a level steps them:
-// kicked hard, they never leave it.
+// Circles in boxes of static lines, stepped as a level steps them: a pile
+// dropped in comes to rest without sinking into itself, circles kicked hard
+// about a closed box never leave it, and a wall only holds what moves into
+// it.
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestSupport.h"
@@ -53,6 +56,12 @@ protected:
         return deepest;
     }
 
+    float MeanSpeed() const {
+        float speed = 0.0f;
+        for (const RigidBody* circle : m_circles) speed += circle->m_velocity.Length();
+        return speed / static_cast<float>(m_circles.size());
+    }
+
     float WorstOverlap() const {
         float worst = 0.0f;
         for (std::size_t i = 0; i < m_circles.size(); ++i) {
@@ -69,6 +78,67 @@ protected:
 };
 
 }  // namespace
+
+// Dropped into an open box, the grid lands, slumps and rests: slower than a
+// unit a second on average, and no two circles overlapping by a fifth of the
+// radius. (A circle resting on a line touched it every other step only, so
+// the pile never came to rest.)
+TEST_F(Settling, APileOfCirclesComesToRestWithoutSinkingIntoItself) {
+    const float half = 10 * 6.0f + kRadius;
+    AddWalls({{{-half, 0, 0}, {half, 0, 0}}, {{-half, 400, 0}, {-half, 0, 0}}, {{half, 0, 0}, {half, 400, 0}}});
+    AddGrid(120, 10, -half + 11.0f, 40.0f);
+    Step(400);
+    float speed = 0.0f;
+    float overlap = 0.0f;
+    for (int i = 0; i < 50; ++i) {
+        Step();
+        speed += MeanSpeed() / 50.0f;
+        overlap = std::max(overlap, WorstOverlap());
+    }
+    EXPECT_LT(speed, 1.0f);
+    EXPECT_LT(overlap, 0.2f * kRadius);
+    EXPECT_EQ(DeepestOutside(), 0.0f);
+}
+
+// A circle at a wall's face that does not move into it (falling down the
+// face, or drifting off it) does not feel the wall: nothing in its contact
+// lists or flags for a character to take for ground, and it moves as a
+// circle far from any wall does.
+TEST_F(Settling, AWallTouchesOnlyWhatMovesIntoIt) {
+    struct Case {
+        const char* what;
+        float vx;
+    };
+    const Case cases[] = {{"falling down the face", 0.0f}, {"drifting off it", 0.2f}};
+    std::vector<std::pair<RigidBody*, RigidBody*>> pairs;
+    for (const Case& c : cases) {
+        // Each case its own wall, facing +x, far from the others.
+        const float wall = 1000.0f * static_cast<float>(pairs.size());
+        AddWalls({{{wall, 400, 0}, {wall, 0, 0}}});
+        PlainBody& touching = AddCircleBody(wall + kRadius, 300.0f, kRadius, 1.0f);
+        PlainBody& free = AddCircleBody(wall + 200.0f, 300.0f, kRadius, 1.0f);
+        for (PlainBody* body : {&touching, &free}) {
+            body->SetFriction(0.3f);
+            body->m_velocity = Vector3(c.vx, 0.0f, 0.0f);
+        }
+        pairs.emplace_back(&touching, &free);
+    }
+    for (int step = 0; step < 20; ++step) {
+        Step();
+        for (std::size_t i = 0; i < pairs.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            EXPECT_EQ(static_cast<int>(pairs[i].first->m_touched), 0) << "step " << step;
+            EXPECT_TRUE(pairs[i].first->m_solidContacts.empty()) << "step " << step;
+        }
+    }
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        SCOPED_TRACE(cases[i].what);
+        const RigidBody& touching = *pairs[i].first;
+        const RigidBody& free = *pairs[i].second;
+        EXPECT_FLOAT_EQ(touching.m_position.y, free.m_position.y);
+        EXPECT_FLOAT_EQ(touching.m_position.x + 200.0f - kRadius, free.m_position.x);
+    }
+}
 
 // Kicked at 500 units a second in all directions in a closed box with a V
 // floor, the circles strike the walls, one another and the corners, pile up
