@@ -238,7 +238,9 @@ private:
 // The plain chain's rods are solved in waves across the passes, four or eight
 // at a time from packed lists (or one at a time for a mass of two circles), the
 // general chain's pass by pass; chains that share no body, one after the
-// other.
+// other. Every chain long enough to reach the ground strikes it by the 61st
+// step, and both are compared every 40 steps to the 120th: 60 steps and more
+// of swinging on the ground, where further steps take the same paths again.
 TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
     struct KeepLanes {
         ~KeepLanes() { ChainWaves::s_wideLanes = true; }
@@ -259,10 +261,10 @@ TEST(PlainMassStep, AChainOfPlainMassesEndsAsTheGeneralPathsLeaveIt) {
                                           << ", mixed limits " << mixedLimits << ", chains " << chains
                                           << ", wide lanes " << wideLanes;
                         ASSERT_EQ(plain.State(), general.State()) << name << ", before the first step";
-                        for (int stretch = 1; stretch <= 4; ++stretch) {
-                            plain.Step(60);
-                            general.Step(60);
-                            ASSERT_EQ(plain.State(), general.State()) << name << ", after " << 60 * stretch << " steps";
+                        for (int stretch = 1; stretch <= 3; ++stretch) {
+                            plain.Step(40);
+                            general.Step(40);
+                            ASSERT_EQ(plain.State(), general.State()) << name << ", after " << 40 * stretch << " steps";
                         }
                     }
                 }
