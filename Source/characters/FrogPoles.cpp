@@ -189,13 +189,7 @@ void Frog::Launch(bool byTrampoline, float spin) {
     m_movingToLaunchPole = m_inCannon = false;
     m_falling = true;
     SetVisible(true);
-    if (Mass* tip = m_tongueTip.Get()) {
-        tip->SetNoCollide(true);
-        tip->m_touched = 0;
-        for (Shape* shape : tip->m_shapes) shape->m_hit = 0;
-    }
-    m_tongueAtLaunchPole = m_tongueAtSwingerPole = m_tongueAtRotatorPole = m_tongueAtEnemy = m_tongueFree = false;
-    m_tongueTarget.Reset();
+    ClearTongueTarget();
     m_grabPoint = Vector3();
 }
 
