@@ -86,8 +86,9 @@ const std::vector<Arrow> kAllowedArrows = {
     {"objects", "physics", {}},  {"objects", "rendering", {}},
     {"objects", "screens", {}, {"objects/ObjectFactory.cpp"}},
     {"objects", "world", {}, {"objects/Basis.cpp", "objects/ObjectFactory.cpp"}},
-    // Bodies are objects and draw their debug shapes.
-    {"physics", "engine", {}},   {"physics", "objects", {}},   {"physics", "rendering", {}},
+    // Bodies are objects; they draw their debug shapes through the
+    // primitives the engine's construction hands down, not the renderer.
+    {"physics", "engine", {}},   {"physics", "objects", {}},
     {"platform", "engine", {"engine/Console.h"}},
     // Renderables belong to objects and load their files through the platform.
     {"rendering", "engine", {}},  {"rendering", "objects", {}},
@@ -236,6 +237,7 @@ TEST(Layering, ANewArrowOrAHeaderOrFileOutsideItsListFails) {
         {{"platform/Paths.cpp", "engine/Console.h"}, true},
         {{"platform/Paths.cpp", "engine/GameEngine.h"}, false},
         {{"rendering/Graphics.cpp", "editor/Tool.h"}, false},
+        {{"physics/CurveShape.cpp", "rendering/Graphics.h"}, false},
         {{"screens/Hud.h", "rendering/UIQuad.h"}, true},
         {{"objects/ObjectFactory.cpp", "characters/Frog.h"}, true},
         {{"objects/Trigger.cpp", "characters/Frog.h"}, false},

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "physics/DebugShapes.h"
 #include "platform/AtomicFile.h"
 #include "platform/BarLayer.h"
 #include "platform/Display.h"
@@ -24,6 +25,35 @@ constexpr int kSmallWidth = 1170;
 constexpr int kSmallHeight = 760;
 constexpr int kLargeWidth = 1920;
 constexpr int kLargeHeight = 1080;
+
+// The renderer's debug primitives as the physics draws its shapes with them.
+DebugShapes::Primitives RendererPrimitives() {
+    DebugShapes::Primitives primitives;
+    primitives.line = [](Graphics& graphics, const Vector3& from, const Vector3& to, float width,
+                         const Vector4& colour) {
+        graphics.DrawLine(from.x, from.y, from.z, to.x, to.y, to.z, width, colour.x, colour.y, colour.z, colour.w);
+    };
+    primitives.arrow = [](Graphics& graphics, const Vector3& from, const Vector3& to, float width,
+                          const Vector4& colour) {
+        graphics.DrawArrow(from.x, from.y, from.z, to.x, to.y, to.z, width, colour.x, colour.y, colour.z, colour.w);
+    };
+    primitives.circle = [](Graphics& graphics, const Vector3& centre, float radiusX, float radiusY, float width,
+                           const Vector4& colour) {
+        graphics.DrawCircle(centre.x, centre.y, centre.z, width, radiusX, radiusY, colour.x, colour.y, colour.z,
+                            colour.w);
+    };
+    primitives.box = [](Graphics& graphics, float halfWidth, float halfHeight, float degrees, const Vector3& centre,
+                        const Vector4& colour, float width) {
+        graphics.DrawBox(halfWidth, halfHeight, degrees, centre.x, centre.y, centre.z, colour.x, colour.y, colour.z,
+                         colour.w, width);
+    };
+    primitives.cameraPosition = [](Graphics& graphics) {
+        auto camera = MakeMessage<MsgGetCameraPosition>();
+        graphics.Engine().Bus().Broadcast(camera);
+        return Vector3(camera.x, camera.y, camera.z);
+    };
+    return primitives;
+}
 
 }  // namespace
 
@@ -47,6 +77,7 @@ GameEngine::GameEngine()
       m_wordRegister(*this),
       m_gameLogic(*this),
       m_objectManager(*this) {
+    DebugShapes::SetPrimitives(RendererPrimitives());
     // The pool and the engine listen last.
     m_bus.Subscribe(&m_workerPool, &WorkerPool::OnMessage);
     m_bus.Subscribe(this, &GameEngine::HandleMessage);

@@ -171,6 +171,11 @@ MeshRenderable* Model::GetMeshRenderable() const {
     return GetRenderableType() == RenderableType::Mesh ? static_cast<MeshRenderable*>(m_renderable) : nullptr;
 }
 
+const std::string* Model::MeshArtName() const {
+    const MeshRenderable* mesh = GetMeshRenderable();
+    return mesh != nullptr ? &mesh->GetArtName() : nullptr;
+}
+
 GeometryRenderable* Model::GetGeometryRenderable() const {
     return GetRenderableType() == RenderableType::Geometry ? static_cast<GeometryRenderable*>(m_renderable)
                                                            : nullptr;

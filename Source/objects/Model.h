@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "objects/Object.h"
 
 class Renderable;
@@ -42,6 +44,10 @@ public:
     Renderable* GetRenderable() const { return m_renderable; }
     MeshRenderable* GetMeshRenderable() const;
     GeometryRenderable* GetGeometryRenderable() const;
+    // True when the model shows a loaded mesh.
+    bool ShowsMesh() const { return SizedMesh() != nullptr; }
+    // The art folder of the model's mesh renderable; null without one.
+    const std::string* MeshArtName() const;
 
     Renderable* m_renderable = nullptr;
     // From the tile-offset file of the mesh's folder; used when land pieces

@@ -2,9 +2,7 @@
 
 #include <cmath>
 
-#include "engine/MessageBus.h"
 #include "physics/DebugShapes.h"
-#include "rendering/Graphics.h"
 
 namespace {
 
@@ -109,8 +107,7 @@ float CurveShape::GetWidth() { return 2.0f * m_halfWidth; }
 float CurveShape::GetHeight() { return 2.0f * m_halfHeight; }
 
 void CurveShape::DebugDraw(Graphics& graphics, const Vector4& colour) {
-    auto camera = MakeMessage<MsgGetCameraPosition>();
-    EngineBus(graphics.Engine()).Broadcast(camera);
+    const Vector3 camera = DebugShapes::CameraPosition(graphics);
     float markerRadius = std::fabs(kGameplayPlaneZ - camera.z) / 250.0f + 30.0f;
     for (const BezierSegment& segment : m_segments) {
         float t0 = 0.0f;

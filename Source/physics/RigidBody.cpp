@@ -14,7 +14,6 @@
 #include "physics/DebugShapes.h"
 #include "physics/LineShape.h"
 #include "physics/PolygonShape.h"
-#include "rendering/MeshRenderable.h"
 
 namespace {
 
@@ -169,10 +168,7 @@ void RigidBody::Rotate(float degrees) {
     }
 }
 
-bool RigidBody::IsMeshModel() const {
-    MeshRenderable* mesh = GetMeshRenderable();
-    return mesh != nullptr && mesh->HasMesh();
-}
+bool RigidBody::IsMeshModel() const { return ShowsMesh(); }
 
 void RigidBody::FitShapesToSize(float oldWidth, float oldHeight, bool growX, bool growY) {
     float newWidth = GetWidth();
@@ -225,10 +221,10 @@ void RigidBody::SetWidth(float width) {
 }
 
 void RigidBody::BuildShapes() {
-    MeshRenderable* mesh = GetMeshRenderable();
-    if (mesh == nullptr) return;
+    const std::string* artName = MeshArtName();
+    if (artName == nullptr) return;
     auto read = MakeMessage<MsgReadShape>();
-    read.folder = mesh->GetArtName().c_str();
+    read.folder = artName->c_str();
     read.body = this;
     Broadcast(read);
 }
