@@ -38,10 +38,13 @@ struct Arrow {
 // folders. The serializers read and write every kind. The platform layer
 // sits under everything and reports faults through the console line alone.
 const std::vector<Arrow> kAllowedArrows = {
-    // A character is an object on the shared floor, with bodies, pad input
-    // and the save file's skins and the tuning table's keys.
-    {"characters", "data", {}},  {"characters", "engine", {}}, {"characters", "objects", {}},
+    // A character is an object on the shared floor, with bodies, and builds
+    // its tuning bar on the bar layer.
+    {"characters", "engine", {}}, {"characters", "objects", {}},
     {"characters", "physics", {}}, {"characters", "platform", {}},
+    // The character base wears the save file's skins and builds its bar from
+    // the tuning table's keys.
+    {"characters", "data", {}, {"characters/Character.cpp"}},
     // A character owns its effect items, its shield and its camera's framing,
     // and is shut into and let out of pods.
     {"characters", "logic", {}}, {"characters", "rendering", {}}, {"characters", "world", {}},
@@ -62,7 +65,8 @@ const std::vector<Arrow> kAllowedArrows = {
     // The object tools edit the world kinds and the screens they place
     // through their own operations, and list the asset registers' entries
     // (art, collections, overlays, words, records) in their panels.
-    {"editor", "world", {}},     {"editor", "screens", {}},    {"editor", "data", {}},
+    {"editor", "world", {}},     {"editor", "screens", {}},
+    {"editor", "data", {}, {"editor/ModelTool.cpp", "editor/tools/BasisTool.cpp", "editor/tools/OverlayTool.cpp"}},
     // The engine's construction owns and starts every system.
     {"engine", "data", {}, {"engine/GameEngine*"}},
     {"engine", "editor", {}, {"engine/GameEngine*"}},
@@ -72,18 +76,23 @@ const std::vector<Arrow> kAllowedArrows = {
     {"engine", "rendering", {}, {"engine/GameEngine*"}},
     {"engine", "platform", {}},
     // The game logic lists the objects, characters and world pieces in play,
-    // moves their bodies, draws its effects, and the state manager scans and
-    // writes the level files.
-    {"logic", "characters", {}}, {"logic", "data", {}},       {"logic", "engine", {}},      {"logic", "objects", {}},
-    {"logic", "physics", {}},    {"logic", "platform", {}},    {"logic", "rendering", {}},
-    {"logic", "world", {}},
+    // moves their bodies and draws its effects.
+    {"logic", "characters", {}}, {"logic", "engine", {}},      {"logic", "objects", {}},
+    {"logic", "physics", {}},    {"logic", "rendering", {}},   {"logic", "world", {}},
+    // The state manager scans the level folder, has the serializer parse a
+    // level file before it switches, and writes the level files.
+    {"logic", "data", {}, {"logic/GameStateManager.cpp"}},
+    {"logic", "platform", {}, {"logic/GameStateManager.cpp"}},
     // The game logic decides which screens update each frame.
     {"logic", "screens", {}, {"logic/GameLogic*"}},
     // An interactable asks for the character in play and owns its logic
     // items; a land basis keeps its outline land.
     {"objects", "characters", {}, {"objects/Interactable.cpp", "objects/ObjectFactory.cpp"}},
-    {"objects", "engine", {}},  {"objects", "logic", {}},
-    {"objects", "physics", {}},  {"objects", "rendering", {}},
+    {"objects", "engine", {}},  {"objects", "physics", {}},
+    // A shape collection moves its shapes along its interactable's mover.
+    {"objects", "logic", {}, {"objects/Interactable.cpp", "objects/ShapeCollection.cpp"}},
+    // A model owns its renderable; a land basis textures its members' terrain.
+    {"objects", "rendering", {}, {"objects/LandBasis.cpp", "objects/Model.cpp"}},
     {"objects", "screens", {}, {"objects/ObjectFactory.cpp"}},
     {"objects", "world", {}, {"objects/Basis.cpp", "objects/ObjectFactory.cpp"}},
     // Bodies are objects; they draw their debug shapes through the
@@ -93,11 +102,19 @@ const std::vector<Arrow> kAllowedArrows = {
     // Renderables belong to objects and load their files through the platform.
     {"rendering", "engine", {}},  {"rendering", "objects", {}},
     {"rendering", "platform", {}},
+    // A screen is an object on the shared floor drawn with UI quads.
     {"screens", "engine", {}},   {"screens", "objects", {}},   {"screens", "rendering", {}},
-    // Screens read the level records, the save file and the medals, hold the
-    // checkpoint pod's door and ask for the character in play.
-    {"screens", "characters", {}}, {"screens", "data", {}},   {"screens", "logic", {}},
-    {"screens", "platform", {}}, {"screens", "world", {}},
+    // Screens read the level records, the save file and the medals.
+    {"screens", "data", {}},     {"screens", "logic", {}},
+    // The pause menu frames the character in play and the shop poses the
+    // characters in their skins.
+    {"screens", "characters", {}, {"screens/PauseMenu.cpp", "screens/Shop.cpp"}},
+    // The level splash looks for its picture's file and the shop scans its
+    // skin folders.
+    {"screens", "platform", {}, {"screens/LevelSplash.cpp", "screens/Shop.cpp"}},
+    // The loading screen holds the checkpoint pod's door, the title follows
+    // the exit pod's next level and the win screen's outro looks at it.
+    {"screens", "world", {}, {"screens/LoadingScreen.cpp", "screens/MainMenu.cpp", "screens/WinScreen.cpp"}},
     // A world object that acts on the player asks which bodies are the
     // current character's (the frog's tongue among them).
     {"world", "characters", {}},
@@ -238,6 +255,8 @@ TEST(Layering, ANewArrowOrAHeaderOrFileOutsideItsListFails) {
         {{"platform/Paths.cpp", "engine/GameEngine.h"}, false},
         {{"rendering/Graphics.cpp", "editor/Tool.h"}, false},
         {{"physics/CurveShape.cpp", "rendering/Graphics.h"}, false},
+        {{"screens/WinScreen.cpp", "world/ZepaPod.h"}, true},
+        {{"screens/Hud.cpp", "world/ZepaPod.h"}, false},
         {{"screens/Hud.h", "rendering/UIQuad.h"}, true},
         {{"objects/ObjectFactory.cpp", "characters/Frog.h"}, true},
         {{"objects/Trigger.cpp", "characters/Frog.h"}, false},
