@@ -384,6 +384,7 @@ void Graphics::Update(float dt) {
     CheckError(__LINE__);
     BeginPass(PassTimer::Geometry);
     GeometryPass(dt);
+    m_buildBatchStates = false;
     CheckError(__LINE__);
     BeginPass(PassTimer::Skybox);
     DrawSkybox();
@@ -893,6 +894,7 @@ void Graphics::HandleMessage(Message& message) {
             RebuildBatches();
             m_batchesDirty = false;
             m_levelLoading = false;
+            m_buildBatchStates = true;
             break;
         case MsgGetTexture: {
             // Textures live on the GPU: before the context exists there are none to give.

@@ -313,6 +313,9 @@ private:
     bool m_paused = false;
     bool m_levelLoading = false;
     bool m_batchesDirty = false;
+    // Set by a level's read: the next frame, drawn under the loading screen,
+    // also draws each mesh batch that lies wholly out of view once.
+    bool m_buildBatchStates = false;
     bool m_initialised = false;
 
     std::map<std::string, Texture*> m_textures;

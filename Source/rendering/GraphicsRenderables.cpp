@@ -107,7 +107,16 @@ void Graphics::DrawMeshBatch(const std::vector<Renderable*>& batch, const Shader
     // The whole batch draws with its first renderable's maps and the mesh's
     // vertex array, bound once.
     static_cast<const MeshRenderable*>(batch.front())->BindBatch(program);
-    for (Renderable* renderable : batch) renderable->Draw(dt);
+    bool drawn = false;
+    for (Renderable* renderable : batch) {
+        renderable->Draw(dt);
+        drawn = drawn || !renderable->m_owner->HasFlag(ObjectFlags::Culled);
+    }
+    // A driver builds the code of a draw state at its first draw: a batch
+    // that is all out of view in a level's first frame (under the loading
+    // screen) is drawn there once all the same, clipped away, so that its
+    // state is ready before it comes into view in play.
+    if (m_buildBatchStates && !drawn) static_cast<MeshRenderable*>(batch.front())->DrawOutOfView();
     m_cache.BindVertexArray(0);
 }
 

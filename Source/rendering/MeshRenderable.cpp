@@ -210,11 +210,20 @@ void MeshRenderable::Draw(float dt) {
         return;
     }
     m_owner->SetCulled(false);
+    DrawPosed(dt, true);
+}
+
+void MeshRenderable::DrawOutOfView() {
+    if (m_mesh == nullptr || m_owner == nullptr) return;
+    DrawPosed(0.0f, false);
+}
+
+void MeshRenderable::DrawPosed(float dt, bool animate) {
     Graphics& graphics = *m_graphics;
     MatrixStack& stack = graphics.ModelView();
     stack.Push();
     stack.Multiply(ModelMatrix());
-    Animate(dt);
+    if (animate) Animate(dt);
 
     const ShaderProgram* program = graphics.FindProgram("new_light");
     if (program != nullptr && m_mesh->m_indexCount > 0) {

@@ -32,6 +32,10 @@ public:
 
     int32_t GetType() const override { return RenderableType::Mesh; }
     void Draw(float dt) override;
+    // Draws where it stands, in view or not, without advancing its playback
+    // or changing its owner's culled flag: for the frame that builds a
+    // level's draw states.
+    void DrawOutOfView();
     void DrawShadow() override;
     virtual bool IsCulledInView(Camera* camera);
 
@@ -94,4 +98,5 @@ private:
     void ResetPlayback(float blendDuration);
     void PoseBones();
     Matrix4 ModelMatrix() const;
+    void DrawPosed(float dt, bool animate);
 };

@@ -11,6 +11,7 @@
 #include "objects/ObjectType.h"
 #include "rendering/GeometryRenderable.h"
 #include "rendering/Graphics.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/Mesh.h"
 #include "rendering/MeshRenderable.h"
 #include "rendering/ParticleSystem.h"
@@ -132,6 +133,26 @@ TEST_F(RenderablesDrawTest, MeshOutsideTheFrustumIsCulledAndDrawsNothing) {
     const std::vector<uint8_t> image = Frame();
     EXPECT_TRUE(box->HasFlag(ObjectFlags::Culled));
     EXPECT_EQ(image, baseline);
+}
+
+TEST_F(RenderablesDrawTest, AMeshOutOfViewAtALevelsReadHasItsDrawStateBuiltInThatFrame) {
+    // The frame after a level's read (under the loading screen in the game)
+    // draws a batch that is all out of view once, clipped away: the picture
+    // and the culled flag stay as they were, and the mesh's draw state is
+    // met there rather than when the mesh comes into view.
+    struct Counting {
+        Counting() { drawvariants::SetCounting(true); }
+        ~Counting() { drawvariants::SetCounting(false); }
+    } counting;
+    Model* box = NewModel(5000.0f, 0.0f, kDepth);
+    box->SetMesh("Box");
+    EXPECT_EQ(Frame(), baseline);
+    EXPECT_TRUE(box->HasFlag(ObjectFlags::Culled));
+    const uint64_t built = drawvariants::Count();
+    box->m_position.x = 0.0f;
+    rig->Frame();
+    ASSERT_FALSE(box->HasFlag(ObjectFlags::Culled));
+    EXPECT_EQ(built, drawvariants::Count()) << "the box's state was first met once it came into view";
 }
 
 TEST_F(RenderablesDrawTest, SkinnedMeshIsPosedByItsClip) {
