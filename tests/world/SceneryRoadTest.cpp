@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/EngineTestSupport.h"
-#include "engine/GameEngine.h"
 #include "engine/PlayTestSupport.h"
 #include "objects/ObjectType.h"
 #include "physics/RigidBody.h"
@@ -16,27 +14,15 @@
 
 namespace {
 
-std::vector<Object*> ObjectsOfType(GameEngine& engine, int32_t type) {
-    auto list = MakeMessage<MsgGetObjectsOfType>();
-    list.type = type;
-    engine.Bus().Broadcast(list);
-    std::vector<Object*> objects;
-    for (int32_t i = 0; i < list.count; ++i) {
-        if (!list.objects[i]->IsDead()) objects.push_back(list.objects[i]);
-    }
-    return objects;
-}
+class SceneryRoad : public MeadowPlay {};
 
 // Meadow in the running game: grass edges along its ground, bending to
 // their end pieces on the slopes, and a vine hung from a pinned top that swings, its models riding its links.
-TEST(SceneryRoad, MeadowsEdgesLightsAndAPinnedVineThatSwings) {
-    ScopedFatalHandler fatal;
-    GameEngine engine;
-    ASSERT_NO_FATAL_FAILURE(StartInShippedLevel(engine, "Meadow"));
+TEST_F(SceneryRoad, MeadowsEdgesLightsAndAPinnedVineThatSwings) {
+    ASSERT_EQ(LevelName(), "Meadow");
 
     std::map<std::string, int> shown;
-    for (Object* object : ObjectsOfType(engine, ObjectType::Edge)) {
-        auto* edge = static_cast<Edge*>(object);
+    for (Edge* edge : LiveObjectsOf<Edge>(engine)) {
         ASSERT_NE(edge->GetMeshRenderable(), nullptr);
         ++shown[edge->GetMeshRenderable()->GetArtName()];
         EXPECT_EQ(edge->m_middleMesh, "GrassEdge");
@@ -86,7 +72,6 @@ TEST(SceneryRoad, MeadowsEdgesLightsAndAPinnedVineThatSwings) {
         EXPECT_NEAR(vine->Segment(i)->m_position.x, (a.x + b.x) / 2.0f, 1.0f) << "segment " << i;
         EXPECT_NEAR(vine->Segment(i)->m_position.y, (a.y + b.y) / 2.0f, 1.0f) << "segment " << i;
     }
-    engine.Shutdown();
 }
 
 }  // namespace
