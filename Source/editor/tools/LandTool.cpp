@@ -204,7 +204,7 @@ void LandTool::RebuildWorldZones() {
     for (const TextureBlendZone& zone : geometry->m_blendZones) {
         from.insert(from.end(), {zone.m_startBlendZone, zone.m_endBlendZone});
     }
-    const bool takenUp = m_zonesLand != land;
+    const bool takenUp = m_zonesLand.Get() != land;
     const bool unchanged = from == m_zonesFrom;
     m_zonesLand = land;
     m_zonesFrom = std::move(from);

@@ -74,7 +74,7 @@ private:
     void RebuildWorldZones();
     // What the world zones were last built from (or found with, for a land
     // just taken up): its outline and its zones' fractions.
-    const Object* m_zonesLand = nullptr;
+    ObjectPtr<Object> m_zonesLand;
     std::vector<float> m_zonesFrom;
     // The outline selection of one range frame.
     void SelectAlongRange(const GizmoStatus& status);
