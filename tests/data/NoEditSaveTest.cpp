@@ -107,6 +107,20 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return LevelName() == level; }, 60)) << level;
         Frames(120);
     }
+    // The first live object of each kind the test takes, of the kinds not
+    // yet in the set, which gains them; held so that one that dies reads null.
+    template <class Takes>
+    std::vector<ObjectPtr<Object>> OneOfEachKind(std::set<int32_t>& kinds, Takes takes) {
+        auto all = MakeMessage<MsgGetAllObjects>();
+        engine.Bus().Broadcast(all);
+        std::vector<ObjectPtr<Object>> found;
+        for (int32_t i = 0; i < all.count; ++i) {
+            Object* object = all.objects[i];
+            if (object->IsDead() || !takes(object)) continue;
+            if (kinds.insert(object->GetType()).second) found.push_back(object);
+        }
+        return found;
+    }
     // Backquote, 'q' as often as asked, and backquote again.
     void SaveWithNoEdit(int presses) {
         Press(SDLK_BACKQUOTE);
@@ -195,17 +209,12 @@ TEST_F(NoEditSave, CollisionEditingWithNoEditKeepsTheLevelAndEveryShapeFile) {
 
     // One shipped body of each kind drawn by a mesh with a shape file, one
     // at a time (the frog among them).
-    auto all = MakeMessage<MsgGetAllObjects>();
-    engine.Bus().Broadcast(all);
-    std::vector<ObjectPtr<Object>> bodies;
     std::set<int32_t> kinds;
-    for (int32_t i = 0; i < all.count; ++i) {
-        auto* body = dynamic_cast<RigidBody*>(all.objects[i]);
-        if (body == nullptr || body->IsDead() || body->m_shapes.empty() || body->GetMeshRenderable() == nullptr)
-            continue;
-        if (dynamic_cast<RigidBodyTool*>(box.ToolFor(body)) == nullptr) continue;
-        if (kinds.insert(body->GetType()).second) bodies.push_back(body);
-    }
+    const std::vector<ObjectPtr<Object>> bodies = OneOfEachKind(kinds, [&](Object* object) {
+        auto* body = dynamic_cast<RigidBody*>(object);
+        return body != nullptr && !body->m_shapes.empty() && body->GetMeshRenderable() != nullptr &&
+               dynamic_cast<RigidBodyTool*>(box.ToolFor(body)) != nullptr;
+    });
     ASSERT_FALSE(bodies.empty());
 
     std::vector<std::string> shapeFiles;
@@ -264,14 +273,8 @@ TEST_F(NoEditSave, SelectingEachKindWithItsToolAndSavingKeepsTheLevel) {
         Press(SDLK_BACKQUOTE);
         ASSERT_TRUE(engine.EditMode());
         ToolBox& box = engine.GetLevelEditor().GetToolBox();
-        auto all = MakeMessage<MsgGetAllObjects>();
-        engine.Bus().Broadcast(all);
-        std::vector<ObjectPtr<Object>> objects;
-        for (int32_t i = 0; i < all.count; ++i) {
-            Object* object = all.objects[i];
-            if (object->IsDead() || box.ToolFor(object) == nullptr) continue;
-            if (kinds.insert(object->GetType()).second) objects.push_back(object);
-        }
+        const std::vector<ObjectPtr<Object>> objects =
+            OneOfEachKind(kinds, [&](Object* object) { return box.ToolFor(object) != nullptr; });
         const std::string level = std::string("Assets/Levels/") + name + ".xml";
         for (const ObjectPtr<Object>& held : objects) {
             Object* object = held.Get();
