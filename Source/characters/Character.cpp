@@ -546,6 +546,10 @@ void Character::ArrangeTuningBar() {
     ArrangeCharacterBar(m_tweakBar, m_type);
 }
 
+void Character::PlaceTuningBar() {
+    if (m_tweakBar.GetBar() != nullptr) m_tweakBar.SetPosition(1160 - m_tweakBar.Size(0), 10);
+}
+
 void Character::ShowTuningBar(bool withCharacter) {
     m_tuningBarWithCharacter = withCharacter;
     RefreshTuningBar();

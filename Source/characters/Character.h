@@ -58,6 +58,8 @@ public:
     // The bar's limits, steps, separators and drawing order, once it holds
     // its variables.
     void ArrangeTuningBar();
+    // The bar stands at the top right of the frame.
+    void PlaceTuningBar();
     // The bar goes with the character (shown while it is), and shows only in
     // edit or debug mode: a tuning panel is no part of the game a player
     // meets. Refresh applies the rule again when a mode changes.

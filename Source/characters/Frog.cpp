@@ -129,9 +129,7 @@ void Frog::Init() {
     if (anchor != nullptr) anchor->SetFrozen(true);
 
     BuildTweakBar(m_tweakBar);
-    int size[2] = {0, 0};
-    bars::GetParamInts(m_tweakBar.GetBar(), nullptr, "size", size, 2);
-    m_tweakBar.SetPosition(1160 - size[0], 10);
+    PlaceTuningBar();
 
     m_scale = Vector3(1.3f, 1.3f, 1.3f);
     m_damping = 0.995f;

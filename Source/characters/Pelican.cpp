@@ -76,12 +76,7 @@ void Pelican::Init() {
         if (*slot == nullptr) ConsoleLine("Pelican", "timer %d could not be borrowed", i);
     }
     BuildTweakBar(m_tweakBar);
-    if (Bar* bar = m_tweakBar.GetBar()) {
-        int size[2] = {0, 0};
-        bars::GetParamInts(bar, nullptr, "size", size, 2);
-        const std::string position = std::to_string(1160 - size[0]) + " 10";
-        bars::SetParam(bar, nullptr, "position", position.c_str());
-    }
+    PlaceTuningBar();
     m_laneOffset = kLaneOffset;
     m_tuningApplied = true;
     SetMesh("Pelican");

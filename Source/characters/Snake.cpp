@@ -193,10 +193,8 @@ void Snake::Init() {
         *slot = timer.timer;
     }
     CreateTuningBar();
+    PlaceTuningBar();
     if (Bar* handle = m_tweakBar.GetBar()) {
-        int size[2] = {0, 0};
-        bars::GetParamInts(handle, nullptr, "size", size, 2);
-        m_tweakBar.SetPosition(1160 - size[0], 10);
         bars::AddButton(handle, "GrowSnake", GrowSnakeButton, this, "");
     }
     m_tuningApplied = true;

@@ -112,13 +112,7 @@ void LevelEditor::AddLevelButtons() {
 void LevelEditor::BuildLevelsBar() {
     TweakBar* bar = AddBar("Levels");
     bar->SetSize(200, 120);
-    int size[2] = {0, 0};
-    int toolsPosition[2] = {0, 0};
-    int toolsSize[2] = {0, 0};
-    bars::GetParamInts(bar->GetBar(), nullptr, "size", size, 2);
-    bars::GetParamInts(m_bars[0]->GetBar(), nullptr, "position", toolsPosition, 2);
-    bars::GetParamInts(m_bars[0]->GetBar(), nullptr, "size", toolsSize, 2);
-    bar->SetPosition(1160 - size[0], toolsPosition[1] + toolsSize[1] + 7);
+    bar->SetPosition(1160 - bar->Size(0), m_bars[0]->Position(1) + m_bars[0]->Size(1) + 7);
     bar->SetVisible(false);
     bars::AddVarRO(bar->GetBar(), "Level", bars::kTypeStdString, &m_levelName, "");
     bars::AddButton(bar->GetBar(), "SetStartLevel", &LevelEditor::SetStartLevel, this, "");

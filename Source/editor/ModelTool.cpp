@@ -16,20 +16,6 @@
 
 namespace {
 
-constexpr int kBarFrameHeight = 760;
-
-int BarSize(const TweakBar& bar, int component) {
-    int size[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, "size", size, 2);
-    return size[component];
-}
-
-int BarPosition(const TweakBar& bar, int component) {
-    int position[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, "position", position, 2);
-    return position[component];
-}
-
 // The group of an edge: the folder that holds the model folder, the
 // second-to-last component of a path whose components part at "//" or '/'.
 std::string EdgeGroup(const std::string& folderPath) {
@@ -103,7 +89,7 @@ void ModelTool::BuildBars() {
         if (!button.group.empty()) art->SetGroup(button.name, button.group);
     }
     art->SetVisible(false);
-    art->SetPosition(BarPosition(*parameters, 0) - BarSize(*parameters, 0), kBarFrameHeight - BarSize(*art, 1));
+    PlaceLeftOfParameters(*art, *parameters);
     art->SetColor(0);
 }
 

@@ -23,9 +23,6 @@ namespace {
 constexpr float kDefaultCursorDepth = -200.0f;
 constexpr float kRadiansToDegrees = 57.295779513f;
 constexpr float kCornerMargin = 25.0f;
-// The window frame the tool bars are laid out in.
-constexpr int kBarFrameWidth = 1170;
-constexpr int kBarFrameHeight = 760;
 
 using Operation = ToolCommand::Operation;
 
@@ -58,18 +55,18 @@ bool WhenGizmoActive(Tool& tool, Operation operation) {
 }
 
 Vector2 Size(const TweakBar& bar) {
-    int size[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, "size", size, 2);
-    return Vector2(static_cast<float>(size[0]), static_cast<float>(size[1]));
+    return Vector2(static_cast<float>(bar.Size(0)), static_cast<float>(bar.Size(1)));
 }
 
 Vector2 Position(const TweakBar& bar) {
-    int position[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, "position", position, 2);
-    return Vector2(static_cast<float>(position[0]), static_cast<float>(position[1]));
+    return Vector2(static_cast<float>(bar.Position(0)), static_cast<float>(bar.Position(1)));
 }
 
 }  // namespace
+
+void Tool::PlaceLeftOfParameters(TweakBar& bar, const TweakBar& parameters) {
+    bar.SetPosition(parameters.Position(0) - parameters.Size(0), kBarFrameHeight - bar.Size(1));
+}
 
 Tool::Tool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
     : System(engine), m_cursor(cursor), m_input(input) {

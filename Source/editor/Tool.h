@@ -260,6 +260,13 @@ public:
     std::list<SoundButton> m_soundButtons;
 
 protected:
+    // The window frame the tool bars are laid out in.
+    static constexpr int kBarFrameWidth = 1170;
+    static constexpr int kBarFrameHeight = 760;
+    // Puts a tool's own extra bar (art, registry, elements) to the left of
+    // its parameters bar, its foot on the frame's foot.
+    static void PlaceLeftOfParameters(TweakBar& bar, const TweakBar& parameters);
+
     std::vector<std::unique_ptr<TweakBar>> m_bars;
     std::map<std::string, ToolCommand> m_commands;
     // Made on first use and kept for the tool's life, one of each kind.

@@ -150,9 +150,7 @@ void GameEngine::Init() {
     auto fullscreen = MakeMessage<MsgSetFullscreen>();
     m_bus.Broadcast(fullscreen);
 
-    int size[2] = {0, 0};
-    bars::GetParamInts(m_tweakBar.GetBar(), nullptr, "size", size, 2);
-    m_tweakBar.SetPosition(10, 730 - size[1]);
+    m_tweakBar.SetPosition(10, 730 - m_tweakBar.Size(1));
     m_tweakBar.SetVisible(false);
 
     m_initialised = true;

@@ -128,6 +128,18 @@ void TweakBar::SetColor(int blue) { DefineBar(std::string(" color='") + "0" + " 
 
 void TweakBar::MakeTransparent() { DefineBar(std::string(" alpha=") + "0"); }
 
+int TweakBar::Position(int axis) const {
+    int position[2] = {0, 0};
+    bars::GetParamInts(m_bar, nullptr, "position", position, 2);
+    return position[axis];
+}
+
+int TweakBar::Size(int axis) const {
+    int size[2] = {0, 0};
+    bars::GetParamInts(m_bar, nullptr, "size", size, 2);
+    return size[axis];
+}
+
 void TweakBar::SetPosition(int x, int y) {
     DefineBar(" position='" + std::to_string(x) + " " + std::to_string(y) + "' ");
 }

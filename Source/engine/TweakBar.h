@@ -67,6 +67,10 @@ public:
     void SetColor(int blue);
     void MakeTransparent();
     void SetPosition(int x, int y);
+    // The bar's place and size in pixels as the bar library holds them;
+    // axis 0 is x, 1 is y.
+    int Position(int axis) const;
+    int Size(int axis) const;
     void SetSize(int width, int height);
     void SetRefresh(float seconds);
     void SetVisible(bool on);

@@ -9,18 +9,6 @@
 #include "objects/ObjectType.h"
 #include "platform/BarLayer.h"
 
-namespace {
-
-constexpr int kBarFrameHeight = 760;
-
-int BarParam(const TweakBar& bar, const char* param, int component) {
-    int values[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, param, values, 2);
-    return values[component];
-}
-
-}  // namespace
-
 AudioTool::AudioTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input) : Tool(engine, cursor, input) {
     m_toolPath = "Audio";
     m_objectType = ObjectType::AudioObject;
@@ -49,8 +37,7 @@ void AudioTool::BuildBars() {
 
     TweakBar* registry = AddBar("Registry" + GetShortName());
     m_registryBarIndex = static_cast<int>(m_bars.size()) - 1;
-    registry->SetPosition(BarParam(*parameters, "position", 0) - BarParam(*parameters, "size", 0),
-                          kBarFrameHeight - BarParam(*registry, "size", 1));
+    PlaceLeftOfParameters(*registry, *parameters);
     registry->SetColor(0);
     auto audio = MakeMessage<MsgGetAudio>();
     Broadcast(audio);

@@ -12,14 +12,7 @@
 
 namespace {
 
-constexpr int kBarFrameHeight = 760;
 constexpr float kGridSpacing = 150.0f;
-
-int BarParam(const TweakBar& bar, const char* name, int component) {
-    int values[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, name, values, 2);
-    return values[component];
-}
 
 }  // namespace
 
@@ -48,8 +41,7 @@ void BasisTool::BuildBars() {
         const std::string& name = !basis->m_basisName.empty() ? basis->m_basisName : basis->m_name;
         bars::AddButton(registry->GetBar(), name.c_str(), &BasisTool::RegisterButton, &entry, "");
     }
-    registry->SetPosition(BarParam(parameters, "position", 0) - BarParam(parameters, "size", 0),
-                          kBarFrameHeight - BarParam(*registry, "size", 1));
+    PlaceLeftOfParameters(*registry, parameters);
     registry->SetColor(0);
     registry->SetVisible(false);
 

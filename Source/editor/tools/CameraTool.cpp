@@ -13,12 +13,6 @@ const char* const kKindLabels[] = {"None", "Cut", "Transition", "Target", "Targe
 
 CameraTool* ToolOf(void* clientData) { return static_cast<CameraTool*>(clientData); }
 
-int BarValue(const TweakBar& bar, const char* param, int index) {
-    int values[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, param, values, 2);
-    return values[index];
-}
-
 }  // namespace
 
 CameraTool::CameraTool(GameEngine& engine, const Vector4* cursor, const uint32_t* input)
@@ -62,8 +56,7 @@ void CameraTool::BuildBars() {
     notice->SetSize(150, 57);
     notice->SetColor(100);
     notice->MakeTransparent();
-    notice->SetPosition(BarValue(*m_bars[0], "position", 0),
-                        BarValue(*buttons, "position", 1) - BarValue(*notice, "size", 1));
+    notice->SetPosition(m_bars[0]->Position(0), buttons->Position(1) - notice->Size(1));
     notice->SetVisible(false);
 }
 

@@ -42,12 +42,6 @@ void CheckGlError(int line) {
     FatalError(text, "OpengGL error");
 }
 
-int BarParam(const TweakBar& bar, const char* name, int component) {
-    int values[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, name, values, 2);
-    return values[component];
-}
-
 bool IsOrigin(const Vector3& p) { return p.x == 0.0f && p.y == 0.0f && p.z == 0.0f; }
 
 }  // namespace
@@ -94,9 +88,8 @@ void LandTool::BuildBars() {
     m_blendHudIndex = static_cast<int>(m_bars.size()) - 1;
     hud->SetSize(200, 125);
     hud->SetColor(0);
-    hud->SetPosition(BarParam(*parameters, "position", 0) - BarParam(*hud, "size", 0),
-                     BarParam(*parameters, "position", 1) + BarParam(*parameters, "size", 1) -
-                         BarParam(*hud, "size", 1));
+    hud->SetPosition(parameters->Position(0) - hud->Size(0),
+                     parameters->Position(1) + parameters->Size(1) - hud->Size(1));
     hud->AddFloat("BlendAmount", &m_blendAmount, "w");
     hud->SetMin("BlendAmount", 0);
     hud->SetMax("BlendAmount", 1);

@@ -17,17 +17,10 @@
 
 namespace {
 
-constexpr int kBarFrameHeight = 760;
 // A new Word's letters: their spacing and their size.
 constexpr float kLetterSpacing = 30.0f;
 constexpr float kLetterWidth = 30.0f;
 constexpr float kLetterHeight = 50.0f;
-
-int BarParam(const TweakBar& bar, const char* param, int component) {
-    int values[2] = {0, 0};
-    bars::GetParamInts(bar.GetBar(), nullptr, param, values, 2);
-    return values[component];
-}
 
 // The part of an element's name after its first '/', and the part before.
 std::string ElementShortName(const std::string& name) {
@@ -113,8 +106,7 @@ void OverlayTool::BuildBars() {
     TweakBar* elements = AddBar(GetShortName() + "UI");
     m_elementBarIndex = static_cast<int>(m_bars.size()) - 1;
     elements->SetColor(0);
-    elements->SetPosition(BarParam(*parameters, "position", 0) - BarParam(*parameters, "size", 0),
-                          kBarFrameHeight - BarParam(*elements, "size", 1));
+    PlaceLeftOfParameters(*elements, *parameters);
     auto ui = MakeMessage<MsgGetUiRegister>();
     Broadcast(ui);
     if (ui.ui != nullptr) {
