@@ -5,6 +5,7 @@ prints (so a level saved unchanged from the editor stays the same file).
 
 Run from the repository root: python3 tools/make_levels.py
 """
+import functools
 import math
 import os
 import struct
@@ -637,12 +638,16 @@ def death_trigger(position, logical=False, scale=(1, 1, 1)):
     return e
 
 
+@functools.lru_cache(maxsize=None)
+def object_globals():
+    return ElementTree.parse(os.path.join(ROOT, "Data/GameObjectGlobals.xml")).getroot()
+
+
 def death_ball_reach(behaviour):
     """The reach of a death ball's behaviour (1 attack, 2 follow, 3 stalk),
     as the object globals give it."""
     name = {1: "AttackBehavior", 2: "FollowBehavior", 3: "StalkBehavior"}[behaviour]
-    globals_file = ElementTree.parse(os.path.join(ROOT, "Data/GameObjectGlobals.xml"))
-    return float(globals_file.getroot().find("DeathBall").find(name).get("AttackRadius"))
+    return float(object_globals().find("DeathBall").find(name).get("AttackRadius"))
 
 
 def death_ball(position, behaviour):
