@@ -10,8 +10,12 @@
 // files, at the same size, and prints the fragments every pass of a frame
 // shades, in screens (occlusion queries; the fixed full-screen passes
 // included), and the time of the first frames after the level is read
-// against a later one. It makes its own window: run it on its own
-// (--benchmark_filter=BM_MeadowFrame).
+// against a later one. It also counts the draw states (each one a shader
+// variant the driver builds at its first draw) that are first met once the
+// level shows, while the frog walks through it: the frame that reads the
+// level, under the loading screen, should have met them all. It runs twice:
+// counted at the level's start (/0) and after a walk through it (/1). It makes
+// its own window: run it on its own (--benchmark_filter=BM_MeadowFrame).
 
 #include <benchmark/benchmark.h>
 
@@ -37,6 +41,7 @@
 #include "data/Serializer.h"
 #include "logic/GameStateManager.h"
 #include "logic/LevelState.h"
+#include "rendering/DrawVariants.h"
 #include "rendering/Graphics.h"
 #include "rendering/PassTimer.h"
 #include "rendering/ShaderProgram.h"
@@ -205,6 +210,13 @@ public:
             std::filesystem::copy(source / folder, m_root / folder, std::filesystem::copy_options::recursive, error);
         }
         std::filesystem::remove(m_root / "Data/SaveFile.xml", error);
+        // The bodies' shape files are read from the same root as the levels.
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source / "Assets", error)) {
+            if (entry.path().filename() != "Shape.xml") continue;
+            const std::filesystem::path target = m_root / std::filesystem::relative(entry.path(), source);
+            std::filesystem::create_directories(target.parent_path(), error);
+            std::filesystem::copy_file(entry.path(), target, std::filesystem::copy_options::overwrite_existing, error);
+        }
     }
     ~ScratchData() {
         std::error_code error;
@@ -251,6 +263,9 @@ void WriteWindowShot(const char* path, int width, int height) {
     }
 }
 
+// Frames the frog walks right through Meadow before its frame is counted.
+constexpr int kWalkFrames = 600;
+
 void BM_MeadowFrame(benchmark::State& state) {
     ScratchData scratch;
     std::filesystem::current_path(ZEPALUNE_SOURCE_DIR);
@@ -263,11 +278,13 @@ void BM_MeadowFrame(benchmark::State& state) {
     // a key past the splash, then Enter through the title and the menu's
     // first choice, and the loading screen into Meadow.
     SetSize(engine, 320, 200);
+    drawvariants::SetCounting(true);
     engine.RunFrame();
     PushKey(SDLK_SPACE, true);
     using Clock = std::chrono::steady_clock;
     double readMs = 0.0;
     double afterMs[3] = {};
+    uint64_t readStates = 0;
     int after = -1;
     for (int frame = 0; frame < 3000 && after < 3; ++frame) {
         if (frame % 20 == 19 && after < 0) PushKey(SDLK_RETURN, false);
@@ -281,11 +298,13 @@ void BM_MeadowFrame(benchmark::State& state) {
         } else if (!before && CurrentLevel(engine) == "Meadow") {
             // The frame that read the level, under the loading screen.
             readMs = ms;
+            readStates = drawvariants::Count();
             after = 0;
         }
     }
     if (CurrentLevel(engine) != "Meadow") {
         state.SkipWithError("Meadow was not reached");
+        drawvariants::SetCounting(false);
         engine.Shutdown();
         return;
     }
@@ -300,6 +319,17 @@ void BM_MeadowFrame(benchmark::State& state) {
         engine.RunFrame();
     }
     for (int frame = 0; frame < 60; ++frame) engine.RunFrame();
+    // With a walk, along the level with the keyboard's stick held right: its
+    // pods, balls, poles and particles come into view, and the fragments are
+    // counted where the frog has gone; without, at the level's start.
+    const bool walk = state.range(0) != 0;
+    if (walk) {
+        PushKey(SDLK_d, true);
+        for (int frame = 0; frame < kWalkFrames; ++frame) engine.RunFrame();
+        PushKey(SDLK_d, false);
+    }
+    const uint64_t lateStates = drawvariants::Count() - readStates;
+    drawvariants::SetCounting(false);
     const auto laterStart = Clock::now();
     engine.RunFrame();
     glFinish();
@@ -330,15 +360,18 @@ void BM_MeadowFrame(benchmark::State& state) {
         std::printf("  %-10s %7.3f  (%7.3f ms)\n", PassTimer::Name(static_cast<PassTimer::Pass>(pass)), screens,
                     timer.AverageMs(static_cast<PassTimer::Pass>(pass)));
     }
-    std::printf("Meadow frame fragments: %.3f screens\n", all);
+    std::printf("Meadow frame fragments, %s: %.3f screens\n", walk ? "after the walk" : "at the start", all);
     std::printf("Meadow at 320 x 200: the frame that read it %.1f ms, the three after %.1f, %.1f, %.1f ms; a frame of "
                 "play %.1f ms\n",
                 readMs, afterMs[0], afterMs[1], afterMs[2], laterMs);
+    std::printf("Draw states first met after the frame that read Meadow, in %d frames of play: %llu\n",
+                walk ? kWalkFrames + 60 : 60, static_cast<unsigned long long>(lateStates));
     state.counters["screens"] = all;
+    state.counters["late states"] = static_cast<double>(lateStates);
     engine.Shutdown();
 }
 
-BENCHMARK(BM_MeadowFrame)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
+BENCHMARK(BM_MeadowFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(4)->UseRealTime();
 
 BENCHMARK(BM_DeferredFrame)->Arg(0)->Arg(1)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 

@@ -2,8 +2,9 @@
 """Runs the benchmarks behind the performance table and prints every row of it
 in one go: the physics step against Box2D (free fall, resting pile, kicked
 circles in a closed box, ropes), the light pass's fragment ratio, the bloom
-and post chain's target switches, the level load and clear, and the start to
-the first drawn frame. Each benchmark program runs --runs times (three by
+and post chain's target switches, the fragments a frame of Meadow shades and
+the draw states first met once it shows, the level load and clear, and the
+start to the first drawn frame. Each benchmark program runs --runs times (three by
 default) and each figure is the median of its runs.
 
 Every physics row gives the processor-time ratio of ours to Box2D's (every
@@ -68,6 +69,16 @@ def render(text):
     return ratio, switches
 
 
+def meadow(text):
+    """(fragments of a Meadow frame in screens, at the level's start and after
+    a walk through it, the larger of the two; draw states first met once the
+    level shows, the more of the two runs)."""
+    screens = [float(m) for m in re.findall(r"Meadow frame fragments, [^:]+: (\S+) screens", text)]
+    states = [int(m) for m in re.findall(r"Draw states first met after the frame that read Meadow, in \d+ frames "
+                                         r"of play: (\d+)", text)]
+    return (max(screens) if len(screens) == 2 else None, max(states) if len(states) == 2 else None)
+
+
 def level(text):
     """{benchmark name: processor ms}; the load with art under "WithArt"."""
     times = {}
@@ -99,11 +110,12 @@ def main():
     bench = os.path.join(os.path.abspath(options.build), "bench")
     load_before = open("/proc/loadavg").read().split()[:3] if os.path.exists("/proc/loadavg") else ["?"] * 3
 
-    step_runs, render_runs, level_runs, start_runs = [], [], [], []
+    step_runs, render_runs, meadow_runs, level_runs, start_runs = [], [], [], [], []
     for i in range(options.runs):
         print(f"run {i + 1} of {options.runs} ...", file=sys.stderr, flush=True)
         step_runs.append(physics(run(os.path.join(bench, "PhysicsBench"), [])))
         render_runs.append(render(run(os.path.join(bench, "RenderBench"), ["--benchmark_filter=BM_DeferredFrame/1"])))
+        meadow_runs.append(meadow(run(os.path.join(bench, "RenderBench"), ["--benchmark_filter=BM_MeadowFrame"])))
         level_runs.append(level(run(os.path.join(bench, "LevelFileBench"),
                                     ["--benchmark_filter=BM_LoadLevelWithArt/5000|BM_ClearLevel/(5000|20000)"])))
         start_runs.append(startup(run(os.path.join(bench, "StartupBench"), [])))
@@ -146,6 +158,14 @@ def main():
     switches = median([r[1] for r in render_runs])
     row("render-target switches of bloom and post a frame", f"{switches:g}" if switches is not None else "-",
         "<= 4", switches is not None and switches <= 4)
+
+    screens = median([r[0] for r in meadow_runs])
+    row("a frame of Meadow: fragments of every pass, in screens", f"{screens:.3f}" if screens else "-", "<= 6",
+        screens is not None and screens <= 6.0)
+    late = [r[1] for r in meadow_runs]
+    shown = f"{max(late)}" if all(v is not None for v in late) and late else "-"
+    row("draw states first met once Meadow shows (a walk through it)", shown, "0",
+        shown != "-" and max(late) == 0)
 
     load = median([r.get("WithArt") for r in level_runs])
     row("level load with its art, 5,000 objects (processor ms)", f"{load:.1f}" if load else "-", "< 100 ms",
