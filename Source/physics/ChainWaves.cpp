@@ -1,6 +1,8 @@
 #include "physics/ChainWaves.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -21,6 +23,15 @@ using namespace chain_waves;
 // may read slots no rod of the wave names, and write them back unchanged;
 // the second list is read from one slot on.
 constexpr int kLaneSlack = 9;
+
+// The same x, y and z, bit for bit: two values that start alike and take the
+// same sums stay alike, whatever they are (a zero's sign and a NaN's bits
+// included).
+bool SameBits(const Vector4& a, const Vector4& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
 
 }  // namespace
 
@@ -48,9 +59,12 @@ bool ChainWaves::Load(const std::vector<RodOfTheStep>& rods) {
     m_circles.clear();
     for (const RodOfTheStep& rod : rods) m_bodies.push_back(rod.a);
     m_bodies.push_back(rods.back().b);
+    m_shapesFollow = true;
     for (RigidBody* body : m_bodies) {
         if (body->m_shapes.size() > 1) return false;
-        m_circles.push_back(body->m_shapes.empty() ? nullptr : body->m_shapes.front());
+        Shape* circle = body->m_shapes.empty() ? nullptr : body->m_shapes.front();
+        if (circle != nullptr && !SameBits(circle->m_position, body->m_position)) m_shapesFollow = false;
+        m_circles.push_back(circle);
     }
 
     const int rodCount = static_cast<int>(rods.size());
@@ -65,7 +79,8 @@ bool ChainWaves::Load(const std::vector<RodOfTheStep>& rods) {
         Slots(parity, kX)[slot] = body.m_position.x;
         Slots(parity, kY)[slot] = body.m_position.y;
         Slots(parity, kZ)[slot] = body.m_position.z;
-        if (const Shape* circle = m_circles[static_cast<std::size_t>(i)]) {
+        const Shape* circle = m_circles[static_cast<std::size_t>(i)];
+        if (circle != nullptr && !m_shapesFollow) {
             Slots(parity, kShapeX)[slot] = circle->m_position.x;
             Slots(parity, kShapeY)[slot] = circle->m_position.y;
             Slots(parity, kShapeZ)[slot] = circle->m_position.z;
@@ -145,7 +160,7 @@ bool HasAvx2() {
 
 void ChainWaves::SolvePacked(int rodCount, int passes, float dt) {
     const Lists lists{m_fields.data(), m_rodFields.data(), {m_passLimit[0].data(), m_passLimit[1].data()},
-                      m_stride, kFieldCount, kRodFieldCount};
+                      m_stride, kFieldCount, kRodFieldCount, m_shapesFollow};
     if (s_wideLanes && HasAvx2()) {
         SolveWavesAvx2(lists, rodCount, passes, dt);
     } else {
@@ -169,9 +184,10 @@ void ChainWaves::Store() const {
         body.m_position.y = field(kY);
         body.m_position.z = field(kZ);
         if (Shape* circle = m_circles[i]) {
-            circle->m_position.x = field(kShapeX);
-            circle->m_position.y = field(kShapeY);
-            circle->m_position.z = field(kShapeZ);
+            const bool follows = m_shapesFollow;
+            circle->m_position.x = field(follows ? kX : kShapeX);
+            circle->m_position.y = field(follows ? kY : kShapeY);
+            circle->m_position.z = field(follows ? kZ : kShapeZ);
         }
         body.m_velocity.x = field(kVelocityX);
         body.m_velocity.y = field(kVelocityY);

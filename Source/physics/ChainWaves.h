@@ -63,6 +63,7 @@ private:
     float* RodSlots(int parity, RodField field) { return &m_rodFields[(parity * kRodFieldCount + field) * m_stride]; }
 
     int m_stride = 0;
+    bool m_shapesFollow = false;
     std::vector<float> m_fields;
     // By parity and slot, as the bodies: rod 2m + q is in slot m of the q
     // lists.

@@ -20,6 +20,9 @@ struct Lists {
     int stride;
     int fieldCount;
     int rodFieldCount;
+    // Every circle stands where its body does, to the bit: it then moves as
+    // its body does, and its slots are left alone.
+    bool shapesFollow;
 };
 
 enum Field { kX, kY, kZ, kShapeX, kShapeY, kShapeZ, kVelocityX, kVelocityY, kVelocityZ, kInverseMass, kFieldCount };
@@ -38,8 +41,8 @@ enum RodField { kRest, kAnchorAX, kAnchorAY, kAnchorAZ, kAnchorBX, kAnchorBY, kA
 //   dt.
 // The single solve skips the dz² term when dz is ±0, where it adds +0 to a
 // sum of squares that is never -0: adding it always gives the same bits.
-template <class L>
-void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
+template <class L, bool kMoveShapes, int kStride>
+void SolveWavesWith(const Lists& lists, int rodCount, int passes, float dt) {
     using F = typename L::Float;
     using I = typename L::Int;
     const F zero = L::Zero();
@@ -48,12 +51,9 @@ void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
     const I laneSlots = L::LaneIndices();
     const I zeroPass = L::SplatInt(0);
     const bool timed = dt != 0.0f;
-    auto slots = [&lists](int parity, int field) {
-        return lists.fields + (parity * lists.fieldCount + field) * lists.stride;
-    };
-    auto rodSlots = [&lists](int parity, int field) {
-        return lists.rodFields + (parity * lists.rodFieldCount + field) * lists.stride;
-    };
+    // A stride known here puts every field at a fixed offset from its
+    // list's start, so a wave holds two pointers where it would hold thirty.
+    const int stride = kStride > 0 ? kStride : lists.stride;
 
     for (int wave = 0; wave < rodCount + 2 * (passes - 1); ++wave) {
         const int firstPass = (wave - rodCount + 2) / 2;
@@ -65,14 +65,12 @@ void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
         // Pass p's rod of this wave is in slot half - p.
         const int low = half - last;
         const int high = half - first;
-        float* a[kFieldCount];
-        float* b[kFieldCount];
-        for (int field = 0; field < kFieldCount; ++field) {
-            a[field] = slots(parity, field);
-            b[field] = slots(1 - parity, field) + parity;
-        }
-        const float* rod[kRodFieldCount];
-        for (int field = 0; field < kRodFieldCount; ++field) rod[field] = rodSlots(parity, field);
+        float* const aList = lists.fields + parity * kFieldCount * stride;
+        float* const bList = lists.fields + (1 - parity) * kFieldCount * stride + parity;
+        const float* const rodList = lists.rodFields + parity * kRodFieldCount * stride;
+        auto a = [aList, stride](int field) { return aList + field * stride; };
+        auto b = [bList, stride](int field) { return bList + field * stride; };
+        auto rod = [rodList, stride](int field) { return rodList + field * stride; };
         const int32_t* passLimit = lists.passLimit[parity];
         const I halfLanes = L::SplatInt(half);
         const I endSlot = L::SplatInt(high + 1);
@@ -86,16 +84,16 @@ void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
             const F runs = L::AndMask(L::OrMask(L::EqualInt(pass, zeroPass), L::LessInt(pass, limit)),
                                       L::LessInt(slot, endSlot));
 
-            const F ax = L::Load(a[kX] + m);
-            const F ay = L::Load(a[kY] + m);
-            const F az = L::Load(a[kZ] + m);
-            const F bx = L::Load(b[kX] + m);
-            const F by = L::Load(b[kY] + m);
-            const F bz = L::Load(b[kZ] + m);
+            const F ax = L::Load(a(kX) + m);
+            const F ay = L::Load(a(kY) + m);
+            const F az = L::Load(a(kZ) + m);
+            const F bx = L::Load(b(kX) + m);
+            const F by = L::Load(b(kY) + m);
+            const F bz = L::Load(b(kZ) + m);
             auto anchored = [m](F at, const float* anchor) { return L::Add(at, L::Load(anchor + m)); };
-            const F dx = L::Sub(anchored(ax, rod[kAnchorAX]), anchored(bx, rod[kAnchorBX]));
-            const F dy = L::Sub(anchored(ay, rod[kAnchorAY]), anchored(by, rod[kAnchorBY]));
-            const F dz = L::Sub(anchored(az, rod[kAnchorAZ]), anchored(bz, rod[kAnchorBZ]));
+            const F dx = L::Sub(anchored(ax, rod(kAnchorAX)), anchored(bx, rod(kAnchorBX)));
+            const F dy = L::Sub(anchored(ay, rod(kAnchorAY)), anchored(by, rod(kAnchorBY)));
+            const F dz = L::Sub(anchored(az, rod(kAnchorAZ)), anchored(bz, rod(kAnchorBZ)));
             F lengthSquared = L::Add(L::Mul(dx, dx), L::Mul(dy, dy));
             lengthSquared = L::Add(lengthSquared, L::Mul(dz, dz));
             const F length = L::Sqrt(lengthSquared);
@@ -106,11 +104,11 @@ void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
             const F ny = L::Choose(divides, L::Div(dy, length), dy);
             const F nz = L::Choose(divides, L::Div(dz, length), dz);
 
-            const F inverseA = L::Load(a[kInverseMass] + m);
-            const F inverseB = L::Load(b[kInverseMass] + m);
+            const F inverseA = L::Load(a(kInverseMass) + m);
+            const F inverseB = L::Load(b(kInverseMass) + m);
             const F inverseSum = L::Add(inverseB, inverseA);
             const F moves = L::AndNot(L::Equal(inverseSum, zero), runs);
-            const F k = L::Div(L::Sub(length, L::Load(rod[kRest] + m)), inverseSum);
+            const F k = L::Div(L::Sub(length, L::Load(rod(kRest) + m)), inverseSum);
             const F shareB = L::Mul(inverseB, k);
             const F shareA = L::Mul(inverseA, k);
             const F moveBx = L::Mul(nx, shareB);
@@ -130,27 +128,38 @@ void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
                 const F old = L::Load(field + m);
                 L::Store(field + m, L::Choose(moves, L::Add(old, amount), old));
             };
-            L::Store(b[kX] + m, L::Choose(moves, newBx, bx));
-            L::Store(b[kY] + m, L::Choose(moves, newBy, by));
-            L::Store(b[kZ] + m, L::Choose(moves, newBz, bz));
-            L::Store(a[kX] + m, L::Choose(moves, newAx, ax));
-            L::Store(a[kY] + m, L::Choose(moves, newAy, ay));
-            L::Store(a[kZ] + m, L::Choose(moves, newAz, az));
-            move(b[kShapeX], moveBx);
-            move(b[kShapeY], moveBy);
-            move(b[kShapeZ], moveBz);
-            move(a[kShapeX], moveAx);
-            move(a[kShapeY], moveAy);
-            move(a[kShapeZ], moveAz);
+            L::Store(b(kX) + m, L::Choose(moves, newBx, bx));
+            L::Store(b(kY) + m, L::Choose(moves, newBy, by));
+            L::Store(b(kZ) + m, L::Choose(moves, newBz, bz));
+            L::Store(a(kX) + m, L::Choose(moves, newAx, ax));
+            L::Store(a(kY) + m, L::Choose(moves, newAy, ay));
+            L::Store(a(kZ) + m, L::Choose(moves, newAz, az));
+            if constexpr (kMoveShapes) {
+                move(b(kShapeX), moveBx);
+                move(b(kShapeY), moveBy);
+                move(b(kShapeZ), moveBz);
+                move(a(kShapeX), moveAx);
+                move(a(kShapeY), moveAy);
+                move(a(kShapeZ), moveAz);
+            }
             if (timed) {
-                move(a[kVelocityX], L::Div(L::Sub(newAx, ax), step));
-                move(a[kVelocityY], L::Div(L::Sub(newAy, ay), step));
-                move(a[kVelocityZ], L::Div(L::Sub(newAz, az), step));
-                move(b[kVelocityX], L::Div(L::Sub(newBx, bx), step));
-                move(b[kVelocityY], L::Div(L::Sub(newBy, by), step));
-                move(b[kVelocityZ], L::Div(L::Sub(newBz, bz), step));
+                move(a(kVelocityX), L::Div(L::Sub(newAx, ax), step));
+                move(a(kVelocityY), L::Div(L::Sub(newAy, ay), step));
+                move(a(kVelocityZ), L::Div(L::Sub(newAz, az), step));
+                move(b(kVelocityX), L::Div(L::Sub(newBx, bx), step));
+                move(b(kVelocityY), L::Div(L::Sub(newBy, by), step));
+                move(b(kVelocityZ), L::Div(L::Sub(newBz, bz), step));
             }
         }
+    }
+}
+
+template <class L>
+void SolveWaves(const Lists& lists, int rodCount, int passes, float dt) {
+    if (lists.shapesFollow) {
+        SolveWavesWith<L, false, 0>(lists, rodCount, passes, dt);
+    } else {
+        SolveWavesWith<L, true, 0>(lists, rodCount, passes, dt);
     }
 }
 
