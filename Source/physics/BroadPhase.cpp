@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 enum : uint8_t { kSmall = 0, kBig = 1, kWild = 2 };
@@ -166,6 +170,58 @@ void BroadPhase::MendKept(const std::vector<Box>& boxes, uint32_t firstStatic) {
     m_keptPairs.swap(m_merged);
 }
 
+std::size_t BroadPhase::TamePairs(const std::vector<Box>& boxes, uint32_t parties, uint64_t* out) {
+    const uint32_t count = static_cast<uint32_t>(boxes.size());
+    std::size_t found = 0;
+#if defined(__SSE2__)
+    // Two later entries at a time from the sides laid out one after the
+    // other: the same comparisons of the same doubles as OverlapBit's, and
+    // the pairs written only where one overlaps, as few do.
+    m_sides.resize(4 * static_cast<std::size_t>(count));
+    double* minX = m_sides.data();
+    double* maxX = minX + count;
+    double* minY = maxX + count;
+    double* maxY = minY + count;
+    for (uint32_t j = 0; j < count; ++j) {
+        minX[j] = boxes[j].minX;
+        maxX[j] = boxes[j].maxX;
+        minY[j] = boxes[j].minY;
+        maxY[j] = boxes[j].maxY;
+    }
+    for (uint32_t i = 0; i < parties; ++i) {
+        const Box& box = boxes[i];
+        const __m128d boxMinX = _mm_set1_pd(box.minX);
+        const __m128d boxMaxX = _mm_set1_pd(box.maxX);
+        const __m128d boxMinY = _mm_set1_pd(box.minY);
+        const __m128d boxMaxY = _mm_set1_pd(box.maxY);
+        uint32_t j = i + 1;
+        for (; j + 2 <= count; j += 2) {
+            const __m128d overlapX = _mm_and_pd(_mm_cmple_pd(boxMinX, _mm_loadu_pd(maxX + j)),
+                                                _mm_cmple_pd(_mm_loadu_pd(minX + j), boxMaxX));
+            const __m128d overlapY = _mm_and_pd(_mm_cmple_pd(boxMinY, _mm_loadu_pd(maxY + j)),
+                                                _mm_cmple_pd(_mm_loadu_pd(minY + j), boxMaxY));
+            const int hits = _mm_movemask_pd(_mm_and_pd(overlapX, overlapY));
+            if (hits == 0) continue;
+            if ((hits & 1) != 0) out[found++] = PairOf(i, j);
+            if ((hits & 2) != 0) out[found++] = PairOf(i, j + 1);
+        }
+        for (; j < count; ++j) {
+            out[found] = PairOf(i, j);
+            found += OverlapBit(box, boxes[j]);
+        }
+    }
+#else
+    for (uint32_t i = 0; i < parties; ++i) {
+        const Box& box = boxes[i];
+        for (uint32_t j = i + 1; j < count; ++j) {
+            out[found] = PairOf(i, j);
+            found += OverlapBit(box, boxes[j]);
+        }
+    }
+#endif
+    return found;
+}
+
 void BroadPhase::AllPairs(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
                           std::vector<uint64_t>& pairs) {
     const uint32_t count = static_cast<uint32_t>(boxes.size());
@@ -178,13 +234,7 @@ void BroadPhase::AllPairs(const std::vector<Box>& boxes, const std::vector<uint3
     uint64_t* out = m_walk.data();
     std::size_t found = 0;
     if (wild.empty()) {
-        for (uint32_t i = 0; i < parties; ++i) {
-            const Box& box = boxes[i];
-            for (uint32_t j = i + 1; j < count; ++j) {
-                out[found] = PairOf(i, j);
-                found += OverlapBit(box, boxes[j]);
-            }
-        }
+        found = TamePairs(boxes, parties, out);
     } else {
         // A wild entry pairs with every other: its box is read, but whatever
         // it holds does not count.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -47,6 +48,8 @@ private:
                std::vector<uint64_t>& pairs);
     void AllPairs(const std::vector<Box>& boxes, const std::vector<uint32_t>& wild, uint32_t firstStatic,
                   std::vector<uint64_t>& pairs);
+    // AllPairs' walk where no entry is wild, into out; the pairs written.
+    std::size_t TamePairs(const std::vector<Box>& boxes, uint32_t parties, uint64_t* out);
     static Box Grown(const Box& box);
     // Grows the escaped entries' boxes anew and mends the kept list for them.
     void MendKept(const std::vector<Box>& boxes, uint32_t firstStatic);
@@ -67,6 +70,8 @@ private:
     std::vector<uint32_t> m_big;
     std::vector<uint32_t> m_partners;
     std::vector<uint64_t> m_walk;
+    // The boxes' sides, each side's list after the last.
+    std::vector<double> m_sides;
     Method m_lastMethod = Method::Sweep;
 
     // FindKept's grown boxes and their list; kept only while m_keptValid.
