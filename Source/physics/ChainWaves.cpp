@@ -35,7 +35,7 @@ bool SameBits(const Vector4& a, const Vector4& b) {
 
 }  // namespace
 
-bool ChainWaves::Solve(const std::vector<RodOfTheStep>& rods, int passes, float dt) {
+bool ChainWaves::Solve(std::span<const RodOfTheStep> rods, int passes, float dt) {
 #if defined(__SSE2__)
     const bool packed = Load(rods);
     if (packed) {
@@ -54,7 +54,7 @@ bool ChainWaves::Solve(const std::vector<RodOfTheStep>& rods, int passes, float 
 #endif
 }
 
-bool ChainWaves::Load(const std::vector<RodOfTheStep>& rods) {
+bool ChainWaves::Load(std::span<const RodOfTheStep> rods) {
     m_bodies.clear();
     m_circles.clear();
     for (const RodOfTheStep& rod : rods) m_bodies.push_back(rod.a);
@@ -69,9 +69,12 @@ bool ChainWaves::Load(const std::vector<RodOfTheStep>& rods) {
 
     const int rodCount = static_cast<int>(rods.size());
     m_stride = (rodCount + 2) / 2 + kLaneSlack;
-    m_fields.assign(static_cast<std::size_t>(2 * kFieldCount * m_stride), 0.0f);
-    m_rodFields.assign(static_cast<std::size_t>(2 * kRodFieldCount * m_stride), 0.0f);
-    for (auto& limits : m_passLimit) limits.assign(static_cast<std::size_t>(m_stride), 0);
+    // Every slot of the chain is written below; the slots past it are read
+    // only by lanes that keep what they read, so whatever an earlier chain
+    // left there stays unused.
+    m_fields.resize(static_cast<std::size_t>(2 * kFieldCount * m_stride));
+    m_rodFields.resize(static_cast<std::size_t>(2 * kRodFieldCount * m_stride));
+    for (auto& limits : m_passLimit) limits.resize(static_cast<std::size_t>(m_stride));
     for (int i = 0; i <= rodCount; ++i) {
         const RigidBody& body = *m_bodies[static_cast<std::size_t>(i)];
         const int parity = i & 1;

@@ -15,6 +15,7 @@
 // and roots round as the single rod's do.
 
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "physics/ChainWavesLanes.h"
@@ -42,7 +43,7 @@ public:
     // False, with nothing moved, when a body is one the packed lists cannot
     // carry (one of more than one circle) or the processor has no four-lane
     // arithmetic: the caller solves the waves one rod at a time.
-    bool Solve(const std::vector<RodOfTheStep>& rods, int passes, float dt);
+    bool Solve(std::span<const RodOfTheStep> rods, int passes, float dt);
 
     // Whether the eight-lane solve may run where the processor has AVX2;
     // cleared, every processor takes the four-lane one (the tests run both).
@@ -54,7 +55,7 @@ private:
     static constexpr int kFieldCount = chain_waves::kFieldCount;
     static constexpr int kRodFieldCount = chain_waves::kRodFieldCount;
 
-    bool Load(const std::vector<RodOfTheStep>& rods);
+    bool Load(std::span<const RodOfTheStep> rods);
     void SolvePacked(int rodCount, int passes, float dt);
     void Store() const;
 

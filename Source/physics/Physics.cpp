@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <new>
+#include <span>
 
 #include "engine/Console.h"
 #include "engine/Matrix4.h"
@@ -186,7 +187,7 @@ void SolvePlainRod(const RodConstraint& rod, RigidBody& a, RigidBody& b, float d
 // its start to the next chain's; no rod of one chain moves a body of another,
 // so solving the chains one after the other leaves every body where the
 // passes over the whole list would.
-bool SplitPlainChains(const std::vector<Constraint*>& constraints, const std::vector<RodOfTheStep>& rods,
+bool SplitPlainChains(const std::vector<Constraint*>& constraints, std::span<const RodOfTheStep> rods,
                       std::vector<const RigidBody*>& bodies, std::vector<std::size_t>& starts) {
     if (rods.empty()) return false;
     bodies.clear();
@@ -210,7 +211,7 @@ bool SplitPlainChains(const std::vector<Constraint*>& constraints, const std::ve
 // at a time, for the chains the packed lists cannot carry. The rods of one
 // wave share no body, so the processor still works on them side by side,
 // where pass by pass each rod waits on the last.
-void SolveChainInWaves(const std::vector<RodOfTheStep>& rods, int passes, float dt) {
+void SolveChainInWaves(std::span<const RodOfTheStep> rods, int passes, float dt) {
     const int count = static_cast<int>(rods.size());
     for (int wave = 0; wave < count + 2 * (passes - 1); ++wave) {
         const int first = std::max(0, (wave - count + 2) / 2);
@@ -226,7 +227,9 @@ void SolveChainInWaves(const std::vector<RodOfTheStep>& rods, int passes, float 
 }  // namespace
 
 void Physics::SolveConstraintPasses(float dt) {
-    std::vector<RodOfTheStep> rods(m_constraints.size());
+    // Every entry is written: a constraint that is no rod leaves a blank one.
+    std::vector<RodOfTheStep>& rods = m_stepRods;
+    rods.assign(m_constraints.size(), RodOfTheStep{});
     // A rope's rods follow one another, each one's second body the next
     // one's first: that body's answer is kept, not asked again.
     const RigidBody* lastBody = nullptr;
@@ -253,10 +256,10 @@ void Physics::SolveConstraintPasses(float dt) {
     }
     if (SplitPlainChains(m_constraints, rods, m_chainBodies, m_chainStarts)) {
         for (std::size_t c = 0; c + 1 < m_chainStarts.size(); ++c) {
-            m_chainRods.assign(rods.begin() + static_cast<std::ptrdiff_t>(m_chainStarts[c]),
-                               rods.begin() + static_cast<std::ptrdiff_t>(m_chainStarts[c + 1]));
-            if (m_chainRods.size() < 2 || !m_chainWaves.Solve(m_chainRods, kConstraintPasses, dt)) {
-                SolveChainInWaves(m_chainRods, kConstraintPasses, dt);
+            const std::span<const RodOfTheStep> chain(rods.data() + m_chainStarts[c],
+                                                      m_chainStarts[c + 1] - m_chainStarts[c]);
+            if (chain.size() < 2 || !m_chainWaves.Solve(chain, kConstraintPasses, dt)) {
+                SolveChainInWaves(chain, kConstraintPasses, dt);
             }
         }
         return;

@@ -173,10 +173,10 @@ private:
     std::vector<RigidBody*> m_ordered;
     // The bodies of the step's rods, to tell a single rope from any other set.
     std::vector<const RigidBody*> m_chainBodies;
-    // Where each chain of the step's rods starts (and, last, where they end),
-    // and the rods of the chain being solved.
+    // The step's rods, by place in the constraint list, and where each chain
+    // of them starts (and, last, where they end).
+    std::vector<RodOfTheStep> m_stepRods;
     std::vector<std::size_t> m_chainStarts;
-    std::vector<RodOfTheStep> m_chainRods;
     ChainWaves m_chainWaves;
     std::vector<std::pair<RigidBody*, RigidBody*>> m_pairs;
     // The broad phase's packed boxes (by ordered index), the bodies it
