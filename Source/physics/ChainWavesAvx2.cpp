@@ -37,9 +37,9 @@ struct AvxLanes {
     static Float NotEqual(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_NEQ_UQ); }
     static Float Equal(Float a, Float b) { return _mm256_cmp_ps(a, b, _CMP_EQ_OQ); }
     static Float AndNot(Float mask, Float b) { return _mm256_andnot_ps(mask, b); }
-    static Float Choose(Float mask, Float picked, Float kept) {
-        return _mm256_or_ps(_mm256_and_ps(mask, picked), _mm256_andnot_ps(mask, kept));
-    }
+    // Every mask lane is all ones or all zeros: a blend picks as the
+    // and-or of four lanes does, in one step.
+    static Float Choose(Float mask, Float picked, Float kept) { return _mm256_blendv_ps(kept, picked, mask); }
     static Int AddInt(Int a, Int b) { return _mm256_add_epi32(a, b); }
     static Int SubInt(Int a, Int b) { return _mm256_sub_epi32(a, b); }
     static Int EqualInt(Int a, Int b) { return _mm256_cmpeq_epi32(a, b); }
