@@ -92,18 +92,42 @@ const Matrix4& NoTurn() {
     return noTurn;
 }
 
+// True when the turn by +0 degrees gives v back, bit for bit: each element
+// of the turn is 1 on its diagonal and +0 elsewhere, and a sum v_i + (±0)
+// + (±0) + (±0) is v_i unless v_i is -0 (which a +0 makes +0) or another
+// element is not finite (0 times it is NaN).
+inline bool TurnsToItself(const Vector4& v) {
+    constexpr uint32_t kNegativeZero = 0x80000000u;
+    constexpr uint32_t kExponent = 0x7f800000u;
+    bool same = true;
+    for (float element : {v.x, v.y, v.z, v.w}) {
+        const uint32_t bits = std::bit_cast<uint32_t>(element);
+        same &= bits != kNegativeZero && (bits & kExponent) != kExponent;
+    }
+    return same;
+}
+
+inline bool SameXyz(const Vector4& a, const Vector4& b) {
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+}
+
 // What RigidBody::Rotate does for a plain mass: the object's turn, then each
 // circle swung about the body's position, with the same matrix (made once
 // where the body and its shapes each make it) and the same moves.
 void RotatePlainly(RigidBody& body, float degrees) {
     const bool none = degrees == 0.0f && !std::signbit(degrees);
     const Matrix4 rotation = none ? NoTurn() : Matrix4::AxisAngle(Vector4(0.0f, 0.0f, 1.0f, 0.0f), degrees);
-    body.m_up = rotation * body.m_up;
-    body.m_direction = rotation * body.m_direction;
+    if (!none || !TurnsToItself(body.m_up)) body.m_up = rotation * body.m_up;
+    if (!none || !TurnsToItself(body.m_direction)) body.m_direction = rotation * body.m_direction;
     body.m_angle += degrees;
     const Vector4& centre = body.m_position;
+    // A circle at the centre comes back to it, to the bit.
+    const bool centreStays = none && TurnsToItself(Vector4(centre.x, centre.y, centre.z, 0.0f));
     for (Shape* shape : body.m_shapes) {
         Vector4& at = shape->m_position;
+        if (centreStays && SameXyz(at, centre)) continue;
         at.x += -centre.x;
         at.y += -centre.y;
         at.z += -centre.z;

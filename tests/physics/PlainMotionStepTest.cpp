@@ -64,7 +64,16 @@ template <class Body>
 class FallWorld {
 public:
     // bothZeros: the bodies at depth zero alternate between +0 and -0.
-    explicit FallWorld(bool bothZeros = false) {
+    // tiltedAxes: bodies that do not turn hold up and facing vectors of mixed
+    // signs, -0 among them, which a turn by +0 degrees gives back only where
+    // no element is -0.
+    explicit FallWorld(bool bothZeros = false, bool tiltedAxes = false) {
+        const Vector4 axes[][2] = {
+            {Vector4(0.6f, 0.8f, 0.0f, 0.0f), Vector4(-0.8f, 0.6f, 0.0f, 0.0f)},
+            {Vector4(-0.0f, 1.0f, 0.0f, 0.0f), Vector4(0.0f, 0.0f, -1.0f, 0.0f)},
+            {Vector4(0.6f, -0.8f, -0.0f, 0.0f), Vector4(0.8f, 0.6f, 0.0f, -0.0f)},
+            {Vector4(-0.28f, 0.96f, 0.0f, 1.0f), Vector4(0.0f, -0.0f, 1.0f, 0.0f)},
+        };
         m_engine.GetPhysics().Init();
         // Walls and floor, and a slanted line the pile slides down.
         AddLine(Vector3(-130, 0, 0), Vector3(130, 0, 0));
@@ -83,6 +92,10 @@ public:
             uint32_t flags = i % 13 == 6 ? ObjectFlags::Sensor : ObjectFlags::Solid;
             Body& body = AddCircle(x, y, z, 5.0f, flags);
             if (i % 4 == 2) body.m_angularVelocity = 45.0f + i;
+            if (tiltedAxes && i % 4 != 2 && i % 6 != 3) {
+                body.m_up = axes[i % 4][0];
+                body.m_direction = axes[i % 4][1];
+            }
             if (i % 6 == 3) {
                 body.m_torque = 2.0f;
                 body.m_inverseInertia = 0.25f;
@@ -185,6 +198,19 @@ TEST(PlainMotionStep, RegisteredBodiesEndAsTheVirtualPathLeavesThem) {
 TEST(PlainMotionStep, BodiesAtBothSignedZeroDepthsEndAsTheVirtualPathLeavesThem) {
     FallWorld<InPlaceBody> inPlace(true);
     FallWorld<VirtualBody> general(true);
+    for (int stretch = 1; stretch <= 3; ++stretch) {
+        inPlace.Step(25);
+        general.Step(25);
+        ASSERT_EQ(inPlace.State(), general.State()) << "after " << 25 * stretch << " steps";
+    }
+}
+
+// Bodies that do not turn skip the turn where it gives their vectors and
+// circles back unchanged, and take it where a -0 would become +0.
+TEST(PlainMotionStep, BodiesThatDoNotTurnEndAsTheVirtualPathLeavesThem) {
+    FallWorld<InPlaceBody> inPlace(true, true);
+    FallWorld<VirtualBody> general(true, true);
+    ASSERT_EQ(inPlace.State(), general.State()) << "before the first step";
     for (int stretch = 1; stretch <= 3; ++stretch) {
         inPlace.Step(25);
         general.Step(25);
