@@ -20,14 +20,18 @@ constexpr float kLookAhead = 0.016f;
 // bare line's plane still touches it (with no penetration): a body resting on
 // a line is lifted clear of it by a step's fall, and then met the plane
 // exactly a step ahead, so that without this it touched the line every other
-// step only and what rested on it lost its footing; and a touch without depth
+// step only and what rested on it lost its footing. The reach is more than a
+// step's fall under gravity (100.8 x 0.016 x 0.016, about 0.026): a body
+// that met the line with two steps' fall in it was lifted by twice that, and
+// a shorter reach left the line out of touch at the next step, so the body
+// fell freely every other step for ever. And a touch without depth
 // holds a body that others push into the line, which has no inside to push
 // it back out of. A closed outline's edges keep the strict test: what is
 // pushed into a land comes back out through its nearest edge, beside what
 // pushed it, where a touch would hold it wedged. Masses held by rods keep it
 // too: their rods hold them where the line leaves them, and ropes and the
 // snake move as they always have.
-constexpr float kRestingTouch = 0.01f;
+constexpr float kRestingTouch = 0.05f;
 
 // Most bodies are in no group: that is seen here, without the call.
 bool ShareGroup(const RigidBody* a, const RigidBody* b) {

@@ -55,8 +55,9 @@ protected:
 // Taken again when two bodies came to keep a hair of their overlap and a
 // body resting on another to pass a resting push on (masses held by rods do
 // neither), and when a free body came to touch a line it rests on (or stands
-// at) without depth.
-constexpr uint64_t kRopeAndDollOnAPileHash = 7160689001771861657ull;
+// at) without depth, and when that touch came to reach more than a step's
+// fall.
+constexpr uint64_t kRopeAndDollOnAPileHash = 15906693747875263829ull;
 
 TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
     // A box of three lines holding rows of circles, some heavier and some

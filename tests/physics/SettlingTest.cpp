@@ -170,3 +170,27 @@ TEST_F(Settling, CirclesKickedHardInAClosedBoxNeverLeaveIt) {
     EXPECT_EQ(DeepestOutside(), 0.0f);
     EXPECT_LT(WorstOverlap(), 0.2f * kRadius);
 }
+
+// Dropped onto a bare line from any height, a circle comes to rest on it and
+// stays at rest: no step leaves it falling. (A circle that met the line with
+// two steps' fall in its velocity was lifted by twice a step's fall, so at
+// the next step the line was out of its reach and it fell freely, every
+// other step for ever; a pile on such circles never rested.)
+TEST_F(Settling, ACircleDroppedOnALineStaysAtRest) {
+    const float drops[] = {5.0f, 5.03f, 5.3f, 12.0f, 40.0f, 200.0f};
+    std::vector<RigidBody*> circles;
+    for (std::size_t i = 0; i < std::size(drops); ++i) {
+        const float x = 100.0f * static_cast<float>(i);
+        AddWalls({{{x - 20.0f, 0, 0}, {x + 20.0f, 0, 0}}});
+        circles.push_back(&AddCircleBody(x, drops[i], kRadius, 1.0f));
+    }
+    Step(300);
+    for (int step = 0; step < 20; ++step) {
+        Step();
+        for (std::size_t i = 0; i < circles.size(); ++i) {
+            SCOPED_TRACE(drops[i]);
+            EXPECT_LT(circles[i]->m_velocity.Length(), 0.01f) << "step " << step;
+            EXPECT_NEAR(circles[i]->m_position.y, kRadius, 0.1f);
+        }
+    }
+}
