@@ -266,14 +266,27 @@ void Physics::SolveConstraintPasses(float dt) {
         }
         return lastPlain;
     };
+    // Each rod's first body is most often the last one's second: the same
+    // handle reads the same body, so it is looked up once.
+    SlotTable::Handle lastHandle;
+    RigidBody* lastFound = nullptr;
+    auto find = [&lastHandle, &lastFound](const ObjectPtr<RigidBody>& body) {
+        const SlotTable::Handle handle = body.GetHandle();
+        if (handle.slot != 0 && handle.slot == lastHandle.slot && handle.generation == lastHandle.generation) {
+            return lastFound;
+        }
+        lastHandle = handle;
+        lastFound = body.Get();
+        return lastFound;
+    };
     for (std::size_t i = 0; i < m_constraints.size(); ++i) {
         Constraint* constraint = m_constraints[i];
         if (constraint == nullptr || constraint->GetType() != RodConstraint::kType) continue;
         auto* rod = static_cast<RodConstraint*>(constraint);
         RodOfTheStep& entry = rods[i];
         entry.rod = rod;
-        entry.a = rod->m_bodyA.Get();
-        entry.b = rod->m_bodyB.Get();
+        entry.a = find(rod->m_bodyA);
+        entry.b = find(rod->m_bodyB);
         // A rod between a body and itself moves it twice over: the general
         // solve does that.
         entry.plain = entry.a != entry.b && plainBody(entry.a) && plainBody(entry.b);
