@@ -608,7 +608,11 @@ bool RigidBody::HasFiniteState() const {
     }
     if (!std::isfinite(m_angularVelocity) || !std::isfinite(m_angle)) return false;
     for (Shape* shape : m_shapes) {
-        if (!shape->IsFinite()) return false;
+        // A circle is exactly a CircleShape, a final kind: its check is
+        // called without the dispatch.
+        const bool finite =
+            shape->GetType() == ShapeKind::Circle ? static_cast<CircleShape*>(shape)->IsFinite() : shape->IsFinite();
+        if (!finite) return false;
     }
     return true;
 }

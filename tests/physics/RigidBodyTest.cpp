@@ -207,3 +207,29 @@ TEST_F(RigidBodyTest, SetVelocityRefusesNumbersThatAreNotFinite) {
     body.SetVelocity(0, INFINITY, 0);
     EXPECT_TRUE(body.m_velocity == Vector3(1, 2, 3));
 }
+
+// A shape that is not a number anywhere makes the body's state not finite,
+// whichever kind the shape is; a finite body of finite shapes is finite.
+TEST_F(RigidBodyTest, ABodyIsFiniteOnlyWhileEveryShapeIs) {
+    struct Case {
+        int32_t kind;
+        int coordinate;  // -1: none spoiled
+        float value;
+    };
+    const Case cases[] = {
+        {ShapeKind::Circle, -1, 0.0f}, {ShapeKind::Circle, 0, NAN},     {ShapeKind::Circle, 2, -INFINITY},
+        {ShapeKind::Line, -1, 0.0f},   {ShapeKind::Line, 1, INFINITY}, {ShapeKind::Box, 1, NAN},
+    };
+    for (const Case& c : cases) {
+        PlainBody& body = AddCircleBody(3.0f, 4.0f, 2.0f, 1.0f);
+        Shape* shape = c.kind == ShapeKind::Circle ? body.m_shapes.front() : body.AddShape(c.kind);
+        if (c.kind == ShapeKind::Line) {
+            Vector3 end(5.0f, 4.0f, 0.0f);
+            if (c.coordinate >= 0) (&end.x)[c.coordinate] = c.value;
+            static_cast<LineShape*>(shape)->SetEndPoints(Vector3(1.0f, 4.0f, 0.0f), end);
+        } else if (c.coordinate >= 0) {
+            (&shape->m_position.x)[c.coordinate] = c.value;
+        }
+        EXPECT_EQ(body.HasFiniteState(), c.coordinate < 0) << "kind " << c.kind << ", coordinate " << c.coordinate;
+    }
+}
