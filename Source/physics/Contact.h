@@ -107,6 +107,46 @@ inline void ResolveRestingVelocity(const Vector3& normal, float restitution, flo
     }
 }
 
+// Two holds on one body, each pushing it alone, may stand so close to
+// parallel that meeting both at once takes pushes far beyond the speeds
+// involved; the body then keeps the one resolution.
+constexpr float kHoldSpread = 0.2f;
+
+// A body pushed alone by a resolution (off a body that rests on something)
+// that still closes on a second such hold of its own: it is given the
+// velocity that meets both holds at once, the first as the resolution left it
+// and the second with no closing speed, when both come out pushing and it is
+// no faster for it. Taken one after the other, each hold pushes the body
+// along the other's surface, and a body on two others never comes to rest.
+// before: the body's velocity before the resolution; velocity: after it.
+// Each hold is its normal toward the body and the velocity of its other side.
+inline void HoldOnTwoSupports(const Vector3& before, Vector3& velocity, const Vector3& firstNormal,
+                              const Vector3& firstOther, const Vector3& secondNormal, const Vector3& secondOther) {
+    const float c = firstNormal.Dot(secondNormal);
+    const float spread = 1.0f - c * c;
+    if (!(spread > kHoldSpread)) return;
+    Vector3 relative = velocity;
+    relative -= firstOther;
+    const float wantFirst = relative.Dot(firstNormal);
+    relative = before;
+    relative -= firstOther;
+    const float needFirst = wantFirst - relative.Dot(firstNormal);
+    relative = before;
+    relative -= secondOther;
+    const float needSecond = -relative.Dot(secondNormal);
+    const float pushFirst = (needFirst - c * needSecond) / spread;
+    const float pushSecond = (needSecond - c * needFirst) / spread;
+    if (!(pushFirst >= 0.0f && pushSecond >= 0.0f)) return;
+    Vector3 held = before;
+    held += firstNormal * pushFirst;
+    held += secondNormal * pushSecond;
+    // Never faster than the one resolution left it: two holds closing on a
+    // body from nearly opposite sides would squeeze it out at a speed no
+    // push gave it.
+    if (!(held.Dot(held) <= velocity.Dot(velocity))) return;
+    velocity = held;
+}
+
 // One solid touch found by the collision pass; it lives until the resolver
 // empties the contact list at the end of the same step.
 struct Contact {

@@ -612,7 +612,10 @@ unsigned int ContactResolver::VelocityPass(std::vector<Contact>& contacts, float
         if ((a.partners | b.partners) == 0) {
             // The resolution changes the velocities of its bodies and no
             // others.
+            const Vector3 beforeA = a.velocity;
+            const Vector3 beforeB = b.velocity;
             ResolvePacked(m_surfaces[selected], r, a, b, dt);
+            HoldSecondSupport(selected, r, beforeA, beforeB);
             if (!keepCopies) {
                 resolved.bodyA->m_velocity = a.velocity;
                 resolved.bodyA->m_acceleration = a.acceleration;
@@ -653,6 +656,53 @@ unsigned int ContactResolver::VelocityPass(std::vector<Contact>& contacts, float
         }
     }
     return used;
+}
+
+void ContactResolver::HoldSecondSupport(uint32_t selected, const Link& r, const Vector3& beforeA,
+                                        const Vector3& beforeB) {
+    if (!m_surfaces[selected].Plain() || r.a == r.b) return;
+    // The body the resolution pushed alone: the upper body, off a body that
+    // rests on something.
+    if (r.resting == RestingSide::Neither) return;
+    const bool pushedA = r.resting == RestingSide::B;
+    const uint32_t held = pushedA ? r.a : r.b;
+    const uint32_t other = pushedA ? r.bSlot : r.a;
+    // A resting push that the two bodies shared is no hold.
+    if (!(m_passBodies[other].velocity == (pushedA ? beforeB : beforeA))) return;
+    PassBody& body = m_passBodies[held];
+    const Vector3 normal = pushedA ? r.normal : -r.normal;
+    // The hold of the body's own that it closes on fastest, the first of
+    // equal speeds in the list.
+    float fastest = 0.0f;
+    Vector3 secondNormal;
+    uint32_t secondOther = 0;
+    for (uint32_t e = m_bodyStarts[held]; e < m_bodyStarts[held + 1]; ++e) {
+        const uint32_t k = m_bodyContacts[e].contact;
+        const Link& link = m_links[k];
+        if (k == selected || link.usable == 0 || link.a == link.b || !m_surfaces[k].Plain()) continue;
+        Vector3 n;
+        uint32_t o;
+        if (link.a == held && link.resting == RestingSide::B) {
+            n = link.normal;
+            o = link.bSlot;
+        } else if (link.b == held && link.resting == RestingSide::A) {
+            n = -link.normal;
+            o = link.a;
+        } else {
+            continue;
+        }
+        Vector3 relative = body.velocity;
+        relative -= m_passBodies[o].velocity;
+        const float closing = relative.Dot(n);
+        if (closing < fastest) {
+            fastest = closing;
+            secondNormal = n;
+            secondOther = o;
+        }
+    }
+    if (!(fastest < 0.0f)) return;
+    HoldOnTwoSupports(pushedA ? beforeA : beforeB, body.velocity, normal, m_passBodies[other].velocity, secondNormal,
+                      m_passBodies[secondOther].velocity);
 }
 
 void ContactResolver::ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt) {

@@ -96,6 +96,12 @@ private:
     // the zero slot when the contact has none) that have no rod partners.
     struct Surface;
     static void ResolvePacked(const Surface& surface, const Link& link, PassBody& a, PassBody& b, float dt);
+    // After a packed resolution of contact selected that pushed its upper
+    // body alone off a resting one, without bounce or friction:
+    // HoldOnTwoSupports with the hold of the body's own it still closes on
+    // fastest, of those alike. before: the two bodies' velocities before the
+    // resolution.
+    void HoldSecondSupport(uint32_t selected, const Link& r, const Vector3& beforeA, const Vector3& beforeB);
     // Which contacts name each body, as A or as B: each body named gets a
     // dense number for this pass, and its contacts sit in one run of
     // m_bodyContacts in list order. Then every contact's refresh list.
@@ -220,6 +226,8 @@ private:
     struct Surface {
         float restitution;
         float friction;
+        // Neither bounce nor friction.
+        bool Plain() const { return restitution == 0.0f && friction == 0.0f; }
     };
     std::vector<Surface> m_surfaces;
     uint32_t m_stamp = 0;

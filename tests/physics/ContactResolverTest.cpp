@@ -192,6 +192,51 @@ void MarkRestingSides(std::vector<Contact>& contacts) {
     }
 }
 
+// After a resolution of r that pushed one body alone, without bounce or
+// friction, and whose bodies have no rod partners: the hold of that body's
+// own, alike, that it still closes on fastest (the first of equal speeds)
+// is met with r's at once.
+void HoldSecondSupport(std::vector<Contact>& contacts, const Contact& r, const Vector3& beforeA,
+                       const Vector3& beforeB) {
+    auto plain = [](const Contact& c) { return c.restitution == 0.0f && c.friction == 0.0f; };
+    if (!plain(r) || r.bodyA == r.bodyB) return;
+    if (r.resting == RestingSide::Neither) return;
+    const bool pushedA = r.resting == RestingSide::B;
+    RigidBody* held = pushedA ? r.bodyA : r.bodyB;
+    const Vector3 none;
+    auto velocityOf = [&none](const RigidBody* body) { return body != nullptr ? body->m_velocity : none; };
+    const RigidBody* other = pushedA ? r.bodyB : r.bodyA;
+    if (!(velocityOf(other) == (pushedA ? beforeB : beforeA))) return;
+    float fastest = 0.0f;
+    Vector3 secondNormal;
+    const RigidBody* secondOther = nullptr;
+    for (const Contact& k : contacts) {
+        if (&k == &r || k.TotalInverseMass() <= 0.0f || k.bodyA == k.bodyB || !plain(k)) continue;
+        Vector3 n;
+        const RigidBody* o;
+        if (k.bodyA == held && k.resting == RestingSide::B) {
+            n = k.normal;
+            o = k.bodyB;
+        } else if (k.bodyB == held && k.resting == RestingSide::A) {
+            n = -k.normal;
+            o = k.bodyA;
+        } else {
+            continue;
+        }
+        Vector3 relative = held->m_velocity;
+        relative -= velocityOf(o);
+        const float closing = relative.Dot(n);
+        if (closing < fastest) {
+            fastest = closing;
+            secondNormal = n;
+            secondOther = o;
+        }
+    }
+    if (!(fastest < 0.0f)) return;
+    HoldOnTwoSupports(pushedA ? beforeA : beforeB, held->m_velocity, pushedA ? r.normal : -r.normal,
+                      velocityOf(other), secondNormal, velocityOf(secondOther));
+}
+
 // The passes in their plainest form: a scan of the whole list for every
 // selection. The resolver must choose the same contacts in the same
 // order, so the bodies end bit for bit where these leave them.
@@ -237,7 +282,12 @@ void ReferencePasses(std::vector<Contact>& contacts, float dt) {
             }
         }
         if (r == nullptr) break;
+        const bool partners =
+            !r->bodyA->m_rodPartners.empty() || (r->bodyB != nullptr && !r->bodyB->m_rodPartners.empty());
+        const Vector3 beforeA = r->bodyA->m_velocity;
+        const Vector3 beforeB = r->bodyB != nullptr ? r->bodyB->m_velocity : Vector3();
         r->ResolveVelocity(dt);
+        if (!partners) HoldSecondSupport(contacts, *r, beforeA, beforeB);
     }
 }
 
@@ -249,16 +299,19 @@ TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
     // fourth has accelerations (resting contacts), -0 in velocities,
     // normals and depths, and fewer bodies with rod partners, so most
     // resolutions take the resolver's copies of the bodies and some the
-    // general path.
-    for (int scene = 0; scene < 4; ++scene) {
+    // general path. The fifth is a pile: normals rising, bodies falling, no
+    // bounce, friction or rod partners, so that bodies pushed off two holds
+    // of their own meet both at once.
+    for (int scene = 0; scene < 5; ++scene) {
         const bool signedZeros = scene == 3;
+        const bool pile = scene == 4;
         std::vector<PlainBody*> left, right;
         for (int i = 0; i < kBodies; ++i) {
             float inverseMass = i % 7 == 0 ? 0.0f : 1.0f + (i % 3);
             left.push_back(&AddCircleBody(0, 0, 5, inverseMass));
             right.push_back(&AddCircleBody(0, 0, 5, inverseMass));
         }
-        for (int i = 0; i < kBodies; i += signedZeros ? 13 : 5) {
+        for (int i = 0; i < kBodies && !pile; i += signedZeros ? 13 : 5) {
             left[i]->m_rodPartners = {left[(i + 1) % kBodies]};
             right[i]->m_rodPartners = {right[(i + 1) % kBodies]};
         }
@@ -281,15 +334,15 @@ TEST_F(ContactResolverTest, ChoosesExactlyAsTheFullScanDoes) {
             int first = static_cast<int>(next() * (kBodies - 1));
             int second = static_cast<int>(next() * (kBodies - 1));
             bool withB = next() < 0.7f && (second != first || scene == 2);
-            float angle = next() * 6.2831853f;
+            float angle = pile ? 1.5707963f + (next() - 0.5f) * 2.0f : next() * 6.2831853f;
             Vector3 normal(maybeZero(std::cos(angle)), maybeZero(std::sin(angle)), maybeZero(0));
             // Repeated depths make ties, which must go to the first contact.
             float penetration = maybeZero(std::floor(next() * 8.0f) * 0.25f);
-            float restitution = next() < 0.5f ? 0.0f : 0.5f;
-            float friction = next() < 0.5f ? 0.0f : 0.3f;
+            float restitution = next() < 0.5f || pile ? 0.0f : 0.5f;
+            float friction = next() < 0.5f || pile ? 0.0f : 0.3f;
             a.push_back(Touch(left[first], withB ? left[second] : nullptr, penetration, normal, restitution, friction));
             b.push_back(Touch(right[first], withB ? right[second] : nullptr, penetration, normal, restitution, friction));
-            Vector3 velocity(maybeZero(next() * 20 - 10), maybeZero(next() * 20 - 10), maybeZero(0));
+            Vector3 velocity(maybeZero(next() * 20 - 10), maybeZero(next() * 20 - (pile ? 20 : 10)), maybeZero(0));
             left[first]->m_velocity = velocity;
             right[first]->m_velocity = velocity;
         }

@@ -138,10 +138,11 @@ protected:
 // to what it rests on, and two bodies to keep a hair of their overlap (the
 // scan of ContactResolverTest makes the same choices), and again when a
 // free body came to touch a line it rests on (or stands at) without depth,
-// and when that touch came to reach more than a step's fall.
+// and when that touch came to reach more than a step's fall, and when a body
+// resting on two others came to meet both at once.
 constexpr uint64_t kFreeFallHash = 3522694199396865010ull;
-constexpr uint64_t kPileHash = 5140566846769202415ull;
-constexpr uint64_t kMixedPileHash = 16533384087528904271ull;
+constexpr uint64_t kPileHash = 7063666777750001349ull;
+constexpr uint64_t kMixedPileHash = 13838416634389039358ull;
 
 // The stored hashes with the resolver's two passes one after the other and,
 // on a machine with more than one processor, side by side at every step.

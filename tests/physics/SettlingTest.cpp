@@ -194,3 +194,37 @@ TEST_F(Settling, ACircleDroppedOnALineStaysAtRest) {
         }
     }
 }
+
+// Small stacks dropped into a narrow open box come to rest and stay at
+// rest: every circle still after every step once they have landed. (A
+// circle on two was pushed off one of them along the other's surface and
+// back, and never stood still.)
+TEST_F(Settling, SmallStacksComeToRest) {
+    struct Case {
+        const char* what;
+        std::vector<std::pair<float, float>> centres;
+    };
+    const Case cases[] = {
+        {"a column of three", {{0, 5}, {0, 15.5f}, {0, 26}}},
+        {"one on two side by side", {{-5, 5}, {5, 5}, {0, 20}}},
+        {"one on two a little apart", {{-6, 5}, {6, 5}, {0, 20}}},
+        {"three on two", {{-6, 5}, {6, 5}, {0, 20}, {-12, 30}, {12, 30}}},
+    };
+    std::vector<std::vector<RigidBody*>> stacks;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const float x = 200.0f * static_cast<float>(i);
+        AddWalls({{{x - 30.0f, 0, 0}, {x + 30.0f, 0, 0}},
+                  {{x - 30.0f, 100, 0}, {x - 30.0f, 0, 0}},
+                  {{x + 30.0f, 0, 0}, {x + 30.0f, 100, 0}}});
+        stacks.emplace_back();
+        for (const auto& [cx, cy] : cases[i].centres) stacks.back().push_back(&AddCircleBody(x + cx, cy, kRadius, 1.0f));
+    }
+    Step(400);
+    for (int step = 0; step < 20; ++step) {
+        Step();
+        for (std::size_t i = 0; i < stacks.size(); ++i) {
+            SCOPED_TRACE(cases[i].what);
+            for (const RigidBody* circle : stacks[i]) EXPECT_LT(circle->m_velocity.Length(), 0.05f) << "step " << step;
+        }
+    }
+}
