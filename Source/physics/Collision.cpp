@@ -41,6 +41,9 @@ bool ShareGroup(const RigidBody* a, const RigidBody* b) {
 
 bool IsActive(const RigidBody* body) { return body == nullptr || body->HasFlag(ObjectFlags::Active); }
 
+// A body that no rod holds.
+bool FreeBody(const RigidBody* body) { return body != nullptr && body->m_rodPartners.empty(); }
+
 bool OutsideBox(const Vector3& local, float margin, float halfWidth, float halfHeight) {
     return std::fabs(local.x) - margin > halfWidth || std::fabs(local.y) - margin > halfHeight;
 }
@@ -69,7 +72,7 @@ std::optional<Contact> PlanePush(const Shape& a, const LineShape& line, float ra
     Vector3 ahead = ownerA != nullptr ? c + ownerA->m_velocity * kLookAhead : c;
     float s = line.m_normal.Dot(ahead) - line.m_planeOffset - radius;
     const bool deep = s < 0.0f;
-    if (!deep && !(s < touch && ownerA != nullptr && ownerA->m_rodPartners.empty())) return std::nullopt;
+    if (!deep && !(s < touch && FreeBody(ownerA))) return std::nullopt;
 
     Contact contact;
     contact.bodyA = ownerA;
@@ -172,10 +175,18 @@ std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b)
     Vector3 d(a.m_position.x - b.m_position.x, a.m_position.y - b.m_position.y, a.m_position.z - b.m_position.z);
     float distanceSquared = d.Dot(d);
     float reach = radiusA + b.m_radius;
-    if (!(distanceSquared < reach * reach)) return std::nullopt;
-
     RigidBody* ownerA = a.m_owner;
     RigidBody* ownerB = b.m_owner;
+    const bool deep = distanceSquared < reach * reach;
+    if (!deep) {
+        // Two free bodies this close still touch, without depth: a pair
+        // resolved to a hair of overlap drifts apart by more than the hair
+        // when another contact moves one of them, and the upper one then fell
+        // a step before the lower caught it again, every few steps. Masses
+        // held by rods keep the strict test, as at a line.
+        const float touching = reach + kRestingTouch;
+        if (!(distanceSquared < touching * touching) || !FreeBody(ownerA) || !FreeBody(ownerB)) return std::nullopt;
+    }
     if (ShareGroup(ownerA, ownerB)) return std::nullopt;
     if (!IsActive(ownerA) || !IsActive(ownerB)) return std::nullopt;
 
@@ -184,9 +195,16 @@ std::optional<Contact> CircleCircleContact(const Shape& a, const CircleShape& b)
         contact.penetration = radiusA;
         contact.normal = Vector3(1.0f, 0.0f, 0.0f);
     } else {
-        contact.penetration = reach - std::sqrt(distanceSquared);
+        contact.penetration = std::max(reach - std::sqrt(distanceSquared), 0.0f);
         contact.normal = Unit(d);
         contact.normal.z = 0.0f;
+    }
+    // A touch without depth of bodies that do not close on each other shows
+    // in neither body's contact lists.
+    if (!deep) {
+        Vector3 closing = ownerA->m_velocity;
+        closing -= ownerB->m_velocity;
+        contact.felt = closing.Dot(contact.normal) < 0.0f;
     }
     contact.bodyA = ownerA;
     contact.bodyB = ownerB != nullptr && !ownerB->m_static ? ownerB : nullptr;

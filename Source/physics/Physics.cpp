@@ -918,6 +918,9 @@ bool Physics::TestShapes(RigidBody& a, Shape& shapeA, RigidBody& b, Shape& shape
             auto contact = CircleCircleContact(shapeA, circle);
             if (!contact) return false;
             m_contacts.push_back(*contact);
+            // A touch without depth leaves the body's other shapes to be
+            // tested, as at a line.
+            if (!contact->felt) return false;
             if (RigidBody* ownerA = shapeA.m_owner) {
                 ownerA->m_contactNormal = contact->normal;
                 ownerA->m_touched = 1;

@@ -230,6 +230,40 @@ TEST_F(CollisionTest, CircleCircleSkipsStaticAsBodyBAndSharedGroupsAndInactiveBo
     EXPECT_FALSE(CircleCircleContact(CircleOf(a), CircleOf(b)).has_value());
 }
 
+// Two free circles a hair apart still touch, without depth; the touch shows
+// in their contact lists only while they close on each other, and masses
+// held by rods keep the strict test.
+TEST_F(CollisionTest, FreeCirclesAHairApartTouchWithoutDepth) {
+    struct Row {
+        const char* what;
+        float gap;
+        float closing;
+        bool held;
+        bool contact;
+        bool felt;
+    };
+    const Row rows[] = {
+        {"a hair apart, still", 0.02f, 0.0f, false, true, false},
+        {"a hair apart, closing", 0.02f, 1.0f, false, true, true},
+        {"a hair apart, held by a rod", 0.02f, 1.0f, true, false, false},
+        {"out of touch", 0.06f, 1.0f, false, false, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlainBody& a = AddCircleBody(10.0f + row.gap, 0, 5, 1);
+        PlainBody& b = AddCircleBody(0, 0, 5, 1);
+        a.m_velocity = Vector3(-row.closing, 0, 0);
+        if (row.held) a.m_rodPartners = {&b};
+        auto contact = CircleCircleContact(CircleOf(a), CircleOf(b));
+        a.m_rodPartners.clear();
+        ASSERT_EQ(contact.has_value(), row.contact);
+        if (!row.contact) continue;
+        EXPECT_EQ(contact->penetration, 0.0f);
+        EXPECT_TRUE(Near(contact->normal, Vector3(1, 0, 0)));
+        EXPECT_EQ(contact->felt, row.felt);
+    }
+}
+
 TEST_F(CollisionTest, CircleLineLooksOneStepAhead) {
     PlainBody& ground = AddBody();
     auto& line = static_cast<LineShape&>(*ground.AddShape(ShapeKind::Line));

@@ -56,8 +56,9 @@ protected:
 // body resting on another to pass a resting push on (masses held by rods do
 // neither), and when a free body came to touch a line it rests on (or stands
 // at) without depth, and when that touch came to reach more than a step's
-// fall, and when a body resting on two others came to meet both at once.
-constexpr uint64_t kRopeAndDollOnAPileHash = 15103335052722620804ull;
+// fall, and when a body resting on two others came to meet both at once, and
+// when two free circles came to touch a hair apart.
+constexpr uint64_t kRopeAndDollOnAPileHash = 4529434108720254478ull;
 
 TEST_F(ContactPassEquivalence, RopeAndDollFallingOnAPileMatchTheStoredHash) {
     // A box of three lines holding rows of circles, some heavier and some

@@ -139,10 +139,11 @@ protected:
 // scan of ContactResolverTest makes the same choices), and again when a
 // free body came to touch a line it rests on (or stands at) without depth,
 // and when that touch came to reach more than a step's fall, and when a body
-// resting on two others came to meet both at once.
+// resting on two others came to meet both at once, and when two free circles
+// came to touch a hair apart.
 constexpr uint64_t kFreeFallHash = 3522694199396865010ull;
-constexpr uint64_t kPileHash = 7063666777750001349ull;
-constexpr uint64_t kMixedPileHash = 13838416634389039358ull;
+constexpr uint64_t kPileHash = 15786799398037820917ull;
+constexpr uint64_t kMixedPileHash = 10365203062404200731ull;
 
 // The stored hashes with the resolver's two passes one after the other and,
 // on a machine with more than one processor, side by side at every step.
