@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 #include "characters/Frog.h"
 #include "characters/FrogSteps.h"
@@ -31,11 +30,6 @@ using frog::TurnAbout;
 constexpr float kPlaneZ = -200.0f;
 bool IsPoleType(int32_t type) {
     return type == ObjectType::LaunchPole || type == ObjectType::SwingerPole || type == ObjectType::RotatorPole;
-}
-
-void PrintLine(const char* line) {
-    std::printf("%s\n", line);
-    std::fflush(stdout);
 }
 
 }  // namespace
@@ -106,7 +100,7 @@ void Frog::UpdateTongueTrigger() {
         return;
     }
     if (!m_rightTriggerHeld || !IsTongueIdle()) return;
-    PrintLine("TongueSucceded");
+    ConsoleText("TongueSucceded");
     // A flick cuts a retraction short: the old rope goes at once.
     if (m_tongueRetracting) DropTongue();
     m_flickRequested = true;
@@ -155,7 +149,7 @@ void Frog::ClassifyTarget(int32_t type) {
 }
 
 void Frog::SetTarget(Object* target, float x, float y, float z) {
-    PrintLine("TongueFlick!!!");
+    ConsoleText("TongueFlick!!!");
     Mass* tip = m_tongueTip.Get();
     if (tip != nullptr) tip->m_velocity = Vector3();
     const Vector3 up = m_up.Xyz();
