@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "Vector3.h"
 
@@ -90,4 +92,14 @@ inline Vector4 operator*(float s, const Vector4& a) { return a.Scaled(s); }
 inline bool operator==(const Vector4& a, const Vector4& b)
 {
     return a.x == b.x && a.y == b.y && a.z == b.z && a.w == b.w;
+}
+
+// The same x, y and z, bit for bit: two values that start alike and take the
+// same sums stay alike, whatever they are (a zero's sign and a NaN's bits
+// included).
+inline bool SameXyzBits(const Vector4& a, const Vector4& b)
+{
+    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
+           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
+           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
 }

@@ -188,13 +188,15 @@ std::size_t BroadPhase::TamePairs(const std::vector<Box>& boxes, uint32_t partie
         minY[j] = boxes[j].minY;
         maxY[j] = boxes[j].maxY;
     }
+#endif
     for (uint32_t i = 0; i < parties; ++i) {
         const Box& box = boxes[i];
+        uint32_t j = i + 1;
+#if defined(__SSE2__)
         const __m128d boxMinX = _mm_set1_pd(box.minX);
         const __m128d boxMaxX = _mm_set1_pd(box.maxX);
         const __m128d boxMinY = _mm_set1_pd(box.minY);
         const __m128d boxMaxY = _mm_set1_pd(box.maxY);
-        uint32_t j = i + 1;
         for (; j + 2 <= count; j += 2) {
             const __m128d overlapX = _mm_and_pd(_mm_cmple_pd(boxMinX, _mm_loadu_pd(maxX + j)),
                                                 _mm_cmple_pd(_mm_loadu_pd(minX + j), boxMaxX));
@@ -205,20 +207,13 @@ std::size_t BroadPhase::TamePairs(const std::vector<Box>& boxes, uint32_t partie
             if ((hits & 1) != 0) out[found++] = PairOf(i, j);
             if ((hits & 2) != 0) out[found++] = PairOf(i, j + 1);
         }
+#endif
+        // The rest one at a time (all of them without SSE2).
         for (; j < count; ++j) {
             out[found] = PairOf(i, j);
             found += OverlapBit(box, boxes[j]);
         }
     }
-#else
-    for (uint32_t i = 0; i < parties; ++i) {
-        const Box& box = boxes[i];
-        for (uint32_t j = i + 1; j < count; ++j) {
-            out[found] = PairOf(i, j);
-            found += OverlapBit(box, boxes[j]);
-        }
-    }
-#endif
     return found;
 }
 

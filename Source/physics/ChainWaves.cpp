@@ -1,8 +1,6 @@
 #include "physics/ChainWaves.h"
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -23,15 +21,6 @@ using namespace chain_waves;
 // may read slots no rod of the wave names, and write them back unchanged;
 // the second list is read from one slot on.
 constexpr int kLaneSlack = 9;
-
-// The same x, y and z, bit for bit: two values that start alike and take the
-// same sums stay alike, whatever they are (a zero's sign and a NaN's bits
-// included).
-bool SameBits(const Vector4& a, const Vector4& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
 
 }  // namespace
 
@@ -63,7 +52,7 @@ bool ChainWaves::Load(std::span<const RodOfTheStep> rods) {
     for (RigidBody* body : m_bodies) {
         if (body->m_shapes.size() > 1) return false;
         Shape* circle = body->m_shapes.empty() ? nullptr : body->m_shapes.front();
-        if (circle != nullptr && !SameBits(circle->m_position, body->m_position)) m_shapesFollow = false;
+        if (circle != nullptr && !SameXyzBits(circle->m_position, body->m_position)) m_shapesFollow = false;
         m_circles.push_back(circle);
     }
 

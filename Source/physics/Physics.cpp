@@ -107,12 +107,6 @@ inline bool TurnsToItself(const Vector4& v) {
     return same;
 }
 
-inline bool SameXyz(const Vector4& a, const Vector4& b) {
-    return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-           std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-           std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
-}
-
 // What RigidBody::Rotate does for a plain mass: the object's turn, then each
 // circle swung about the body's position, with the same matrix (made once
 // where the body and its shapes each make it) and the same moves.
@@ -127,7 +121,7 @@ void RotatePlainly(RigidBody& body, float degrees) {
     const bool centreStays = none && TurnsToItself(Vector4(centre.x, centre.y, centre.z, 0.0f));
     for (Shape* shape : body.m_shapes) {
         Vector4& at = shape->m_position;
-        if (centreStays && SameXyz(at, centre)) continue;
+        if (centreStays && SameXyzBits(at, centre)) continue;
         at.x += -centre.x;
         at.y += -centre.y;
         at.z += -centre.z;
