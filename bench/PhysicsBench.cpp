@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "BenchClock.h"
 #include "PhysicsScenes.h"
@@ -20,6 +21,9 @@
 //   the two engines in alternate blocks.
 // Each row gives the processor time of every thread of the step and the
 // wall clock, and the end state of both engines.
+// - "Cold": for reference, Box2D with warm starting off, so that it too
+//   keeps nothing of a contact from one step to the next: its end state
+//   after the settle steps of the pile and of the kicked box, up to 2,000.
 
 namespace {
 
@@ -157,6 +161,23 @@ void Box(benchmark::State& state, int count) {
     Rows()[{"Box", count}] = row;
 }
 
+#ifdef ZEPALUNE_HAVE_BOX2D
+// {scene, N} -> Box2D's end state without warm starting.
+std::map<std::pair<std::string, int>, EndState>& ColdStates() {
+    static std::map<std::pair<std::string, int>, EndState> states;
+    return states;
+}
+
+void Cold(benchmark::State& state, const std::string& name, int count) {
+    const Scene scene = name == "Pile" ? scenes::Pile(count) : scenes::KickedBox(count);
+    for (auto _ : state) {
+        Box2DWorld world(scene, false);
+        for (int i = 0; i < scene.settleSteps; ++i) world.Step();
+        ColdStates()[{name, count}] = scenes::Measure(scene, world.Read());
+    }
+}
+#endif
+
 std::string StateText(const Side& side) {
     if (!side.measured) return "-";
     char text[64];
@@ -191,6 +212,15 @@ void PrintRows() {
                     ours.contacts, box2d.contacts, StateText(ours).c_str(), StateText(box2d).c_str(),
                     same ? "yes" : "NO");
     }
+#ifdef ZEPALUNE_HAVE_BOX2D
+    if (ColdStates().empty()) return;
+    std::printf("\nBox2D keeping nothing of a contact between steps (warm starting off), end state after the\n"
+                "settle steps as mean speed (units/s) / worst overlap (units) / circles out of the box\n");
+    for (const auto& [key, end] : ColdStates()) {
+        std::printf("cold %-8s %5d %.2f/%.2f/%d\n", key.first.c_str(), key.second, end.meanSpeed, end.worstOverlap,
+                    end.outside);
+    }
+#endif
 }
 
 void RegisterAll() {
@@ -210,6 +240,18 @@ void RegisterAll() {
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
+#ifdef ZEPALUNE_HAVE_BOX2D
+    // Not at 5,000: without warm starting Box2D loses circles out of the box
+    // there and takes over a minute to step them.
+    for (const auto& [name, counts] : {std::pair<std::string, std::vector<int>>{"Pile", {500, 1000, 2000}},
+                                       {"Box", {500, 2000}}}) {
+        for (int count : counts) {
+            benchmark::RegisterBenchmark(("Cold/" + name + "/" + std::to_string(count)).c_str(), Cold, name, count)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
+    }
+#endif
 }
 
 }  // namespace

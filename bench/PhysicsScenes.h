@@ -310,8 +310,12 @@ constexpr float kSlabThickness = 10.0f;
 
 class Box2DWorld {
 public:
-    explicit Box2DWorld(const Scene& scene) : m_world(b2Vec2(0.0f, kGravity * kBox2DScale)) {
+    // warmStarting false: each step starts its contacts from no push at all,
+    // keeping nothing of a contact from the step before, as ours does.
+    explicit Box2DWorld(const Scene& scene, bool warmStarting = true)
+        : m_world(b2Vec2(0.0f, kGravity * kBox2DScale)) {
         m_world.SetAllowSleeping(false);
+        m_world.SetWarmStarting(warmStarting);
         m_world.SetContinuousPhysics(false);
         b2BodyDef groundDef;
         b2Body* ground = m_world.CreateBody(&groundDef);

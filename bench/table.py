@@ -13,6 +13,9 @@ brackets, and the end state both engines reached in the last run: mean speed
 (units/s) / worst overlap (units) / circles out of the box, or for the ropes
 the mean speed and the first end mass's resting place. A row is met only when
 its ratio meets the goal and both engines reached the same state in every run.
+The pile and box rows also show, for reference, the end state Box2D reaches
+with warm starting off ("cold"), keeping nothing of a contact between steps
+as ours keeps nothing; it takes no part in the verdict.
 The load and clear give processor time. The machine's load average is printed
 before and after, since on a shared machine every time depends on it.
 
@@ -38,7 +41,8 @@ def run(program, args):
 
 
 def physics(text):
-    """{(scene, N): (cpu ratio, wall ratio, ours state, Box2D state, same?)}."""
+    """{(scene, N): (cpu ratio, wall ratio, ours state, Box2D state, same?)},
+    and {("Cold", scene, N): Box2D's state without warm starting}."""
     rows = {}
     section = None
     for line in text.splitlines():
@@ -47,7 +51,9 @@ def physics(text):
         elif line.startswith("Rope step time"):
             section = "rope"
         fields = line.split()
-        if section == "step" and len(fields) == 13 and fields[0] in ("FreeFall", "Pile", "Box") and fields[4] != "-":
+        if len(fields) == 4 and fields[0] == "cold":
+            rows[("Cold", fields[1], int(fields[2]))] = fields[3]
+        elif section == "step" and len(fields) == 13 and fields[0] in ("FreeFall", "Pile", "Box") and fields[4] != "-":
             rows[(fields[0], int(fields[1]))] = (float(fields[4]), float(fields[7]), fields[10], fields[11],
                                                  fields[12] == "yes")
         elif section == "rope" and len(fields) == 13 and fields[0] in ("Rope", "Ropes4") and fields[4] != "-":
@@ -138,6 +144,9 @@ def main():
         shown = f"{cpu:.2f} ({wall:.2f})" if cpu is not None else "-"
         if last:
             shown += f"; ours {last[2]}, Box2D {last[3]}"
+        cold = next((r[("Cold", scene, n)] for r in reversed(step_runs) if ("Cold", scene, n) in r), None)
+        if cold:
+            shown += f" (cold {cold})"
         fast = goal is None or (cpu is not None and cpu <= goal)
         goal_text = (f"<= {goal:.2f}, " if goal is not None else "") + "same state"
         row(label, shown, goal_text, fast and same)
