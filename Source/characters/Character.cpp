@@ -24,6 +24,7 @@
 #include "rendering/Camera.h"
 #include "rendering/Graphics.h"
 #include "rendering/MeshRenderable.h"
+#include "rendering/Texture.h"
 #include "world/ParticleEffect.h"
 #include "world/Portal.h"
 #include "world/Shield.h"
@@ -485,7 +486,9 @@ void Character::SetSkin(const char* name, Texture* MeshRenderable::*map) {
     auto texture = MakeMessage<MsgGetTexture>();
     texture.path = name;
     Broadcast(texture);
-    if (texture.texture == nullptr) return;
+    // An image that does not load is answered with the white stand-in, under
+    // its own path: worn as a glow it would hide the character in a glare.
+    if (texture.texture == nullptr || texture.texture->m_path != name) return;
     for (MeshRenderable* mesh : SkinnedMeshes()) mesh->*map = texture.texture;
 }
 

@@ -351,4 +351,37 @@ TEST(ShopSkins, BrokenSkinFoldersGiveNoSkinOrAClampedPriceAndTheScanGoesOn) {
     engine.Shutdown();
 }
 
+// A save file naming a skin whose image is gone or broken, as a player's copy
+// may: the character keeps the skin it wears (the white stand-in of a missing
+// image worn as a glow hides the frog in a glare); a skin that loads is worn.
+class SavedSkins : public MeadowPlay {};
+
+TEST_F(SavedSkins, ASkinWhoseImageDoesNotLoadLeavesTheSkinWorn) {
+    ASSERT_TRUE(RunUntil([&] { return Player() != nullptr; }));
+    Character* frog = Player();
+    ASSERT_EQ(frog->GetType(), ObjectType::Frog) << "Meadow starts with the frog";
+    MeshRenderable* mesh = frog->GetMeshRenderable();
+    ASSERT_NE(mesh, nullptr);
+    Texture* diffuse = mesh->m_diffuse;
+    Texture* glow = mesh->m_emissive;
+    scratch.Write("Broken.png", "not an image");
+    auto save = MakeMessage<MsgGetSaveFile>();
+    engine.Bus().Broadcast(save);
+    ASSERT_NE(save.saveFile, nullptr);
+    ScopedConsoleCapture capture;
+    for (const std::string& path : {std::string("Assets/Skins/Diffuse/Gone/BGone.png"), scratch.Path("Broken.png")}) {
+        save.saveFile->SetDiffuseSkin(ObjectType::Frog, path);
+        save.saveFile->SetGlowSkin(ObjectType::Frog, path);
+        frog->ApplySavedSkins();
+        EXPECT_EQ(mesh->m_diffuse, diffuse) << path;
+        EXPECT_EQ(mesh->m_emissive, glow) << path;
+        EXPECT_NE(capture.Text().find(path + " refused"), std::string::npos) << capture.Text();
+    }
+    const std::string firefly = "Assets/Skins/Glow/FrogGlow1Firefly/BFrogGlow1Firefly.png";
+    frog->SetGlowSkin(firefly.c_str());
+    ASSERT_NE(mesh->m_emissive, nullptr);
+    EXPECT_EQ(mesh->m_emissive->m_path, firefly);
+    EXPECT_EQ(mesh->m_diffuse, diffuse);
+}
+
 }  // namespace
