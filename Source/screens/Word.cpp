@@ -84,6 +84,10 @@ void Word::SetSize(float width, float height) {
         m_halfHeight = height;
         return;
     }
+    // Two pages may hold the same images, and the one that slides them moves
+    // them under this word: the row is laid out around where they stand.
+    ComputeBounds(false);
+    const float oldX = m_x, oldY = m_y;
     // The width change is shared among the images, the height change is each one's.
     const float growX = (width - m_halfWidth) / static_cast<float>(count);
     const float growY = height - m_halfHeight;
@@ -99,7 +103,6 @@ void Word::SetSize(float width, float height) {
         quad->m_y = 0.0f;
         ++index;
     }
-    const float oldX = m_x, oldY = m_y;
     m_halfWidth = width;
     m_halfHeight = height;
     ComputeBounds(false);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -206,6 +207,60 @@ TEST_F(NewcomerRun, ThePauseBoardRestsWhollyOnScreenAtBothWindowSizes) {
         }
         Key(SDLK_ESCAPE);
         ASSERT_TRUE(RunUntil([&] { return !engine.GetGameLogic().IsPaused(); }, 200));
+    }
+}
+
+// The pause page keeps its items together on the board from one pause to the
+// next: the restart question closed again brings "EXIT LEVEL" back beside the
+// other items, and so does every later pause.
+TEST_F(NewcomerRun, ThePausePageKeepsEveryItemInPlaceOnTheBoardFromOnePauseToTheNext) {
+    auto* pause = dynamic_cast<PauseMenu*>(engine.GetOverlayRegister().Find(ObjectType::PauseMenu));
+    ASSERT_NE(pause, nullptr);
+    Go("Meadow");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    const auto settled = [&] {
+        return RunUntil([&] { return !pause->m_frameDropping && !pause->m_slideRunning; }, 300);
+    };
+    std::vector<const UIQuad*> items = {pause->FindImage("ResumeA"), pause->FindImage("RestartA"),
+                                        pause->FindImage("OptionsA")};
+    ASSERT_NE(pause->FindWord("exit_levelA"), nullptr);
+    for (const UIQuad* letter : pause->FindWord("exit_levelA")->m_quads) items.push_back(letter);
+    ASSERT_TRUE(std::find(items.begin(), items.end(), nullptr) == items.end());
+    // Each item's place from the first item's.
+    const auto layout = [&] {
+        std::vector<float> from;
+        for (const UIQuad* item : items) from.push_back(item->m_x - items[0]->m_x);
+        return from;
+    };
+    const auto expectInPlace = [&](const std::vector<float>& first, const char* when) {
+        const std::vector<float> now = layout();
+        const UIQuad* board = pause->m_frameImage;
+        ASSERT_NE(board, nullptr);
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            EXPECT_NEAR(now[i], first[i], 0.5f) << when << ", item " << i;
+            EXPECT_LT(std::fabs(items[i]->m_x - board->m_x), board->m_width * 0.5f) << when << ", item " << i;
+        }
+    };
+
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(settled());
+    const std::vector<float> first = layout();
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(RunUntil([&] { return !Logic().IsPaused(); }, 200));
+    for (const char* pass : {"second pause", "third pause"}) {
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(settled());
+        expectInPlace(first, pass);
+        Key(SDLK_DOWN);
+        Key(SDLK_RETURN);
+        ASSERT_TRUE(pause->m_promptShown);
+        ASSERT_TRUE(settled());
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(settled());
+        expectInPlace(first, "back from the question");
+        Key(SDLK_ESCAPE);
+        ASSERT_TRUE(RunUntil([&] { return !Logic().IsPaused(); }, 200));
     }
 }
 

@@ -66,6 +66,31 @@ TEST(Word, SetSizeLaysTheQuadsOutAsATouchingRowAroundTheSameCentre) {
     EXPECT_FLOAT_EQ(word.m_y, centreY);
 }
 
+// Two pages hold the same images: when one page slides them away, a word
+// nested in the other is re-laid where its images are, not where they were.
+TEST(Word, SetSizeKeepsImagesThatAnotherWordMovedWhereTheyAre) {
+    // A touching row, as a word's letters stand.
+    UIQuad quads[2] = {MakeQuad(0, 0, 0, 10, 10), MakeQuad(10, 0, 0, 10, 10)};
+    Word source;
+    source.m_quads = {&quads[0], &quads[1]};
+    Word page;
+    Word* nested = page.AddChild(source, true, false);
+    Word sharer;
+    sharer.m_quads = source.m_quads;
+    sharer.ComputeBounds(true);
+    sharer.Move(-800.0f, 30.0f, 0.0f);
+    nested->SetSize(nested->m_halfWidth, nested->m_halfHeight);
+    EXPECT_FLOAT_EQ(quads[0].m_x, -800.0f);
+    EXPECT_FLOAT_EQ(quads[1].m_x, -790.0f);
+    EXPECT_FLOAT_EQ(quads[0].m_y, 30.0f);
+    // The page's squish re-lays its nested word the same way.
+    page.ComputeBounds(true);
+    page.Squish(page.m_halfWidth + 40.0f, page.m_halfHeight);
+    page.Squish(page.m_halfWidth - 40.0f, page.m_halfHeight);
+    EXPECT_NEAR(quads[0].m_x, -800.0f, 0.01f);
+    EXPECT_NEAR(quads[1].m_x, -790.0f, 0.01f);
+}
+
 TEST(Word, SquishChangesTheQuadsByTheOppositeOfTheSizeAndKeepsTheCentre) {
     UIQuad quad = MakeQuad(5, 5, 0, 40, 20);
     Word word;
