@@ -116,7 +116,7 @@ void DropSuffix(std::string& name, const std::string& file) {
 
 void Serializer::WriteUiElement(TiXmlElement& parent, const UIQuad& quad) {
     TiXmlElement* ui = xml::AddElement(parent, "UI");
-    xml::WriteText(*ui, "Texture", quad.m_texture != nullptr ? quad.m_texture->m_path : std::string());
+    xml::WriteText(*ui, "Texture", quad.TexturePath());
     xml::WriteVector3(*ui, "Position", quad.m_x, quad.m_y, quad.m_depth);
     xml::WriteVector3(*ui, "Scale", quad.m_width, quad.m_height, 0.0f);
 }
@@ -145,6 +145,9 @@ UIQuad* Serializer::ReadUiElement(const TiXmlElement* ui, const std::string& fil
         texture.path = path;
         Broadcast(texture);
         quad->m_texture = texture.texture;
+        // The stand-in of an image that did not load answers under its own
+        // path; the quad keeps the one the file names, to write it back.
+        if (texture.texture != nullptr && texture.texture->m_path != path) quad->m_missingTexture = path;
     }
     return quad;
 }

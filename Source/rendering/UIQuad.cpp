@@ -45,3 +45,13 @@ void UIQuad::Draw(const Matrix4& uiProjection, GLStateCache& cache) const {
     glDisableVertexAttribArray(1);
     glUseProgram(0);
 }
+
+std::string UIQuad::TexturePath() const {
+    if (!m_missingTexture.empty()) return m_missingTexture;
+    return m_texture != nullptr ? m_texture->m_path : std::string();
+}
+
+std::string UIQuad::TextureName() const {
+    if (!m_missingTexture.empty()) return Texture::NameOf(m_missingTexture);
+    return m_texture != nullptr ? m_texture->m_name : std::string();
+}

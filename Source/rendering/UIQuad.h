@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "engine/Matrix4.h"
 
@@ -29,6 +30,14 @@ struct UIQuad {
     const ShaderProgram* m_program = nullptr;
     const int* m_viewportWidth = nullptr;
     const int* m_viewportHeight = nullptr;
+    // The path a file named for this quad's image when that image did not
+    // load and the white stand-in draws in its place; empty otherwise.
+    std::string m_missingTexture;
+
+    // The path of the image the quad stands for (empty without one), and the
+    // name it gives: what a file holds, even while the stand-in draws.
+    std::string TexturePath() const;
+    std::string TextureName() const;
 
     // Nothing happens for a hidden quad or one without texture or program.
     void Draw(const Matrix4& uiProjection, GLStateCache& cache) const;

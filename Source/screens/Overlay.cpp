@@ -123,7 +123,7 @@ void Overlay::OnResolutionChanged() {
 // ---- Elements ---------------------------------------------------------------------
 
 std::string Overlay::AddImage(UIQuad* quad) {
-    const std::string base = quad != nullptr && quad->m_texture != nullptr ? quad->m_texture->m_name : std::string();
+    const std::string base = quad != nullptr ? quad->TextureName() : std::string();
     std::string name = Word::UniqueName(base, [this](const std::string& n) { return m_images.count(n) != 0; });
     m_images.emplace(name, quad);
     return name;

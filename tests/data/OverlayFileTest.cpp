@@ -8,6 +8,7 @@
 #include "data/OverlayRegister.h"
 #include "data/ScreenTestSupport.h"
 #include "data/WordRegister.h"
+#include "engine/EngineTestSupport.h"
 #include "platform/FolderScan.h"
 #include "rendering/UIQuad.h"
 #include "screens/Credits.h"
@@ -506,6 +507,42 @@ TEST_F(OverlayFiles, TheShippedOverlaysAndWordsReadAndWriteBackUnchanged) {
         const std::string shipped = ScratchRead(source / "Assets/Words" / (word.m_name + ".xml"));
         EXPECT_EQ(written, shipped) << FirstDifference(written, shipped);
     }
+}
+
+// With the real renderer, whose answer to an image that does not load is a
+// white stand-in: an overlay naming a missing image keeps that image's name
+// and path, so writing it back without an edit leaves the file as it was.
+TEST(OverlayFilesDrawn, AMissingImageKeepsItsNameAndPathThroughAWrite) {
+    ScopedFatalHandler fatal;
+    ScratchTree scratch;
+    GameEngine engine;
+    engine.Init();
+    engine.GetSerializer().SetRootFolder(scratch.Path());
+    const std::string text =
+        "<Overlay Type=\"57\">\n"
+        "    <PauseMenu>\n"
+        "        <UI Texture=\"Assets/UI/A.png\" />\n"
+        "        <UI Texture=\"Assets/UI/Gone.png\" />\n"
+        "        <Word Name=\"LostA\">\n"
+        "            <UI Texture=\"Assets/UI/AlsoGone.png\" />\n"
+        "        </Word>\n"
+        "    </PauseMenu>\n"
+        "</Overlay>\n";
+    scratch.Write("Assets/Overlays/Odd.xml", text);
+    auto read = MakeMessage<MsgReadOverlay>();
+    read.fileName = "Odd.xml";
+    engine.Bus().Broadcast(read);
+    ASSERT_NE(read.overlay, nullptr);
+    std::vector<std::string> names;
+    for (const auto& [name, quad] : read.overlay->m_images) names.push_back(name);
+    EXPECT_EQ(names, (std::vector<std::string>{"AA", "GoneA"}));
+    ASSERT_TRUE(engine.GetSerializer().SaveOverlay(*read.overlay, "Odd"));
+    const std::string written = scratch.Read("Assets/Overlays/Odd.xml");
+    for (const char* path : {"Assets/UI/A.png", "Assets/UI/Gone.png", "Assets/UI/AlsoGone.png"}) {
+        EXPECT_NE(written.find(std::string("Texture=\"") + path + "\""), std::string::npos) << path << "\n" << written;
+    }
+    EXPECT_EQ(written.find("white"), std::string::npos) << written;
+    engine.Shutdown();
 }
 
 }  // namespace
