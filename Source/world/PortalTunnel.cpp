@@ -1,5 +1,7 @@
 #include "world/PortalTunnel.h"
 
+#include <utility>
+
 #include "characters/Character.h"
 #include "rendering/Graphics.h"
 #include "world/Portal.h"
@@ -68,6 +70,23 @@ void PortalTunnel::Translate(float dx, float dy, float dz) {
     if (!m_editor) return;
     for (Portal* portal : {PortalA(), PortalB()}) {
         if (portal != nullptr) portal->Translate(dx, dy, dz);
+    }
+}
+
+void PortalTunnel::CopyTo(Object* clone) {
+    Interactable::CopyTo(clone);
+    auto* tunnel = dynamic_cast<PortalTunnel*>(clone);
+    if (tunnel == nullptr) return;
+    // The portals are objects of their own, not children: a tunnel copied
+    // without them would join nothing, and be saved with no ends.
+    const std::pair<Portal*, ObjectPtr<Object>*> ends[] = {{PortalA(), &tunnel->m_portalA},
+                                                          {PortalB(), &tunnel->m_portalB}};
+    for (const auto& [portal, slot] : ends) {
+        if (portal == nullptr) continue;
+        auto* copy = dynamic_cast<Portal*>(portal->Clone());
+        if (copy == nullptr) continue;
+        copy->SetSide(portal->m_portalDirection);
+        *slot = copy;
     }
 }
 

@@ -20,6 +20,8 @@ public:
     void Update(float dt) override;
     void OnDestroy() override;
     void Translate(float dx, float dy, float dz) override;
+    // A copy of a tunnel gets copies of both its portals, on their sides.
+    void CopyTo(Object* clone) override;
     // The tunnel's green square, where the editor picks it.
     void EditorDraw(Graphics& graphics) override;
 

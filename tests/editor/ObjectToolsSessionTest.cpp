@@ -15,6 +15,7 @@
 #include "editor/tools/VineTool.h"
 #include "editor/tools/ZepaBallTool.h"
 #include "engine/Audio.h"
+#include "engine/ConsoleCapture.h"
 #include "objects/LineCollection.h"
 #include "physics/Rope.h"
 #include "rendering/MeshRenderable.h"
@@ -367,4 +368,61 @@ TEST(ObjectToolsSession, ATunnelPlacesItsPortalsEitherSide) {
     Tool* portalTool = session.Box().ToolFor(a);
     ASSERT_NE(portalTool, nullptr);
     EXPECT_EQ(portalTool->m_toolPath, "Portal");
+}
+
+// A tunnel copied with Ctrl + c, and one stamped with Ctrl + click, carry
+// portals of their own: each copy is saved with both its ends and comes back
+// with them, the original keeping its own.
+TEST(ObjectToolsSession, ACopiedTunnelHasPortalsOfItsOwn) {
+    constexpr uint16_t kCtrl = 224;
+    constexpr uint16_t kKeyC = 99;
+    EditorSession session;
+    session.OpenEditor();
+    ObjectPtr<Object> original(PlaceAndSelect(session, "Portals", 500, 300));
+    auto* tunnel = dynamic_cast<PortalTunnel*>(original.Get());
+    ASSERT_NE(tunnel, nullptr);
+    session.KeyDown(kCtrl);
+    session.Frames(1);
+    session.Tap(kKeyC);
+    session.KeyUp(kCtrl);
+    session.Frames(1);
+    auto* copy = dynamic_cast<PortalTunnel*>(session.Box().CurrentTool()->CurrentObject());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, tunnel);
+    session.CursorAt(500, 700);
+    // Ctrl + click leaves the copy and stamps another.
+    session.ClickWith(kCtrl);
+    session.CursorAt(1100, 700);
+    session.Click(1);
+    session.Click(3);
+
+    const std::vector<PortalTunnel*> tunnels = Live<PortalTunnel>(session.engine, ObjectType::PortalTunnel);
+    ASSERT_EQ(tunnels.size(), 3u);
+    std::vector<const Portal*> ends;
+    for (const PortalTunnel* each : tunnels) {
+        SCOPED_TRACE(each->m_position.x);
+        ASSERT_NE(each->PortalA(), nullptr);
+        ASSERT_NE(each->PortalB(), nullptr);
+        EXPECT_NEAR(each->PortalA()->m_position.x, each->m_position.x + 250.0f, 0.5f);
+        EXPECT_NEAR(each->PortalB()->m_position.x, each->m_position.x - 250.0f, 0.5f);
+        EXPECT_NEAR(each->PortalA()->m_position.y, each->m_position.y, 0.5f);
+        EXPECT_FLOAT_EQ(each->PortalA()->m_portalDirection, -1.0f);
+        EXPECT_FLOAT_EQ(each->PortalB()->m_portalDirection, 1.0f);
+        ends.push_back(each->PortalA());
+        ends.push_back(each->PortalB());
+    }
+    for (std::size_t i = 0; i < ends.size(); ++i) {
+        for (std::size_t j = i + 1; j < ends.size(); ++j) EXPECT_NE(ends[i], ends[j]);
+    }
+
+    session.Tap(kKeyQ);
+    ScopedConsoleCapture console;
+    Restart again(session);
+    const std::vector<PortalTunnel*> read = Live<PortalTunnel>(again.engine, ObjectType::PortalTunnel);
+    EXPECT_EQ(read.size(), 3u);
+    for (const PortalTunnel* each : read) {
+        EXPECT_NE(each->PortalA(), nullptr);
+        EXPECT_NE(each->PortalB(), nullptr);
+    }
+    EXPECT_FALSE(console.Contains("has no \"Portal\"")) << console.Text();
 }
