@@ -84,7 +84,10 @@ bool Serializer::SaveSounds() {
         ConsoleLine("Serializer", "No audio answered; %s is not written", kSoundsPath);
         return false;
     }
+    // A sound that is not loaded now (its file gone or broken) keeps the
+    // values the file holds for it: a level save must not drop its tuning.
     SoundVolumes volumes;
+    ReadSoundVolumes(volumes);
     volumes.m_sfxVolume = query.audio->GetSFXVolume();
     volumes.m_musicVolume = query.audio->GetMusicVolume();
     for (const auto& [key, entry] : query.audio->GetSounds()) {

@@ -90,6 +90,29 @@ TEST_F(SoundsFile, ABrokenFileChangesNothing) {
     EXPECT_EQ(audio().GetSFXVolume(), 1.0f);
 }
 
+// A sound whose file is gone or did not decode is not loaded; its values in
+// the file outlive a write, which takes the loaded sounds' values as they are.
+TEST_F(SoundsFile, AWriteKeepsTheValuesOfSoundsThatAreNotLoaded) {
+    scratch.Write("Data/Sounds.xml",
+                  "<Sounds SFXVolume=\"1\" MusicVolume=\"1\">\n"
+                  "    <Sound Name=\"2 up\" Volume=\"0.25\" Frequency=\"8000\" />\n"
+                  "    <Gone Volume=\"0.3\" Frequency=\"11025\" />\n"
+                  "    <Jump Volume=\"0.9\" Frequency=\"22050\" />\n"
+                  "</Sounds>\n");
+    Sound("Jump").SetVolume(0.5f);
+    Write();
+    SoundVolumes written;
+    ASSERT_TRUE(serializer().ReadSoundVolumes(written));
+    ASSERT_EQ(written.m_sounds.count("Gone"), 1u) << scratch.Read("Data/Sounds.xml");
+    EXPECT_EQ(written.m_sounds["Gone"].m_volume, 0.3f);
+    EXPECT_EQ(written.m_sounds["Gone"].m_frequency, 11025.0f);
+    ASSERT_EQ(written.m_sounds.count("2 up"), 1u);
+    EXPECT_EQ(written.m_sounds["2 up"].m_volume, 0.25f);
+    EXPECT_EQ(written.m_sounds["Jump"].m_volume, 0.5f) << "a loaded sound writes what it holds";
+    EXPECT_EQ(written.m_sounds["Jump"].m_frequency, Sound("Jump").m_frequency);
+    EXPECT_EQ(written.m_sounds.size(), 6u) << "the four loaded sounds and the two that are not";
+}
+
 TEST(ShippedSounds, TheSoundsFileNamesOnlyShippedSoundsAndReads) {
     GameEngine engine;
     engine.GetSerializer().SetRootFolder(ZEPALUNE_SOURCE_DIR);
