@@ -93,6 +93,7 @@ void Tool::Update(float) {
     } else {
         ShowBars(false);
     }
+    ShowLockButton();
     m_cursorDelta = m_cursor->Xyz() - m_previousCursor;
     m_previousCursor = m_cursor->Xyz();
     auto busy = MakeMessage<MsgSetToolBusy>();
@@ -601,6 +602,19 @@ void Tool::SfxButton(void* clientData) {
     sound.name = button->name.c_str();
     button->tool->Broadcast(sound);
     button->tool->OnAssetChosen(sound.sound);
+}
+
+void Tool::ShowLockButton() {
+    // A selected object offers the button that changes its lock: without
+    // it a locked object (every shipped one) could never be dragged.
+    Object* object = m_selected ? CurrentObject() : nullptr;
+    const LockButton wanted = object == nullptr ? LockButton::None
+                              : object->m_locked ? LockButton::UnLock
+                                                 : LockButton::Lock;
+    if (wanted == m_lockButton || m_bars.size() < 3) return;
+    m_lockButton = wanted;
+    m_bars[2]->SetVarVisible("Lock", wanted == LockButton::Lock);
+    m_bars[2]->SetVarVisible("UnLock", wanted == LockButton::UnLock);
 }
 
 void Tool::Lock(void* clientData) {

@@ -190,6 +190,9 @@ public:
     void ShowNameBar();
     void BuildSfxBar();
     static void SfxButton(void* clientData);
+    // Shows "Lock" or "UnLock" by the selected object's lock, neither
+    // without a selected object.
+    void ShowLockButton();
     static void Lock(void* clientData);
     static void UnLock(void* clientData);
 
@@ -255,6 +258,8 @@ public:
     // Set while the current object is one this placing made (a new object, a
     // copy or a stamped clone), so that Stop removes only those.
     bool m_placingCreated = false;
+    enum class LockButton { None, Lock, UnLock };
+    LockButton m_lockButton = LockButton::None;
     // The SFX bar's buttons hold the addresses of these entries: a list, so
     // that no later append moves one.
     std::list<SoundButton> m_soundButtons;

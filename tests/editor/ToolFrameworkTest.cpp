@@ -281,3 +281,51 @@ TEST(ToolFramework, AnEffectGroupShowsTheParametersItsItemUses) {
     ASSERT_TRUE(bars::GetEntry(parameters, "LaneColorBTL", entry));
     EXPECT_EQ(entry.address, &lanes->m_colorB.x);
 }
+
+// Objects are stored locked unless unlocked (every shipped one is), and a
+// locked object ignores drags: a selected object shows the one button that
+// changes its lock, and an unlocked one follows the drag again.
+TEST(ToolFramework, ASelectedObjectShowsTheButtonThatChangesItsLock) {
+    EditorSession session;
+    session.OpenEditor();
+    ASSERT_TRUE(session.PressToolButton("Single"));
+    ObjectPtr<Object> ball(session.Box().CurrentTool()->CurrentObject());
+    session.CursorAt(500, 500);
+    session.Click(1);
+    session.Click(1);
+    session.Frames(1);
+    Tool* tool = session.Box().CurrentTool();
+    ASSERT_NE(ball.Get(), nullptr);
+    ASSERT_EQ(tool->CurrentObject(), ball.Get());
+    Bar* buttons = tool->Bars()[2]->GetBar();
+    auto shown = [&](const char* name) {
+        bars::EntryInfo info;
+        return bars::GetEntry(buttons, name, info) && info.visible;
+    };
+    EXPECT_TRUE(shown("Lock"));
+    EXPECT_FALSE(shown("UnLock"));
+    ASSERT_TRUE(bars::PressButton(buttons, "Lock"));
+    session.Frames(1);
+    EXPECT_TRUE(ball->m_locked);
+    EXPECT_TRUE(shown("UnLock"));
+    EXPECT_FALSE(shown("Lock"));
+    const float y = ball->m_position.y;
+    session.Drag({{500, 500}, {500, 450}, {500, 400}});
+    EXPECT_FLOAT_EQ(ball->m_position.y, y);
+
+    // Let go and picked again, the locked ball offers "UnLock".
+    session.Click(3);
+    EXPECT_FALSE(shown("Lock"));
+    EXPECT_FALSE(shown("UnLock"));
+    session.CursorAt(500, 500);
+    session.Click(1);
+    session.Frames(1);
+    ASSERT_EQ(tool->CurrentObject(), ball.Get());
+    EXPECT_TRUE(shown("UnLock"));
+    EXPECT_FALSE(shown("Lock"));
+    ASSERT_TRUE(bars::PressButton(buttons, "UnLock"));
+    session.Frames(1);
+    EXPECT_FALSE(ball->m_locked);
+    session.Drag({{500, 500}, {500, 450}, {500, 400}});
+    EXPECT_GT(ball->m_position.y, y + 10.0f);
+}
