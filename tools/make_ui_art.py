@@ -404,19 +404,22 @@ def option_menu():
     s.image("BackBlack", 0, -70, 0.5, 120, 36)
     s.image("VideoHeader", 0, 200, 0.5, 180, 44)
     s.image("CheckBox", 150, 80, 0.4, 30, 30)
+    # The full-screen, resolution and desktop words move 50 left the first
+    # time they show or are highlighted: the resolution label, the colon, the
+    # desktop choice and its tick stand clear of each other before and after.
     for y in (80, 30, -20, -70, -120):
-        s.image("checkBoxON", 150 if y == 80 else 200, y, 0.6, 30, 30)
-    s.image("Resolution1", 60, -20, 0.5, 200, 30)
-    s.image("Resolution2", 60, -70, 0.5, 220, 30)
-    s.image("Resolution3", 60, -120, 0.5, 240, 30)
-    s.image("colon", -40, 30, 0.5, 20, 30)
+        s.image("checkBoxON", 150 if y == 80 else 270, y, 0.6, 30, 30)
+    s.image("Resolution1", 100, -20, 0.5, 200, 30)
+    s.image("Resolution2", 100, -70, 0.5, 220, 30)
+    s.image("Resolution3", 100, -120, 0.5, 240, 30)
+    s.image("colon", -20, 30, 0.5, 20, 30)
     s.image("BackBlack", 0, -170, 0.5, 120, 36)
     s.image("HowToPlayHeader", 0, 200, 0.5, 330, 44)
     # The controls as a table of pad and keys, lines as high as the menu's.
     s.image("Xboxcontroller", 0, -10, 0.5, 540, 220)
     s.word("fullscreen", [Image("Fullscreen", -100, 80, 0.5, 300, 36)])
-    s.word("resolutions", [Image("Resolutions", -120, 30, 0.5, 280, 36)])
-    s.word("default", [Image("Default", 60, 30, 0.5, 200, 30)])
+    s.word("resolutions", [Image("Resolutions", -180, 30, 0.5, 280, 36)])
+    s.word("default", [Image("Default", 150, 30, 0.5, 200, 30)])
     s.write("OptionMenu")
 
 

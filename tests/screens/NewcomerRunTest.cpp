@@ -264,6 +264,68 @@ TEST_F(NewcomerRun, ThePausePageKeepsEveryItemInPlaceOnTheBoardFromOnePauseToThe
     }
 }
 
+// The labels and choices of the options' video page stand clear of each other
+// on their rows, and inside a 5:4 window, at each step of a first visit: the
+// page arrived, the resolution label highlighted, the resolution list open.
+TEST_F(NewcomerRun, TheVideoPageShowsItsLabelsAndChoicesWithoutOverlapping) {
+    auto* menu = dynamic_cast<MainMenu*>(engine.GetOverlayRegister().Find(ObjectType::MainMenu));
+    auto* options = dynamic_cast<OptionMenu*>(engine.GetOverlayRegister().Find(ObjectType::OptionMenu));
+    ASSERT_TRUE(menu != nullptr && options != nullptr);
+    auto quiet = [&] { return RunUntil([&] { return !menu->m_slideRunning && !options->m_slideRunning; }, 300); };
+    engine.RunFrame();
+    PressKey(SDLK_SPACE);
+    ReleaseKey(SDLK_SPACE);
+    ASSERT_TRUE(RunUntil([&] { return menu->m_state == MainMenu::PressStart; }, 600));
+    Key(SDLK_RETURN);
+    ASSERT_TRUE(quiet());
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    Frames(2);
+    ASSERT_TRUE(quiet());
+    Key(SDLK_DOWN);
+    Key(SDLK_DOWN);
+    Key(SDLK_RETURN);
+    ASSERT_EQ(options->m_state, OptionMenu::Video);
+    ASSERT_TRUE(quiet());
+    Frames(2);
+
+    // A 5:4 window is the narrowest the list offers: 375 units each side.
+    constexpr float kHalfWidth = 375.0f;
+    const auto expectClear = [&](const char* when) {
+        std::vector<std::pair<std::string, const UIQuad*>> shown;
+        for (const auto& [name, quad] : options->m_images) {
+            // The tick marks sit in their boxes; the heading of the top page
+            // has slid off the screen.
+            if (quad->m_visible && name.rfind("checkBoxON", 0) != 0 && std::fabs(quad->m_x) < kHalfWidth * 2.0f) {
+                shown.emplace_back(name, quad);
+            }
+        }
+        for (const Word& word : options->m_words) {
+            for (const UIQuad* quad : word.m_quads) {
+                if (quad->m_visible) shown.emplace_back(word.m_name, quad);
+            }
+        }
+        for (std::size_t i = 0; i < shown.size(); ++i) {
+            const UIQuad& a = *shown[i].second;
+            EXPECT_LT(std::fabs(a.m_x) + a.m_width * 0.5f, kHalfWidth) << when << ": " << shown[i].first;
+            for (std::size_t j = i + 1; j < shown.size(); ++j) {
+                const UIQuad& b = *shown[j].second;
+                if (std::fabs(a.m_y - b.m_y) >= (a.m_height + b.m_height) * 0.25f) continue;
+                const float gap = std::fabs(a.m_x - b.m_x) - (a.m_width + b.m_width) * 0.5f;
+                EXPECT_GT(gap, 0.0f) << when << ": " << shown[i].first << " and " << shown[j].first;
+            }
+        }
+    };
+    expectClear("the page arrived");
+    Key(SDLK_DOWN);
+    Frames(2);
+    expectClear("the resolution label highlighted");
+    Key(SDLK_RETURN);
+    ASSERT_EQ(options->m_state, OptionMenu::ResolutionList);
+    Frames(2);
+    expectClear("the resolution list open");
+}
+
 // A move pressed while a menu page still slides in waits for the page and
 // then moves the choice once: the arrow key and the keyboard's stick (S) on
 // the title, in its options and in the pause menu.
