@@ -207,6 +207,7 @@ void LevelEditor::PanelStep() {
                 m_bars[4]->SetVisible(false);
                 m_newLevelName.clear();
                 if (!m_flatCamera) SwitchView();
+                m_levelName = create.level->GetName();
                 auto go = MakeMessage<MsgGoToLevel>();
                 go.value = create.level->GetIndex();
                 Broadcast(go);

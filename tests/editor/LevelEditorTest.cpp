@@ -430,6 +430,8 @@ TEST(LevelEditorSession, ANewLevelNameGetsItsCapitalAndOneButton) {
     bars::EntryInfo info;
     EXPECT_TRUE(bars::GetEntry(levels, "Forest", info));
     EXPECT_EQ(session.engine.GetGameStateManager().CurrentState()->GetName(), "Forest");
+    // The "Levels" bar names the level the editor went to.
+    EXPECT_EQ(session.Editor().LevelName(), "Forest");
 
     ASSERT_TRUE(bars::PressButton(levels, "AddLevel"));
     session.Editor().NewLevelName() = "Forest";
