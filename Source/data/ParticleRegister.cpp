@@ -1,6 +1,7 @@
 #include "data/ParticleRegister.h"
 
 #include "data/AssetNames.h"
+#include "engine/Console.h"
 
 namespace {
 constexpr std::size_t kPngSuffixLength = 4;  // ".png"
@@ -30,7 +31,12 @@ void ParticleRegister::HandleMessage(Message& message) {
             // Unknown names leave the answer as it was.
             auto& m = As<MsgGetParticleEffect>(message);
             if (m.name == nullptr) break;
-            if (Texture* texture = Find(m.name)) m.texture = texture;
+            if (Texture* texture = Find(m.name)) {
+                m.texture = texture;
+            } else if (m_reported.insert(m.name).second) {
+                ConsoleLine("Particles", "No particle texture named \"%.200s\" in %s; the effect draws with the default texture",
+                            m.name, m_folder.c_str());
+            }
             break;
         }
         default:

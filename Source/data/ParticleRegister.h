@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -31,4 +32,6 @@ public:
 private:
     std::string m_folder = kFolder;
     std::vector<Entry> m_textures;
+    // The unknown names already reported, so each gets one console line.
+    std::set<std::string> m_reported;
 };

@@ -232,7 +232,11 @@ void Serializer::WriteParticleBlock(TiXmlElement& effect, const ParticleEffectIt
     } else {
         block = xml::AddElement(effect, "ParticleEffect");
     }
-    if (item.m_texture != nullptr && !item.m_textureName.empty()) xml::WriteText(*block, "Texture", item.m_textureName);
+    if (item.m_texture != nullptr && !item.m_textureName.empty()) {
+        xml::WriteText(*block, "Texture", item.m_textureName);
+    } else if (!item.m_missingTextureName.empty()) {
+        xml::WriteText(*block, "Texture", item.m_missingTextureName);
+    }
     xml::WriteFloat(*block, "Force", item.m_force);
     xml::WriteFloat(*block, "Count", item.m_count);
     xml::WriteFloat(*block, "LifeTime", item.m_lifeTime);

@@ -59,6 +59,7 @@ void ParticleEffectItem::SetTexture(const char* name) {
     Broadcast(query);
     m_texture = query.texture;
     m_textureName = m_texture != nullptr ? name : "";
+    m_missingTextureName = m_texture != nullptr ? "" : name;
     if (m_system != nullptr) m_system->m_texture = m_texture;
 }
 

@@ -82,6 +82,9 @@ public:
     Texture* m_texture = nullptr;
     // The bare name the texture was asked by, kept for the files.
     std::string m_textureName;
+    // A name asked by that no particle texture answers: the effect draws
+    // with the default texture, and a save writes the name back.
+    std::string m_missingTextureName;
     bool m_emitting = false;
 
 protected:

@@ -354,7 +354,11 @@ void Interactable::CopyEffectItem(int32_t kind, Interactable* clone, Interactabl
     auto* to = static_cast<ParticleEffectItem*>(clone->FindItem(kind));
     auto* from = static_cast<ParticleEffectItem*>(source->FindItem(kind));
     if (to == nullptr || from == nullptr || !LogicItemType::IsParticleEffect(kind)) return;
-    if (!from->m_textureName.empty()) to->SetTexture(from->m_textureName.c_str());
+    if (!from->m_textureName.empty()) {
+        to->SetTexture(from->m_textureName.c_str());
+    } else if (!from->m_missingTextureName.empty()) {
+        to->SetTexture(from->m_missingTextureName.c_str());
+    }
     to->m_lifeTime = from->m_lifeTime;
     to->m_count = from->m_count;
     to->m_offset = from->m_offset;

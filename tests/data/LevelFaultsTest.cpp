@@ -120,6 +120,30 @@ TEST_F(LevelFaults, BadCountsKindsAndSpacingsAreHeldToWhatMakesSense) {
     EXPECT_NE(console.find("type 1 was skipped"), std::string::npos) << console;
 }
 
+// A particle texture the register does not hold (its image gone from the
+// particles folder) draws the default texture with one console line, and a
+// save writes the name the file held instead of dropping it.
+TEST_F(LevelFaults, AParticleTextureThatIsNotThereKeepsItsNameThroughASave) {
+    WriteLevel("L", MinimalLevel("L", "<ArtProp>" +
+                                          Blocks(0, "<Items><SplashEffect><ParticleEffect Texture=\"Gone\" Force=\"2\"/>"
+                                                    "</SplashEffect></Items>") +
+                                          "</ArtProp><ArtProp>" +
+                                          Blocks(5, "<Items><SplashEffect><ParticleEffect Texture=\"Gone\" Force=\"3\"/>"
+                                                    "</SplashEffect></Items>") +
+                                          "</ArtProp>"));
+    std::string console;
+    LevelState* level = LoadQuietly("L", console);
+    ASSERT_NE(level, nullptr);
+    const std::string line = "No particle texture named \"Gone\"";
+    ASSERT_NE(console.find(line), std::string::npos) << console;
+    EXPECT_EQ(console.find(line), console.rfind(line)) << "one line for the name:\n" << console;
+    ASSERT_TRUE(Save(*level));
+    const std::string written = LevelText("L");
+    const std::size_t first = written.find("<ParticleEffect Texture=\"Gone\"");
+    ASSERT_NE(first, std::string::npos) << written;
+    EXPECT_NE(written.find("<ParticleEffect Texture=\"Gone\"", first + 1), std::string::npos) << written;
+}
+
 TEST_F(LevelFaults, ABattleGateWithoutABattleStoresNoBattle) {
     LevelState& level = NewLevel("Gate");
     CreateAs<BattleGate>(ObjectType::BattleGate);
