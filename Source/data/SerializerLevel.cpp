@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
@@ -331,9 +332,27 @@ void Serializer::LoadObjects(const xml::Element* element, Object* parent) {
     // order); the rows are then read in the fixed order, as a search per
     // kind would find them, without walking every child once per kind.
     std::vector<std::pair<std::size_t, const xml::Element*>> listed;
+    // An element of no kind (a misspelt name, a kind of a newer editor) is
+    // not read, and a save leaves it out: one line per name says so.
+    std::map<std::string_view, int> unread;
     for (const xml::Element* child : xml::Children(element, nullptr)) {
         std::size_t row = ReadOrderRow(child->Value());
-        if (row < kReadOrderRows) listed.emplace_back(row, child);
+        if (row < kReadOrderRows) {
+            listed.emplace_back(row, child);
+        } else {
+            ++unread[child->ValueStr()];
+        }
+    }
+    constexpr std::size_t kNamesReported = 8;
+    std::size_t reported = 0;
+    for (const auto& [name, count] : unread) {
+        if (reported++ == kNamesReported) {
+            ConsoleLine("Serializer", "%zu more element names in \"%s\" name no object kind", unread.size() - kNamesReported,
+                        element->Value());
+            break;
+        }
+        ConsoleLine("Serializer", "%d \"%.*s\" element(s) in \"%s\" name no object kind; they are not read",
+                    count, static_cast<int>(std::min<std::size_t>(name.size(), 200)), name.data(), element->Value());
     }
     std::stable_sort(listed.begin(), listed.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -79,6 +79,8 @@ TEST_F(LevelFaults, MissingElementsAreSkippedWithAConsoleLine) {
          MinimalLevel("L", "<ArtProp>" + Blocks(0, "<Items><PolygonMover><General/></PolygonMover></Items>") +
                                "</ArtProp>"),
          "\"PolygonShape\""},
+        {"an element of no kind", MinimalLevel("L", "<ZepaBal>" + Blocks() + "</ZepaBal><ZepaBal/>"),
+         "2 \"ZepaBal\" element(s) in \"Objects\" name no object kind"},
         {"no ParticleEffect",
          MinimalLevel("L", "<ArtProp>" + Blocks(0, "<Items><SplashEffect/></Items>") + "</ArtProp>"),
          "\"ParticleEffect\""},
