@@ -194,3 +194,46 @@ TEST(ScreenTools, CreditLayersMoveAndTakeWords) {
     EXPECT_EQ(third.m_children.size(), lines + 1);
     session.Click(3);
 }
+
+// A screen on show is resized to the window; its file keeps the layout of
+// the start-up window, so 'q' with nothing edited writes the sizes and
+// places the file holds, and a second save the same.
+TEST(ScreenTools, ASaveWithNoEditKeepsTheScreenAsItsFileLaysItOut) {
+    EditorSession session;
+    session.OpenEditor();
+    const struct {
+        const char* button;
+        int32_t type;
+    } rows[] = {{"MainMenu", ObjectType::MainMenu}, {"PauseMenu", ObjectType::PauseMenu}, {"Shop", ObjectType::Shop}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.button);
+        const std::string file = std::string("Assets/Overlays/") + row.button + ".xml";
+        std::filesystem::create_directories(session.scratch.Path("Assets/Overlays"));
+        std::filesystem::copy_file(std::string(ZEPALUNE_SOURCE_DIR) + "/" + file, session.scratch.Path(file),
+                                   std::filesystem::copy_options::overwrite_existing);
+        Overlay* shipped = ReadBack(session, row.button);
+        ASSERT_NE(shipped, nullptr);
+        Overlay* screen = Registered(session, row.type);
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(session.PressToolButton(row.button));
+        for (int save = 0; save < 2; ++save) {
+            session.Tap(kKeyQ);
+            Overlay* read = ReadBack(session, session.Box().CurrentTool()->GetShortName());
+            ASSERT_NE(read, nullptr);
+            bool resized = false;
+            for (const auto& [name, quad] : shipped->m_images) {
+                SCOPED_TRACE(name);
+                ASSERT_EQ(read->m_images.count(name), 1u);
+                const UIQuad* written = read->m_images[name];
+                const UIQuad* shown = screen->m_images[name];
+                resized = resized || shown->m_width != quad->m_width || shown->m_x != quad->m_x;
+                EXPECT_NEAR(written->m_width, quad->m_width, 0.01f);
+                EXPECT_NEAR(written->m_x, quad->m_x, 0.01f);
+                EXPECT_NEAR(written->m_y, quad->m_y, 0.01f);
+            }
+            // The window differs from the start-up one, or nothing is shown.
+            EXPECT_TRUE(resized);
+        }
+        session.Click(3);
+    }
+}

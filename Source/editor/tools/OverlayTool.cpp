@@ -9,6 +9,7 @@
 #include "engine/Console.h"
 #include "engine/SoundEntry.h"
 #include "platform/BarLayer.h"
+#include "rendering/Graphics.h"
 #include "rendering/Texture.h"
 #include "rendering/UIQuad.h"
 #include "screens/NumberPatch.h"
@@ -587,10 +588,24 @@ void OverlayTool::SaveData() {
     Overlay* overlay = EditedOverlay();
     if (!m_placing || overlay == nullptr) return;
     const std::string name = GetShortName();
+    // The file holds the screen as laid out for the start-up window; the
+    // screen on show was resized to this window, and written as it is it
+    // would be resized once more at every start.
+    auto width = MakeMessage<MsgGetUiHalfWidth>();
+    Broadcast(width);
+    auto height = MakeMessage<MsgGetUiHalfHeight>();
+    Broadcast(height);
+    constexpr float kLayoutHalfHeight = Graphics::kUiHalfHeight;
+    constexpr float kLayoutHalfWidth =
+        kLayoutHalfHeight * static_cast<float>(Graphics::kDefaultWidth) / static_cast<float>(Graphics::kDefaultHeight);
+    const bool resized = width.value > 0.0f && height.value > 0.0f &&
+                         (width.value != kLayoutHalfWidth || height.value != kLayoutHalfHeight);
+    if (resized) overlay->Resize(width.value, height.value, kLayoutHalfWidth, kLayoutHalfHeight);
     auto write = MakeMessage<MsgWriteOverlay>();
     write.overlay = overlay;
     write.fileName = name.c_str();
     Broadcast(write);
+    if (resized) overlay->Resize(kLayoutHalfWidth, kLayoutHalfHeight, width.value, height.value);
 }
 
 void OverlayTool::Stop() {
