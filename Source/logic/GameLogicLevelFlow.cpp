@@ -31,6 +31,9 @@ bool GameLogic::CurrentLevelIsMenu() {
 
 void GameLogic::PauseRequest() {
     if (CurrentLevelIsMenu() || m_winScreenUp || m_shopMode || m_challengeMode || m_creditsMode) return;
+    // A level change under way ends in a quiet unpause, which would leave
+    // the pause menu up over the next level.
+    if (m_loadingScreenUp) return;
     if (m_paused) {
         // Without a pause menu to leave by, the second request leaves a
         // plain pause, so the game never locks.

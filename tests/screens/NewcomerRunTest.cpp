@@ -326,6 +326,37 @@ TEST_F(NewcomerRun, TheVideoPageShowsItsLabelsAndChoicesWithoutOverlapping) {
     expectClear("the resolution list open");
 }
 
+// Escape pressed while the loading screen covers a level change pauses
+// nothing: the next level plays with no pause menu over it, and Escape then
+// pauses it at once.
+TEST_F(NewcomerRun, EscapeWhileALevelLoadsLeavesNoPauseMenuOverTheNextLevel) {
+    GameLogic& logic = engine.GetGameLogic();
+    const OverlayList& screens = logic.Overlays();
+    auto* pause = dynamic_cast<PauseMenu*>(engine.GetOverlayRegister().Find(ObjectType::PauseMenu));
+    ASSERT_NE(pause, nullptr);
+    Go("Overworld");
+    engine.RunFrame();
+    ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
+    auto meadow = MakeMessage<MsgFindLevel>();
+    meadow.name = "Meadow";
+    engine.Bus().Broadcast(meadow);
+    ASSERT_NE(meadow.level, nullptr);
+    auto load = MakeMessage<MsgLoadLevel>();
+    load.level = meadow.level->GetIndex();
+    engine.Bus().Broadcast(load);
+    Frames(10);
+    ASSERT_TRUE(screens.LoadingShown());
+    Key(SDLK_ESCAPE);
+    ASSERT_TRUE(RunUntil([&] { return LevelName() == "Meadow" && !screens.LoadingShown() && Playing(); }, 900));
+    Frames(10);
+    EXPECT_FALSE(logic.IsPaused());
+    EXPECT_FALSE(screens.PauseMenuShown());
+    for (const auto& [name, quad] : pause->m_images) EXPECT_FALSE(quad->m_visible) << name;
+    Key(SDLK_ESCAPE);
+    EXPECT_TRUE(logic.IsPaused());
+    EXPECT_TRUE(screens.PauseMenuShown());
+}
+
 // A move pressed while a menu page still slides in waits for the page and
 // then moves the choice once: the arrow key and the keyboard's stick (S) on
 // the title, in its options and in the pause menu.
