@@ -104,6 +104,17 @@ protected:
         go.name = level;
         engine.Bus().Broadcast(go);
     }
+    // A level change as the game's own menus and pods ask for it, through the
+    // loading screen. Call it under ASSERT_NO_FATAL_FAILURE.
+    void Load(const char* level) {
+        auto find = MakeMessage<MsgFindLevel>();
+        find.name = level;
+        engine.Bus().Broadcast(find);
+        ASSERT_NE(find.level, nullptr) << level;
+        auto load = MakeMessage<MsgLoadLevel>();
+        load.level = find.level->GetIndex();
+        engine.Bus().Broadcast(load);
+    }
     std::string LevelName() {
         LevelState* level = engine.GetGameStateManager().CurrentState();
         return level != nullptr ? level->GetName() : std::string();

@@ -337,13 +337,7 @@ TEST_F(NewcomerRun, EscapeWhileALevelLoadsLeavesNoPauseMenuOverTheNextLevel) {
     Go("Overworld");
     engine.RunFrame();
     ASSERT_TRUE(RunUntil([&] { return Playing(); }, 900));
-    auto meadow = MakeMessage<MsgFindLevel>();
-    meadow.name = "Meadow";
-    engine.Bus().Broadcast(meadow);
-    ASSERT_NE(meadow.level, nullptr);
-    auto load = MakeMessage<MsgLoadLevel>();
-    load.level = meadow.level->GetIndex();
-    engine.Bus().Broadcast(load);
+    ASSERT_NO_FATAL_FAILURE(Load("Meadow"));
     Frames(10);
     ASSERT_TRUE(screens.LoadingShown());
     Key(SDLK_ESCAPE);

@@ -27,16 +27,6 @@ protected:
         engine.Bus().Broadcast(get);
         return dynamic_cast<LevelSplash*>(get.overlay);
     }
-    // What the pause menu's EXIT LEVEL does.
-    void LeaveForTheOverworld() {
-        auto find = MakeMessage<MsgFindLevel>();
-        find.name = "Overworld";
-        engine.Bus().Broadcast(find);
-        ASSERT_NE(find.level, nullptr);
-        auto load = MakeMessage<MsgLoadLevel>();
-        load.level = find.level->GetIndex();
-        engine.Bus().Broadcast(load);
-    }
 
     struct Stop {
         std::string level;
@@ -91,7 +81,8 @@ TEST_F(OverworldWalk, HeldRightThePlayerEntersEveryPodInTurn) {
 
         ASSERT_TRUE(RunUntil([&] { return InPlay(); }, 900));
         if (stop.card) {
-            ASSERT_NO_FATAL_FAILURE(LeaveForTheOverworld());
+            // What the pause menu's EXIT LEVEL does.
+            ASSERT_NO_FATAL_FAILURE(Load("Overworld"));
         } else {
             // B leaves the shop once it is open.
             auto find = MakeMessage<MsgGetOverlay>();
