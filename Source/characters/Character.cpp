@@ -486,9 +486,9 @@ void Character::SetSkin(const char* name, Texture* MeshRenderable::*map) {
     auto texture = MakeMessage<MsgGetTexture>();
     texture.path = name;
     Broadcast(texture);
-    // An image that does not load is answered with the white stand-in, under
-    // its own path: worn as a glow it would hide the character in a glare.
-    if (texture.texture == nullptr || texture.texture->m_path != name) return;
+    // Worn as a glow, the white stand-in of an image that did not load would
+    // hide the character in a glare.
+    if (texture.texture == nullptr || !texture.texture->IsImageAt(name)) return;
     for (MeshRenderable* mesh : SkinnedMeshes()) mesh->*map = texture.texture;
 }
 

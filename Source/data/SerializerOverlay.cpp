@@ -145,9 +145,9 @@ UIQuad* Serializer::ReadUiElement(const TiXmlElement* ui, const std::string& fil
         texture.path = path;
         Broadcast(texture);
         quad->m_texture = texture.texture;
-        // The stand-in of an image that did not load answers under its own
-        // path; the quad keeps the one the file names, to write it back.
-        if (texture.texture != nullptr && texture.texture->m_path != path) quad->m_missingTexture = path;
+        // Under the stand-in of an image that did not load, the quad keeps the
+        // path the file names, to write it back.
+        if (texture.texture != nullptr && !texture.texture->IsImageAt(path)) quad->m_missingTexture = path;
     }
     return quad;
 }

@@ -66,6 +66,9 @@ public:
     static constexpr float kNear = 1.0f;
     static constexpr float kFar = 1000000.0f;
     static constexpr float kUiHalfHeight = 300.0f;
+    // The UI's half width in the start-up window, where the screens' files
+    // are laid out.
+    static constexpr float kDefaultUiHalfWidth = kUiHalfHeight * kDefaultWidth / kDefaultHeight;
     static constexpr int kCirclePoints = 60;
     static constexpr const char* kSkyboxPath = "Assets/Environment/Forest/testskybox.png";
     static constexpr const char* kWhiteTexture = "Assets/Shaders/white.png";
@@ -302,10 +305,10 @@ private:
     int m_width = kDefaultWidth;
     int m_height = kDefaultHeight;
     float m_uiHalfHeight = kUiHalfHeight;
-    float m_uiHalfWidth = kUiHalfHeight * kDefaultWidth / kDefaultHeight;
+    float m_uiHalfWidth = kDefaultUiHalfWidth;
     // Before the first resize they read as the start-up extents.
     float m_previousUiHalfHeight = kUiHalfHeight;
-    float m_previousUiHalfWidth = kUiHalfHeight * kDefaultWidth / kDefaultHeight;
+    float m_previousUiHalfWidth = kDefaultUiHalfWidth;
     Camera* m_camera = nullptr;
 
     bool m_debugDraw = false;

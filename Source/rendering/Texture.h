@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // One image file uploaded as an OpenGL 2D texture. The texture cache of
 // Graphics keeps one per path and never reloads it.
@@ -30,5 +31,8 @@ struct Texture {
     static constexpr uint32_t kMaxSide = 16384;
     // The name a path gives: "Assets/Menu/play.png" gives "play".
     static std::string NameOf(const std::string& path);
+    // Whether this is the image at path, not the white stand-in that the
+    // cache answers with, under its own path, for an image that did not load.
+    bool IsImageAt(std::string_view path) const { return m_path == path; }
     void Release();
 };

@@ -596,8 +596,7 @@ void OverlayTool::SaveData() {
     auto height = MakeMessage<MsgGetUiHalfHeight>();
     Broadcast(height);
     constexpr float kLayoutHalfHeight = Graphics::kUiHalfHeight;
-    constexpr float kLayoutHalfWidth =
-        kLayoutHalfHeight * static_cast<float>(Graphics::kDefaultWidth) / static_cast<float>(Graphics::kDefaultHeight);
+    constexpr float kLayoutHalfWidth = Graphics::kDefaultUiHalfWidth;
     const bool resized = width.value > 0.0f && height.value > 0.0f &&
                          (width.value != kLayoutHalfWidth || height.value != kLayoutHalfHeight);
     if (resized) overlay->Resize(width.value, height.value, kLayoutHalfWidth, kLayoutHalfHeight);
